@@ -1,0 +1,24 @@
+#include "cli/cli.h"
+
+#include "cli/cli_registry.h"
+
+namespace ruvezuv::cli {
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Ruvezuv Growth command-line tool: broiler growth simulation, Location calibration, "
+        "trial evaluation and feed-database import on a data folder."};
+    app.name("ruvezuv-cli");
+    app.require_subcommand(1);
+    Io io{out, err};
+    int exitCode = 0;
+    setupAllCommands(app, io, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+    return exitCode;
+}
+
+}  // namespace ruvezuv::cli

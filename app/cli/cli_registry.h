@@ -1,0 +1,25 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <string>
+
+namespace ruvezuv::cli {
+
+// Streams of one command-line call; tests point them at string buffers.
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Adds one subcommand to the root app. The subcommand's callback stores its exit code in exitCode.
+using CommandSetup = void (*)(CLI::App& root, Io& io, int& exitCode);
+
+// Called from a static initialiser in each cmd_*.cpp file:
+//   static const bool registered = registerCommand("calc", &setupCalc);
+bool registerCommand(const char* name, CommandSetup setup);
+
+// Runs the commands in name order so --help lists them alphabetically.
+void setupAllCommands(CLI::App& root, Io& io, int& exitCode);
+
+}  // namespace ruvezuv::cli

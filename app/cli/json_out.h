@@ -1,0 +1,12 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace ruvezuv::cli {
+
+// JSON text in which every double is written with 17 significant digits, so that it reads back
+// to the same bits; integers stay integers.
+std::string dumpJson(const nlohmann::json& value, int indent = 2);
+
+}  // namespace ruvezuv::cli

@@ -1,0 +1,30 @@
+# One place for the compile settings every target shares.
+add_library(ruvezuv_settings INTERFACE)
+target_compile_features(ruvezuv_settings INTERFACE cxx_std_20)
+# The order of floating-point operations is part of the model's behaviour: no contraction into
+# fused multiply-adds and never -ffast-math, so results are the same bits in every build type.
+target_compile_options(ruvezuv_settings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter
+    -ffp-contract=off -fno-fast-math)
+target_compile_definitions(ruvezuv_settings INTERFACE
+    QT_NO_KEYWORDS
+    $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+if(RUVEZUV_SANITIZE)
+    target_compile_options(ruvezuv_settings INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_definitions(ruvezuv_settings INTERFACE _GLIBCXX_ASSERTIONS)
+    target_link_options(ruvezuv_settings INTERFACE -fsanitize=address,undefined)
+endif()
+if(EnzymeEdition)
+    target_compile_definitions(ruvezuv_settings INTERFACE RUVEZUV_ENZYME_EDITION=1)
+else()
+    target_compile_definitions(ruvezuv_settings INTERFACE RUVEZUV_ENZYME_EDITION=0)
+endif()
+
+# ruvezuv_library(NAME SOURCES... [LIBS ...]) : a static library of one folder of src/.
+function(ruvezuv_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${RUVEZUV_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ruvezuv_settings ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mainwin/astart_form.h"
+
+namespace ruvezuv {
+
+// Settings that replace the fixed Windows paths of the original design. Defaults are set by the
+// front end (see README, "Settings").
+struct Settings {
+    // The formulation system's folder, used by "ReRead Diet Input" (a folder ending in "/").
+    std::string formulationFolder;
+    // The trace file of the trial grid search.
+    std::string gridSearchTracePath;
+};
+
+// A table read from a database at start-up, held as text as the main window keeps it.
+using TextTable = std::vector<std::vector<std::string>>;
+
+// The window-level state of Astart besides its controls: what Parts of the program share through it.
+struct MainWindowState {
+    std::string DataFolder;     // ends in "/"
+    std::string ProgramFolder;  // ends in "/"
+    std::string CalibrationFileName;
+    std::string SaveName;
+    std::int16_t LocationDietCount = 0;
+    std::array<std::int16_t, 151> KdxNutrientNumber{};
+    std::string LocationName;
+    bool LocationReady = false;
+    bool CalcDone = false;
+    // The first search sets the open dialog's start folder once; later searches keep it.
+    std::string SearchStartFolder;
+    bool SearchStartFolderSet = false;
+
+    std::array<std::string, 21> RowHeadings{};       // slot r + 1 is the heading of diet-table row r
+    std::array<std::string, 17> NutrientNames{};     // slots 1..16
+    std::array<std::string, 9> CalibrationLabels{};  // slots 1..8
+    std::array<std::string, 15> BreedNames{};        // slots 0..14
+    std::int16_t BreedCount = 14;
+
+    TextTable InitialValuesTable;
+    TextTable DietInfoTable;
+    std::array<double, 6> InputChangeDay{};
+
+    // [diet 0..5][kind: 0 snapshot of the last run, 1 value typed by the user][nutrient 0..16]
+    std::array<std::array<std::array<double, 17>, 2>, 6> DietValueTable{};
+
+    // The table that last received a mouse press; the clipboard commands act on it.
+    TableModel* ActiveGrid = nullptr;
+};
+
+// The main window: its controls and its state.
+struct MainWindow {
+    AstartForm form;
+    MainWindowState state;
+};
+
+// Opening the other windows is the view's business; the logic asks through this interface.
+class WindowOpener {
+public:
+    virtual ~WindowOpener() = default;
+    virtual void openTrialWindow() {}
+    virtual void openEnzymeWindow() {}
+    virtual void openImportWindow() {}
+    virtual void openAboutWindow() {}
+    virtual void openHistoryWindow() {}
+    virtual void endProgram() {}
+};
+
+}  // namespace ruvezuv

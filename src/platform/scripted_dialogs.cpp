@@ -1,0 +1,53 @@
+#include "platform/scripted_dialogs.h"
+
+namespace ruvezuv {
+
+template <class T>
+std::optional<T> ScriptedDialogs::take() {
+    if (!answers_.empty() && std::holds_alternative<T>(answers_.front())) {
+        T answer = std::get<T>(answers_.front());
+        answers_.pop_front();
+        return answer;
+    }
+    return std::nullopt;
+}
+
+void ScriptedDialogs::showMessage(const std::string& text) {
+    shown.push_back({"message", text, "", ""});
+    messages.push_back(text);
+}
+
+bool ScriptedDialogs::askYesNo(const std::string& text) {
+    shown.push_back({"yesno", text, "", ""});
+    if (auto a = take<YesNo>())
+        return a->yes;
+    unexpected.push_back("yesno: " + text);
+    return false;
+}
+
+std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultAnswer) {
+    shown.push_back({"input", prompt, title, defaultAnswer});
+    if (auto a = take<Input>())
+        return a->answer ? *a->answer : defaultAnswer;
+    unexpected.push_back("input: " + prompt);
+    return std::string();
+}
+
+std::optional<FileChoice> ScriptedDialogs::openFile(const FileDialogRequest& request) {
+    shown.push_back({"open", request.title, request.title, request.proposedName});
+    if (auto a = take<Open>())
+        return a->choice;
+    unexpected.push_back("open: " + request.title);
+    return std::nullopt;
+}
+
+std::optional<FileChoice> ScriptedDialogs::saveFile(const FileDialogRequest& request) {
+    shown.push_back({"save", request.title, request.title, request.proposedName});
+    if (auto a = take<Save>())
+        return a->choice;
+    unexpected.push_back("save: " + request.title);
+    return std::nullopt;
+}
+
+}  // namespace ruvezuv
