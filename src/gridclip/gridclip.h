@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/table_model.h"
+
+namespace ruvezuv {
+
+// Clipboard text: cells separated by a tab, rows by a line feed alone, no line feed after the last row.
+void CopyRange(TableModel& grid, Clipboard& clipboard);
+void CutRange(TableModel& grid, Clipboard& clipboard);
+void CopyAll(TableModel& grid, Clipboard& clipboard);
+void PasteText(TableModel& grid, Clipboard& clipboard);
+void ClearRange(TableModel& grid);
+// Writes every cell as tab-separated text with CR LF line ends; false (with a reason) when it fails.
+bool SaveGridText(const TableModel& grid, FileSystem& files, const std::string& path, std::string* error = nullptr);
+
+// The table key handling: Ctrl+C, Ctrl+A, Ctrl+Insert copy; Ctrl+X cuts; Ctrl+V and Shift+Insert paste.
+enum class GridKey { C, A, X, V, Insert, Other };
+// True when the key was a clipboard command (and was handled); false passes it on to the table.
+bool HandleGridKey(TableModel& grid, Clipboard& clipboard, GridKey key, bool ctrl, bool shift);
+
+}  // namespace ruvezuv

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "mainwin/app_context.h"
+
+namespace ruvezuv {
+
+// Start-up of the main window. The front end has set ProgramFolder and DataFolder (the data folder
+// replaces "the program's own folder"); the remaining steps run in the described order.
+void StartUp(AppContext& ctx);
+
+// Row headings of the diet table (RowHeadings and column 0 of GridCurrFeed).
+void FillGrid(AppContext& ctx);
+// Calibration-file labels, breed table, breed names and the two breed boxes.
+void SetLabelsAndBreeds(AppContext& ctx);
+// InitialValues and DietInfo from GrowData.mdb of the data folder.
+void ReadStartupTables(AppContext& ctx);
+// Shows the model's diets in the diet table.
+void DietFill(AppContext& ctx);
+// "ReRead Diet Input".
+void CommandNewRead(AppContext& ctx);
+
+// Sum over the diets of cost per kg times kilograms eaten.
+double FeedCostPerBird(const ModelState& m);
+
+// A choice box was picked or typed in: stores its value as described for each box.
+enum class ChoiceBox { AAs, Diets, Energy, FeedCost, Males, Females, Wts, Sex };
+void ChoiceChanged(AppContext& ctx, ChoiceBox box);
+
+// Buttons and options that open other windows.
+void EvaluateTrialClicked(AppContext& ctx);  // Command3
+void AddEnzymeClicked(AppContext& ctx);      // Command2
+void MoreInformationClicked(AppContext& ctx);  // Option1
+void KeepTrackClicked(AppContext& ctx);        // Option2
+void EndProgram(AppContext& ctx);
+
+}  // namespace ruvezuv
