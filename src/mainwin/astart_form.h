@@ -1,11 +1,18 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/table_model.h"
 
 namespace ruvezuv {
+
+// One entry of a pop-up menu: its caption and the shortcut it shows.
+struct MenuEntry {
+    std::string caption;
+    std::string shortcut;
+};
 
 // The controls of the main window Astart as a plain form model. The logic of src/mainwin, src/calc,
 // src/location and src/calibration reads and writes these; the Qt window binds to them.
@@ -53,6 +60,11 @@ struct AstartForm {
 
     TableModel GridCurrFeed;
     TableModel GridSave;
+    // Set again at every resize of the window.
+    int GridCurrFeedHeightTwips = 6000;
+
+    // The diet table's pop-up menu (the clipboard commands).
+    std::vector<MenuEntry> Popup1;
 
     // A line for the window's status bar (for example the evaluations of a running calibration).
     std::string statusText;

@@ -1,4 +1,5 @@
 #pragma once
+#include "gridclip/gridclip.h"
 #include "mainwin/app_context.h"
 
 namespace ruvezuv {
@@ -11,5 +12,14 @@ void DietCellEdited(AppContext& ctx, int row, int col);
 void ProteinAdj(AppContext& ctx, int d);
 // A key press in the diet table (the feed-weight row loses its highlight).
 void DietGridKeyPressed(AppContext& ctx);
+// The same, then the key goes to the table's clipboard keys; true when it was a clipboard command.
+bool DietGridKeyPressed(AppContext& ctx, GridKey key, bool ctrl, bool shift);
+// A mouse press in the diet table makes it the table the clipboard commands act on.
+void DietGridMousePressed(AppContext& ctx);
+
+// The user changed one of the three ratio check boxes (its new state is already in the form): only
+// one rule is ticked at a time.
+enum class RatioRule { Protein, Lysine, Energy };  // Check1, Check2, Check3
+void RatioCheckClicked(AppContext& ctx, RatioRule rule);
 
 }  // namespace ruvezuv

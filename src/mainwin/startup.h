@@ -15,6 +15,8 @@ void FillGrid(AppContext& ctx);
 void SetLabelsAndBreeds(AppContext& ctx);
 // InitialValues and DietInfo from GrowData.mdb of the data folder.
 void ReadStartupTables(AppContext& ctx);
+// Captions, list entries, shown texts and tool tips of the controls, as the window shows them on opening.
+void FillControlTexts(AstartForm& form);
 // Shows the model's diets in the diet table.
 void DietFill(AppContext& ctx);
 // "ReRead Diet Input".
@@ -23,15 +25,23 @@ void CommandNewRead(AppContext& ctx);
 // Sum over the diets of cost per kg times kilograms eaten.
 double FeedCostPerBird(const ModelState& m);
 
+// The diet count a diet-count entry names ("   3" gives 3, "Diet No." 0), at most the five diet columns.
+Int16 DietCountOfText(const std::string& text);
+
 // A choice box was picked or typed in: stores its value as described for each box.
 enum class ChoiceBox { AAs, Diets, Energy, FeedCost, Males, Females, Wts, Sex };
 void ChoiceChanged(AppContext& ctx, ChoiceBox box);
 
 // Buttons and options that open other windows.
-void EvaluateTrialClicked(AppContext& ctx);  // Command3
-void AddEnzymeClicked(AppContext& ctx);      // Command2
+void EvaluateTrialClicked(AppContext& ctx);    // Command3
+void AddEnzymeClicked(AppContext& ctx);        // Command2
 void MoreInformationClicked(AppContext& ctx);  // Option1
 void KeepTrackClicked(AppContext& ctx);        // Option2
 void EndProgram(AppContext& ctx);
+// Every resize of the window restores the diet table's height and white background.
+void MainWindowResized(AppContext& ctx);
+
+// The file of the start-up tables in the data folder.
+inline constexpr const char* kGrowDataFile = "GrowData.mdb";
 
 }  // namespace ruvezuv

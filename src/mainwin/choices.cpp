@@ -1,0 +1,87 @@
+#include <algorithm>
+
+#include "mainwin/startup.h"
+#include "model/units.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr const char* kRunCalcFirst = "Run the Current Calc first to make a comparison";
+
+// A list position, or no change when the box holds typed text that matches no entry: a position of -1
+// would index before the first unit factor or breed.
+void storePosition(const ComboBox& box, Int16& field) {
+    if (box.listIndex >= 0)
+        field = static_cast<Int16>(box.listIndex);
+}
+
+}  // namespace
+
+void ChoiceChanged(AppContext& ctx, ChoiceBox box) {
+    AstartForm& form = ctx.form();
+    ModelState& m = ctx.model;
+    switch (box) {
+        case ChoiceBox::AAs:
+            storePosition(form.ComboAAs, m.AminoAcidBasis);
+            break;
+        case ChoiceBox::Diets:
+            m.DietCount = DietCountOfText(form.ComboDiets.text);
+            break;
+        case ChoiceBox::Energy:
+            storePosition(form.ComboEnergy, m.EnergyUnit);
+            break;
+        case ChoiceBox::FeedCost:
+            storePosition(form.ComboFeedCost, m.CostUnit);
+            break;
+        case ChoiceBox::Males:
+            storePosition(form.ComboMales, m.MaleBreed);
+            break;
+        case ChoiceBox::Females:
+            storePosition(form.ComboFemales, m.FemaleBreed);
+            break;
+        case ChoiceBox::Wts:
+        case ChoiceBox::Sex:
+            // Read from the boxes when a run or a calibration starts.
+            break;
+    }
+}
+
+double FeedCostPerBird(const ModelState& m) {
+    // Cost per kg times the kilograms eaten: the feed eaten is kept in kg, so no weight unit enters.
+    double sum = 0;
+    const int count = std::clamp<int>(m.DietCount, 0, kMaxDiets);
+    for (int d = 1; d <= count; ++d) {
+        const auto di = static_cast<std::size_t>(d);
+        sum = sum + ConvertCost(m, 1, m.DietCost[di]) * m.DietFeedEaten[di];
+    }
+    return sum;
+}
+
+void EvaluateTrialClicked(AppContext& ctx) {
+    if (!ctx.form().TextCarcass.text.empty())
+        ctx.windows.openTrialWindow();
+    else
+        ctx.dialogs.showMessage(kRunCalcFirst);
+}
+
+void AddEnzymeClicked(AppContext& ctx) {
+    if (ctx.state().CalcDone)
+        ctx.windows.openEnzymeWindow();
+    else
+        ctx.dialogs.showMessage(kRunCalcFirst);
+}
+
+void MoreInformationClicked(AppContext& ctx) {
+    ctx.windows.openAboutWindow();
+}
+
+void KeepTrackClicked(AppContext& ctx) {
+    ctx.windows.openHistoryWindow();
+    ctx.form().Option2.value = false;
+}
+
+void EndProgram(AppContext& ctx) {
+    ctx.windows.endProgram();
+}
+
+}  // namespace ruvezuv

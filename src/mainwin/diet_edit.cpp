@@ -1,0 +1,159 @@
+#include "mainwin/diet_edit.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+// Diet-table rows of the key nutrients of the three rules, and the nutrient index of a row.
+constexpr int kFeedWeightRow = 3;
+constexpr int kEnergyRow = 4;
+constexpr int kProteinRow = 5;
+constexpr int kLysineRow = 8;
+constexpr int kLastRow = 19;
+constexpr int kLastAmino = 14;  // valine
+
+constexpr std::size_t kSnapshot = 0;
+constexpr std::size_t kTyped = 1;
+
+double cellValue(const TableModel& grid, int row, int d) {
+    return ParseNumberOf(grid.text(row, d));
+}
+
+std::array<double, 17>& values(AppContext& ctx, int d, std::size_t kind) {
+    return ctx.state().DietValueTable[static_cast<std::size_t>(d)][kind];
+}
+
+// The reference diet of the last calculation run, energy in the chosen energy unit.
+std::array<double, 17> referenceDiet(const ModelState& m, int d) {
+    const auto& diet = m.DietNutrients[static_cast<std::size_t>(d)];
+    std::array<double, 17> ref{};
+    ref[1] = ConvertEnergy(m, 2, diet[1]);
+    for (std::size_t n = 2; n <= 16; ++n)
+        ref[n] = diet[n];
+    return ref;
+}
+
+}  // namespace
+
+void UpdateRestict(AppContext& ctx) {
+    const TableModel& grid = ctx.form().GridCurrFeed;
+    const int count = std::clamp<int>(ctx.model.DietCount, 0, kMaxDiets);
+    for (int d = 1; d <= count; ++d) {
+        auto& snapshot = values(ctx, d, kSnapshot);
+        for (int n = 1; n <= kLastAmino; ++n)
+            snapshot[static_cast<std::size_t>(n)] = cellValue(grid, n + 3, d);
+    }
+}
+
+void DietCellEdited(AppContext& ctx, int row, int col) {
+    AstartForm& form = ctx.form();
+    const int d = col;
+    if (d < 1 || d > kMaxDiets || row < kFeedWeightRow || row > kLastRow)
+        return;
+    const double value = cellValue(form.GridCurrFeed, row, d);
+    if (row == kEnergyRow || row == kProteinRow || row == kLysineRow) {
+        if (value == 0 && row == kProteinRow)
+            form.Check2.checked = false;
+        if ((form.Check3.checked && row == kEnergyRow) || (form.Check1.checked && row == kProteinRow) ||
+            (form.Check2.checked && row == kLysineRow))
+            ProteinAdj(ctx, d);
+    }
+    // Recorded after the rule ran, so the rule still saw the cell's previous typed value.
+    values(ctx, d, kTyped)[static_cast<std::size_t>(row - 3)] = value;
+}
+
+void ProteinAdj(AppContext& ctx, int d) {
+    if (d < 1 || d > kMaxDiets)
+        return;
+    AstartForm& form = ctx.form();
+    TableModel& grid = form.GridCurrFeed;
+    const std::array<double, 17> ref = referenceDiet(ctx.model, d);
+    auto& snapshot = values(ctx, d, kSnapshot);
+    auto& typed = values(ctx, d, kTyped);
+    auto show = [&](int n, double v) { grid.setText(n + 3, d, FormatSig4(v)); };
+
+    if (ref[2] == 0) {
+        ctx.dialogs.showMessage("Run Current Calc First");
+        return;
+    }
+    double ratio = 0;
+    int excluded = 0;
+    if (form.Check1.checked) {
+        const double p = cellValue(grid, kProteinRow, d);
+        if (snapshot[2] > 0)
+            ratio = p / snapshot[2];
+        for (std::size_t n = 3; n <= kLastAmino; ++n)
+            show(static_cast<int>(n), p * ref[n] / ref[2]);
+    }
+    if (form.Check2.checked) {
+        const double l = cellValue(grid, kLysineRow, d);
+        if (ref[5] == 0) {
+            ctx.dialogs.showMessage("No previous value for Lysine found");
+            return;
+        }
+        if (snapshot[5] == 0)
+            snapshot[5] = ref[5];
+        ratio = l / snapshot[5];
+        for (std::size_t n = 4; n <= kLastAmino; ++n)
+            show(static_cast<int>(n), l * ref[n] / ref[5]);
+        excluded = 5;
+    }
+    if (form.Check3.checked) {
+        const double e = cellValue(grid, kEnergyRow, d);
+        // A reference energy of 0 would fill the diet with infinities; nothing is scaled then.
+        if (ref[1] == 0) {
+            ctx.dialogs.showMessage("No previous value for Energy found");
+            return;
+        }
+        if (snapshot[1] > 0)
+            ratio = e / snapshot[1];
+        for (std::size_t n = 2; n <= kLastAmino; ++n) {
+            const std::string text = FormatSig4(e * ref[n] / ref[1]);
+            grid.setText(static_cast<int>(n) + 3, d, text);
+            if (typed[n] > 0)
+                typed[n] = ParseNumberOf(text);
+        }
+    }
+    for (std::size_t n = 3; n <= kLastAmino; ++n) {
+        if (static_cast<int>(n) == excluded)
+            continue;
+        const double w = ratio * typed[n];
+        if (w != typed[n])
+            typed[n] = w;
+        if (typed[n] > 0)
+            show(static_cast<int>(n), typed[n]);
+    }
+}
+
+void DietGridKeyPressed(AppContext& ctx) {
+    TableModel& grid = ctx.form().GridCurrFeed;
+    if (grid.Row == kFeedWeightRow)
+        grid.setBackground(grid.Row, grid.Col, kButtonFace);
+}
+
+bool DietGridKeyPressed(AppContext& ctx, GridKey key, bool ctrl, bool shift) {
+    DietGridKeyPressed(ctx);
+    return HandleGridKey(ctx.form().GridCurrFeed, ctx.clipboard, key, ctrl, shift);
+}
+
+void DietGridMousePressed(AppContext& ctx) {
+    ctx.state().ActiveGrid = &ctx.form().GridCurrFeed;
+}
+
+void RatioCheckClicked(AppContext& ctx, RatioRule rule) {
+    AstartForm& form = ctx.form();
+    CheckBox* boxes[] = {&form.Check1, &form.Check2, &form.Check3};
+    CheckBox* clicked = boxes[static_cast<int>(rule)];
+    if (!clicked->checked)
+        return;
+    for (CheckBox* box : boxes)
+        if (box != clicked)
+            box->checked = false;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,48 @@
+#include "mainwin/history.h"
+
+#include <algorithm>
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kLastRow = 11;
+constexpr int kInitialColumn = 5;
+
+const char* const kRowTitles[kLastRow] = {"Flock Sex",   "Live Weight", "Feed/Gain", "Age",
+                                          "cost/bird",   "Male Wt",     "Female Wt", "QVL Male",
+                                          "QVL Females", "Breast Meat", "Leg Thigh"};
+const char* const kColumnTitles[kInitialColumn] = {"Current", "Previous", "Earlier", "Earlier", "Initial"};
+
+void ensureSize(TableModel& grid) {
+    grid.resize(std::max(grid.rows(), kLastRow + 1), std::max(grid.cols(), kInitialColumn + 1));
+}
+
+void copyColumn(TableModel& grid, int from, int to) {
+    for (int r = 1; r <= kLastRow; ++r)
+        grid.setText(r, to, grid.text(r, from));
+}
+
+}  // namespace
+
+void WriteHistoryHeadings(TableModel& grid) {
+    ensureSize(grid);
+    for (int r = 1; r <= kLastRow; ++r)
+        grid.setText(r, 0, kRowTitles[r - 1]);
+    for (int c = 1; c <= kInitialColumn; ++c)
+        grid.setText(0, c, kColumnTitles[c - 1]);
+}
+
+void RecordRun(TableModel& gridSave, const std::array<std::string, 12>& values) {
+    ensureSize(gridSave);
+    const bool previousRun = !gridSave.text(1, 1).empty();
+    if (previousRun) {
+        for (int c = 4; c >= 2; --c)
+            copyColumn(gridSave, c - 1, c);
+    }
+    for (int r = 1; r <= kLastRow; ++r)
+        gridSave.setText(r, 1, values[static_cast<std::size_t>(r)]);
+    if (!previousRun)
+        copyColumn(gridSave, 1, kInitialColumn);
+}
+
+}  // namespace ruvezuv

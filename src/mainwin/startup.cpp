@@ -1,0 +1,168 @@
+#include "mainwin/startup.h"
+
+#include <algorithm>
+
+#include "location/location_list.h"
+#include "mainwin/history.h"
+#include "model/model_defaults.h"
+
+namespace ruvezuv {
+namespace {
+
+// Rows 0..19 of the diet table and the diet columns 1..5 next to the heading column.
+constexpr int kDietTableRows = 20;
+constexpr int kDietTableCols = kMaxDiets + 1;
+constexpr int kHistoryRows = 12;
+constexpr int kHistoryCols = 6;
+
+const char* const kRowHeadings[kDietTableRows] = {
+    "Diet Type",        "Day of Change",   "Feed Cost", "Feed Weight", "Energy",
+    "Protein",          "Arginine",        "Histidine", "Lysine ",     "Tryptophan %",
+    "Phe + Tyrosine %", "Phenylalanine %", "Met_Cys %", "Methionin %", "Threonine %",
+    "Leucine %",        "Isoleucine %",    "Valine %",  "Calcium %",   "Avail. Phos %"};
+
+// The trial evaluation's names of nutrients 1..16 (blanks as they are).
+const char* const kNutrientNames[16] = {
+    "Energy",        "Protein",       "Arginine",          "Histidine",
+    "Lysine ",       "Tryptophane %", "Phe + Tyrosine % ", "Pheny %",
+    "Met + Cys %  ", "Methionine % ", "Threonine  % ",     "Leucine % ",
+    "Isoleucine % ", "Valine % ",     "Calcium %",         "Avail. Phos %"};
+
+const char* const kCalibrationLabels[8] = {"Amino Acid Values are Total (0) or Avail (1)",
+                                           "No of Diets",
+                                           "Change on Age(0) or Wt (1)",
+                                           "Change Age,d",
+                                           "Change wt, kg",
+                                           "ENERGY",
+                                           "F E correction, Male",
+                                           "F E correction, Female"};
+
+constexpr const char* kBirdToolTip = "Cost per Tonne of Live Weight Birds";
+
+void fillCombo(ComboBox& box, std::initializer_list<const char*> items, const std::string& shown) {
+    box.clear();
+    for (const char* item : items)
+        box.addItem(item);
+    // The shown text names the choice until a Location (or the user) picks an entry.
+    box.text = shown;
+}
+
+std::string withTrailingSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+void sizeTables(AstartForm& form) {
+    TableModel& diet = form.GridCurrFeed;
+    diet.resize(std::max(diet.rows(), kDietTableRows), std::max(diet.cols(), kDietTableCols));
+    TableModel& history = form.GridSave;
+    history.resize(std::max(history.rows(), kHistoryRows), std::max(history.cols(), kHistoryCols));
+}
+
+}  // namespace
+
+void FillControlTexts(AstartForm& form) {
+    form.Location.toolTip = "OverWrite Name to Create a New Location";
+    for (TextBox* box : {&form.TextAge, &form.TextWt, &form.TextCost})
+        box->toolTip = kBirdToolTip;
+    form.TextCarcass.toolTip = "Wt of Breast Meat and Leg Thigh Meat";
+
+    form.Check1.caption = "When Protein Changes, Ratio Amino Acids to Protein";
+    form.Check2.caption = "Or When Lysine Changes, ratio Amino Acids to Lysine";
+    form.Check3.caption = "When Energy Changes, Ratio Protein and Amino Acids";
+
+    fillCombo(form.ComboWts, {"Kilograms", "Pounds", "Grams"}, "Weight");
+    fillCombo(form.ComboEnergy, {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"}, "Energy Unit");
+    fillCombo(form.ComboAAs, {"Total", "Avail"}, "Amino Acids");
+    fillCombo(form.ComboFeedCost, {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"},
+              "Feed Cost");
+    form.ComboMales.text = "Male Breed";
+    form.ComboFemales.text = "Female Breed";
+
+    form.Command1.caption = "Calculate with Diets in Grid";
+    form.CommandCalibrate.caption = "Calibrate Location";
+    form.CommandNewRead.caption = "ReRead Diet Input";
+    form.CommandSave.caption = "Save Calibration";
+    form.CommandImport.caption = "Import Data";
+    form.Command3.caption = "Evaluate Trial";
+    form.Command2.caption = "Add an Enzyme";
+    form.Command2.toolTip = "Enzyme Values are from Quorvella, LLC and not real";
+    form.Option1.caption = "More Information";
+    form.Option2.caption = "Keep Track";
+
+    form.Popup1 = {{"Copy All", "Ctrl+A"},
+                   {"Copy Highlighted Cells", "Ctrl+C"},
+                   {"Paste", "Ctrl+V"},
+                   {"Clear Highlighted Cells", "Ctrl+X"},
+                   {"Save Grid as tab separated Text (*.txt)", "Ctrl+S"}};
+}
+
+void FillGrid(AppContext& ctx) {
+    MainWindowState& st = ctx.state();
+    TableModel& grid = ctx.form().GridCurrFeed;
+    for (int r = 0; r < kDietTableRows; ++r) {
+        st.RowHeadings[static_cast<std::size_t>(r + 1)] = kRowHeadings[r];
+        grid.setText(r, 0, kRowHeadings[r]);
+    }
+    for (std::size_t n = 1; n <= 16; ++n)
+        st.NutrientNames[n] = kNutrientNames[n - 1];
+}
+
+void SetLabelsAndBreeds(AppContext& ctx) {
+    MainWindowState& st = ctx.state();
+    AstartForm& form = ctx.form();
+    for (std::size_t i = 1; i <= 8; ++i)
+        st.CalibrationLabels[i] = kCalibrationLabels[i - 1];
+    FillBreedTables(ctx.model);
+    st.BreedNames = BreedNameList();
+    st.BreedCount = static_cast<std::int16_t>(st.BreedNames.size() - 1);
+    // Emptied first: selecting a Location rebuilds the lists, and they must not grow each time.
+    form.ComboMales.clear();
+    form.ComboFemales.clear();
+    for (const std::string& name : st.BreedNames) {
+        form.ComboMales.addItem(name);
+        form.ComboFemales.addItem(name);
+    }
+    form.ComboMales.select(ctx.model.MaleBreed);
+    form.ComboFemales.select(ctx.model.FemaleBreed);
+}
+
+void StartUp(AppContext& ctx) {
+    MainWindowState& st = ctx.state();
+    AstartForm& form = ctx.form();
+    st.DataFolder = withTrailingSeparator(st.DataFolder);
+    st.ProgramFolder = withTrailingSeparator(st.ProgramFolder);
+
+    FillControlTexts(form);
+    sizeTables(form);
+    form.widthTwips = 14000;
+    form.Command2.visible = RUVEZUV_ENZYME_EDITION != 0;
+    if (RUVEZUV_ENZYME_EDITION)
+        form.caption = "Enzyme Effect on Ruvezuv Growth by Quorvella LLC";
+
+    form.ComboSex.clear();
+    for (const char* sex : {"Mixed", "Males", "Females"})
+        form.ComboSex.addItem(sex);
+    form.ComboDiets.clear();
+    for (const char* entry : {"Diet No.", "   1", "   2", "   3", "   4", "   5"})
+        form.ComboDiets.addItem(entry);
+    form.ComboDiets.select(0);
+    ctx.model.DietCount = 0;
+
+    st.CalcDone = false;
+    FillGrid(ctx);
+    SetLabelsAndBreeds(ctx);
+    form.CommandCalibrate.toolTip = "When you start, the calibration is the first step.";
+    ApplyModelDefaults(ctx.model);
+    ReadStartupTables(ctx);
+    WriteHistoryHeadings(form.GridSave);
+    AddList1(ctx);
+}
+
+void MainWindowResized(AppContext& ctx) {
+    ctx.form().GridCurrFeedHeightTwips = 6000;
+    ctx.form().GridCurrFeed.gridBackground = kWhite;
+}
+
+}  // namespace ruvezuv
