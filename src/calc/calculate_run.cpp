@@ -1,0 +1,168 @@
+#include "calc/calculate_run.h"
+
+#include "calc/diet_input.h"
+#include "calc/run_figures.h"
+#include "mainwin/diet_edit.h"
+#include "mainwin/startup.h"
+#include "model/part_tables.h"
+#include "model/simulation.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kDayOfChangeRow = 1;
+constexpr int kFeedWeightRow = 3;
+
+// A box with no entry chosen (typed text) keeps the unit in force: a list position of -1 has no
+// conversion factor and would turn every shown weight into a division by zero.
+void storeUnit(const ComboBox& box, Int16& field) {
+    if (box.listIndex >= 0)
+        field = static_cast<Int16>(box.listIndex);
+}
+
+void readUnitChoices(AppContext& ctx) {
+    AstartForm& form = ctx.form();
+    ModelState& m = ctx.model;
+    storeUnit(form.ComboWts, m.WeightUnit);
+    storeUnit(form.ComboFeedCost, m.CostUnit);
+    storeUnit(form.ComboEnergy, m.EnergyUnit);
+    storeUnit(form.ComboAAs, m.AminoAcidBasis);
+}
+
+// The live weight the run starts from, as the simulation sets it on day 0.
+double dayZeroWeight(const ModelState& m) {
+    switch (m.RunSex) {
+        case kMales:
+            return m.GrowthCurve[1][0];
+        case kFemales:
+            return m.GrowthCurve[2][0];
+        default:
+            return (m.GrowthCurve[1][0] + m.GrowthCurve[2][0]) * 0.5;
+    }
+}
+
+// The fractional day on which each diet's eaten amount was used up, for the run's sex.
+void findChangeDays(ModelState& m) {
+    const auto sex = static_cast<std::size_t>(m.RunSex);
+    const int n = ChangeDaySearchEnd(m);
+    double c = 0;
+    double limit = m.DietFeedEaten[1];
+    int i = 1;
+    for (int j = 1; j <= n; ++j) {
+        const double intake = m.FeedIntake[sex][static_cast<std::size_t>(j)];
+        c = c + intake;
+        if (c > limit) {
+            if (i > m.DietCount)
+                i = m.DietCount;
+            const auto di = static_cast<std::size_t>(i);
+            if (intake > 0)
+                m.DietChangeDay[sex][di] = j - (c - limit) / intake;
+            else
+                m.DietChangeDay[sex][di] = j - 1;
+            i = i + 1;
+            limit = limit + m.DietFeedEaten[static_cast<std::size_t>(i)];
+        }
+    }
+}
+
+void showResults(AppContext& ctx) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    TableModel& grid = form.GridCurrFeed;
+
+    form.TextQVL.toolTip = form.TextQVL.text;
+    form.TextQVL.text = FormatSig4(m.FeedToGain);
+    form.TextAge.toolTip = form.TextAge.text;
+    form.TextAge.text = FormatSig4(m.FinalAge);
+
+    const int day = CarcassDay(m);
+    form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
+    form.TextCarcass.text =
+        " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
+
+    const auto resultSex = static_cast<std::size_t>(m.ResultSex);
+    for (int d = 1; d <= m.DietCount; ++d) {
+        const auto di = static_cast<std::size_t>(d);
+        m.DietFeedWeight[di] = m.DietFeedEaten[di];
+        grid.setText(kFeedWeightRow, d, FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[di])));
+        grid.setText(kDayOfChangeRow, d, FormatSig4(m.DietChangeDay[resultSex][di]));
+    }
+
+    form.TextCost.toolTip = form.TextCost.text;
+    form.TextCost.text = FormatSig4(FeedCostPerBird(m));
+}
+
+// Runs the simulation and tells how it ended. The summary fields are written only by a run that
+// gets to its end; FinalDay is watched for that and left as the run left it.
+CalcOutcome simulate(AppContext& ctx) {
+    ModelState& m = ctx.model;
+    const Int16 previousFinalDay = m.FinalDay;
+    constexpr Int16 kNotReached = -1;
+    m.FinalDay = kNotReached;
+    m.RunFailed = 0;
+    RunSimulation(m, ctx.dialogs);
+    const bool reachedEnd = m.FinalDay != kNotReached;
+    if (!reachedEnd)
+        m.FinalDay = previousFinalDay;
+    if (m.RunFailed == kTrue)
+        return CalcOutcome::Failed;
+    if (!reachedEnd)
+        return CalcOutcome::Stopped;
+    if (m.FinalDay > kLastRunDay)
+        return CalcOutcome::OutOfDays;
+    return CalcOutcome::Completed;
+}
+
+}  // namespace
+
+CalcOutcome CalculateRunOutcome(AppContext& ctx) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    if (m.GrowthCurve[1][0] == 0)
+        return CalcOutcome::NotLoaded;
+
+    m.TargetValue = ConvertWeight(m, 1, ParseNumberOf(form.TextWt.text)) * 1000;
+    m.TargetKind = 1;
+    if (m.TargetValue == 0) {
+        ctx.dialogs.showMessage("Set a Target Value");
+        return CalcOutcome::NoTarget;
+    }
+    DIETIN(ctx);
+    if (form.ComboSex.listIndex < 0) {
+        ctx.dialogs.showMessage("Sex the Flock Sex");
+        return CalcOutcome::NoSex;
+    }
+    m.RunSex = static_cast<Int16>(form.ComboSex.listIndex);
+    // The target and the feed weights above were converted with the weight unit in force before.
+    readUnitChoices(ctx);
+    BuildPartTables(m);
+    ReadDietValuesForRun(ctx);
+    FillMissingCalibrationEnergies(ctx);
+    m.ResultSex = static_cast<Int16>(form.ComboSex.listIndex);
+    BuildBaselineTables(m);
+
+    // A target at or below the day-0 weight would be "reached" on day 1 with a negative fraction of
+    // the day, and the days derived from the negative age would lie before day 0.
+    if (m.TargetValue <= dayZeroWeight(m)) {
+        ctx.dialogs.showMessage("Set a Target Value above the flock's day-0 weight of " +
+                                FormatSig4(ConvertWeight(m, 2, dayZeroWeight(m) / 1000)));
+        return CalcOutcome::TargetNotAboveStart;
+    }
+
+    const CalcOutcome outcome = simulate(ctx);
+    findChangeDays(m);
+    showResults(ctx);
+    SavetoGrid(ctx);
+    UpdateRestict(ctx);
+    if (RUVEZUV_ENZYME_EDITION)
+        ctx.state().CalcDone = true;
+    return outcome;
+}
+
+void CalculateRun(AppContext& ctx) {
+    CalculateRunOutcome(ctx);
+}
+
+}  // namespace ruvezuv
