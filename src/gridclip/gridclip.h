@@ -14,7 +14,13 @@ void CopyAll(TableModel& grid, Clipboard& clipboard);
 void PasteText(TableModel& grid, Clipboard& clipboard);
 void ClearRange(TableModel& grid);
 // Writes every cell as tab-separated text with CR LF line ends; false (with a reason) when it fails.
-bool SaveGridText(const TableModel& grid, FileSystem& files, const std::string& path, std::string* error = nullptr);
+bool SaveGridText(const TableModel& grid, FileSystem& files, const std::string& path,
+                  std::string* error = nullptr);
+// The text SaveGridText writes: every cell, heading row and column included. A tab or line break
+// inside a cell becomes a blank so that the rows and columns of the file stay those of the table.
+std::string GridFileText(const TableModel& grid);
+// The export file of a Location: the data folder, the Location box text and " Copy.txt".
+std::string GridTextPath(const std::string& dataFolder, const std::string& locationText);
 
 // The table key handling: Ctrl+C, Ctrl+A, Ctrl+Insert copy; Ctrl+X cuts; Ctrl+V and Shift+Insert paste.
 enum class GridKey { C, A, X, V, Insert, Other };
