@@ -1,0 +1,109 @@
+#include "cli/cli_session.h"
+
+#include <cstdlib>
+
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+
+#if RUVEZUV_HAVE_MDB
+#include "platform/mdb/mdb_database.h"
+#endif
+
+#ifndef RUVEZUV_DEFAULT_DATA_DIR
+#define RUVEZUV_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace ruvezuv::cli {
+namespace {
+
+#if !RUVEZUV_HAVE_MDB
+// Used when the program is built without the Access database reader.
+class NoDatabaseProvider : public DatabaseProvider {
+public:
+    Result<std::unique_ptr<Database>> open(const std::string& path) override {
+        return Result<std::unique_ptr<Database>>::failure("no database support in this build: " + path);
+    }
+};
+#endif
+
+std::unique_ptr<DatabaseProvider> makeDatabaseProvider() {
+#if RUVEZUV_HAVE_MDB
+    return std::make_unique<MdbDatabaseProvider>();
+#else
+    return std::make_unique<NoDatabaseProvider>();
+#endif
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    return home.empty() ? std::string(".") : home;
+}
+
+}  // namespace
+
+std::string withTrailingSlash(std::string folder) {
+    if (folder.empty())
+        return "./";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+CliSession::CliSession()
+    : model_(std::make_unique<ModelState>()),
+      main_(std::make_unique<MainWindow>()),
+      databases_(makeDatabaseProvider()),
+      settings_(defaultSettings()),
+      ctx_{*model_, *main_, dialogs_, clipboard_, files_, *databases_, windows_, settings_} {}
+
+std::string CliSession::defaultProgramFolder() {
+    return withTrailingSlash(RUVEZUV_DEFAULT_DATA_DIR);
+}
+
+Settings CliSession::defaultSettings() {
+    Settings s;
+    s.formulationFolder = homeFolder() + "/.local/share/ruvezuv-growth/formulation/";
+    std::string state = environment("XDG_STATE_HOME");
+    if (state.empty())
+        state = homeFolder() + "/.local/state";
+    s.gridSearchTracePath = withTrailingSlash(state) + "ruvezuv-growth/AllVals.txt";
+    return s;
+}
+
+void CliSession::open(const std::string& dataFolder, const std::string& programFolder) {
+    state().DataFolder = withTrailingSlash(dataFolder);
+    state().ProgramFolder = withTrailingSlash(programFolder);
+    StartUp(ctx_);
+}
+
+bool CliSession::selectLocation(const std::string& name, std::string* error) {
+    ComboBox& box = form().Location;
+    const int index = box.findExact(name);
+    if (index < 0 || name == "SEARCH") {
+        if (error)
+            *error = "No Location \"" + name + "\" in " + state().DataFolder;
+        return false;
+    }
+    state().LocationReady = false;
+    box.select(index);
+    SelectLocation(ctx_);
+    if (!state().LocationReady) {
+        if (error)
+            *error = "The Location \"" + name + "\" could not be read";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> CliSession::takeMessages() {
+    std::vector<std::string> taken;
+    taken.swap(dialogs_.messages);
+    return taken;
+}
+
+}  // namespace ruvezuv::cli

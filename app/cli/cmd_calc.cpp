@@ -1,0 +1,238 @@
+// ruvezuv-cli calc: selects a Location and presses "Calculate with Diets in Grid", headless.
+#include <algorithm>
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "mainwin/startup.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kDietTableRows = 20;
+constexpr int kHistoryRows = 11;
+constexpr int kExitNotCompleted = 1;
+constexpr int kExitSetup = 2;
+
+struct CalcOptions {
+    std::string data;
+    std::string location;
+    std::string weight;
+    std::string sex;
+    bool json = false;
+    std::string dailyCsv;
+};
+
+std::string outcomeNote(CalcOutcome outcome, const ModelState& m) {
+    switch (outcome) {
+        case CalcOutcome::NotLoaded:
+            return "The Location has no growth curve (male day-0 weight 0): nothing was calculated.";
+        case CalcOutcome::NoTarget:
+        case CalcOutcome::NoSex:
+        case CalcOutcome::TargetNotAboveStart:
+            return "The run was refused: nothing was calculated.";
+        case CalcOutcome::Stopped:
+            return "The run stopped before reaching the target weight.";
+        case CalcOutcome::Failed:
+            return "The run failed (error code " + std::to_string(m.RunErrorCode) + ").";
+        case CalcOutcome::OutOfDays:
+            return "The target weight was not reached by day " + std::to_string(kLastRunDay) + ".";
+        case CalcOutcome::Completed:
+            break;
+    }
+    return {};
+}
+
+int lastDailyDay(const ModelState& m) {
+    return std::clamp<int>(m.FinalDay, 0, kDays - 1);
+}
+
+nlohmann::json dailyJson(const ModelState& m) {
+    const int last = lastDailyDay(m);
+    auto perDay = [&](const auto& row) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int day = 0; day <= last; ++day)
+            a.push_back(row[static_cast<std::size_t>(day)]);
+        return a;
+    };
+    nlohmann::json body = nlohmann::json::array();
+    nlohmann::json feed = nlohmann::json::array();
+    nlohmann::json parts = nlohmann::json::array();
+    for (std::size_t sex = 0; sex <= 2; ++sex) {
+        body.push_back(perDay(m.BodyWeight[sex]));
+        feed.push_back(perDay(m.FeedIntake[sex]));
+        nlohmann::json bySex = nlohmann::json::array();
+        for (std::size_t part = 0; part < static_cast<std::size_t>(kParts); ++part)
+            bySex.push_back(perDay(m.PartWeight[sex][part]));
+        parts.push_back(std::move(bySex));
+    }
+    return {
+        {"BodyWeight", std::move(body)}, {"FeedIntake", std::move(feed)}, {"PartWeight", std::move(parts)}};
+}
+
+nlohmann::json resultJson(CliSession& s, const std::string& location) {
+    const ModelState& m = s.model();
+    const AstartForm& form = s.form();
+    nlohmann::json summary = {
+        {"FeedToGain", m.FeedToGain},
+        {"FinalAge", m.FinalAge},
+        {"FinalDay", static_cast<int>(m.FinalDay)},
+        {"FinalWeightKg", m.FinalWeightKg},
+        {"FeedCostPerBird", FeedCostPerBird(m)},
+        {"SexFeedToGain", {m.SexFeedToGain[1], m.SexFeedToGain[2]}},
+        {"RunFailed", static_cast<int>(m.RunFailed)},
+        {"RunErrorCode", static_cast<int>(m.RunErrorCode)},
+    };
+    nlohmann::json display = {{"TextQVL", form.TextQVL.text},
+                              {"TextAge", form.TextAge.text},
+                              {"TextCarcass", form.TextCarcass.text},
+                              {"TextCost", form.TextCost.text}};
+    nlohmann::json diets = nlohmann::json::array();
+    for (int d = 1; d <= m.DietCount; ++d) {
+        nlohmann::json column = nlohmann::json::array();
+        for (int row = 0; row < kDietTableRows; ++row)
+            column.push_back(form.GridCurrFeed.text(row, d));
+        diets.push_back(std::move(column));
+    }
+    nlohmann::json history = nlohmann::json::object();
+    for (int row = 1; row <= kHistoryRows; ++row)
+        history[form.GridSave.text(row, 0)] = form.GridSave.text(row, 1);
+    return {{"location", location},          {"messages", s.messages()},
+            {"summary", std::move(summary)}, {"display", std::move(display)},
+            {"dietTable", std::move(diets)}, {"history", std::move(history)}};
+}
+
+void printText(CliSession& s, const std::string& location, std::ostream& out) {
+    const ModelState& m = s.model();
+    const AstartForm& form = s.form();
+    out << "Location: " << location << "\n\n";
+    const auto line = [&](const std::string& label, const std::string& value) {
+        out << std::left << std::setw(26) << label << value << "\n";
+    };
+    line("Flock Feed Conversion", form.TextQVL.text);
+    line("Average Flock Age, Days", form.TextAge.text);
+    line("Cost per Bird", form.TextCost.text);
+    line("Carcass Wts.", form.TextCarcass.text);
+
+    out << "\nDiet table after the run\n";
+    for (int row = 0; row < kDietTableRows; ++row) {
+        out << std::left << std::setw(18) << form.GridCurrFeed.text(row, 0);
+        for (int d = 1; d <= m.DietCount; ++d)
+            out << std::right << std::setw(12) << form.GridCurrFeed.text(row, d);
+        out << "\n";
+    }
+
+    out << "\nHistory, " << form.GridSave.text(0, 1) << "\n";
+    for (int row = 1; row <= kHistoryRows; ++row)
+        line(form.GridSave.text(row, 0), form.GridSave.text(row, 1));
+}
+
+std::string number17(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+const char* const kSexNames[3] = {"Mixed", "Males", "Females"};
+
+// One row per day 0..FinalDay: live weight and feed intake of each sex, then every body part of each sex.
+std::string dailyCsv(const ModelState& m) {
+    std::ostringstream os;
+    os << "day";
+    for (const char* sex : kSexNames)
+        os << ",BodyWeight_" << sex << "_g";
+    for (const char* sex : kSexNames)
+        os << ",FeedIntake_" << sex << "_kg";
+    for (const char* sex : kSexNames)
+        for (int part = 1; part <= kPartSum; ++part)
+            os << ",PartWeight_" << sex << "_" << part << "_g";
+    os << "\n";
+    for (int day = 0; day <= lastDailyDay(m); ++day) {
+        const auto di = static_cast<std::size_t>(day);
+        os << day;
+        for (std::size_t sex = 0; sex <= 2; ++sex)
+            os << "," << number17(m.BodyWeight[sex][di]);
+        for (std::size_t sex = 0; sex <= 2; ++sex)
+            os << "," << number17(m.FeedIntake[sex][di]);
+        for (std::size_t sex = 0; sex <= 2; ++sex)
+            for (std::size_t part = 1; part <= static_cast<std::size_t>(kPartSum); ++part)
+                os << "," << number17(m.PartWeight[sex][part][di]);
+        os << "\n";
+    }
+    return os.str();
+}
+
+void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
+    for (const std::string& text : messages)
+        err << text << "\n";
+}
+
+int runCalc(const CalcOptions& o, Io& io) {
+    CliSession s;
+    s.open(o.data);
+    std::string error;
+    if (!s.selectLocation(o.location, &error)) {
+        printMessages(s.messages(), io.err);
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    AstartForm& form = s.form();
+    if (!o.weight.empty())
+        form.TextWt.text = o.weight;
+    if (!o.sex.empty()) {
+        form.ComboSex.select(form.ComboSex.findExact(o.sex));
+        ChoiceChanged(s.context(), ChoiceBox::Sex);
+    }
+
+    const CalcOutcome outcome = CalculateRunOutcome(s.context());
+
+    if (o.json) {
+        nlohmann::json result = resultJson(s, o.location);
+        if (!o.dailyCsv.empty())
+            result["daily"] = dailyJson(s.model());
+        io.out << dumpJson(result) << "\n";
+    } else if (ResultsShown(outcome)) {
+        printText(s, o.location, io.out);
+    }
+    printMessages(s.messages(), io.err);
+    const std::string note = outcomeNote(outcome, s.model());
+    if (!note.empty())
+        io.err << note << "\n";
+
+    if (!o.dailyCsv.empty() && ResultsShown(outcome)) {
+        std::string why;
+        if (!s.files().writeFile(o.dailyCsv, dailyCsv(s.model()), &why)) {
+            io.err << "Could not write " << o.dailyCsv << ": " << why << "\n";
+            return kExitSetup;
+        }
+    }
+    return outcome == CalcOutcome::Completed ? 0 : kExitNotCompleted;
+}
+
+void setupCalc(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<CalcOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "calc",
+        "Select a Location and run \"Calculate with Diets in Grid\": result boxes, diet table after the run "
+        "and the new history column. Exit code 1 when the run did not complete, 2 when the Location could "
+        "not be loaded or the daily file not written.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--location", options->location, "Location name as listed")->required();
+    cmd->add_option("--weight", options->weight, "Target flock weight in the Location's weight unit");
+    cmd->add_option("--sex", options->sex, "Flock sex")->check(CLI::IsMember({"Mixed", "Males", "Females"}));
+    cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
+    cmd->add_option("--daily", options->dailyCsv,
+                    "Write a CSV row per day (live weight, feed intake, body parts); with --json the daily "
+                    "arrays are added to the output");
+    cmd->callback([options, &io, &exitCode] { exitCode = runCalc(*options, io); });
+}
+
+const bool registered = registerCommand("calc", &setupCalc);
+
+}  // namespace
+}  // namespace ruvezuv::cli
