@@ -9,6 +9,10 @@ namespace ruvezuv {
 // The start-up defaults of GainEnergyCurve, FeatherCurve and ProteinAnchor.
 void ApplyModelDefaults(ModelState& m);
 
+// The ProteinAnchor and GainEnergyCurve defaults alone (the run initialisation writes these two).
+void ApplyProteinAnchorDefaults(ModelState& m);
+void ApplyGainEnergyDefaults(ModelState& m);
+
 // The default AminoAcidCoefficients table.
 void ApplyAminoAcidDefaults(ModelState& m);
 

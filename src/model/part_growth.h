@@ -4,6 +4,7 @@
 namespace ruvezuv {
 
 // Distributes the day's gain of sex s over the 28 body parts.
-void GrowParts(ModelState& m, Int16 s, Int16 d, double proteinBefore, double proteinGain, double a0, double e);
+void GrowParts(ModelState& m, Int16 s, Int16 d, double proteinBefore, double proteinGain, double a0,
+               double e);
 
 }  // namespace ruvezuv

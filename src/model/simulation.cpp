@@ -1,0 +1,246 @@
+#include "model/simulation.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "model/growth_step.h"
+#include "model/units.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kLastRunDay = 71;
+constexpr int kLastTableDay = 98;
+constexpr double kUnusedAllotment = 100;  // kg per bird: the last diet is never used up
+
+std::string numberText(double value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+void loadDiet(ModelState& m, int g) {
+    m.CurrentDiet[kFeedCost] = ConvertCost(m, 1, m.DietNutrients[g][kFeedCost]);
+    for (int n = 1; n <= 14; ++n) {
+        m.CurrentDiet[n] = m.DietNutrients[g][n];
+    }
+}
+
+// Only days 0..98 of parts 1..29 belong to a run; the rest of the arrays is left as it was.
+void copyBaselineTables(ModelState& m) {
+    constexpr std::size_t bytes = (kLastTableDay + 1) * sizeof(double);
+    for (int sex = 0; sex <= 2; ++sex) {
+        for (int part = 1; part <= kPartSum; ++part) {
+            std::memcpy(m.PartWeight[sex][part].data(), m.PartBaselineWeight[sex][part].data(), bytes);
+            std::memcpy(m.PartShare[sex][part].data(), m.PartBaselineShare[sex][part].data(), bytes);
+        }
+    }
+}
+
+void resetDailyArrays(ModelState& m) {
+    for (int sex = 0; sex <= 2; ++sex) {
+        for (int day = 0; day <= kLastTableDay; ++day) {
+            m.FeedIntake[sex][day] = 0;
+        }
+    }
+}
+
+double progressOf(const ModelState& m, int day, double cumulativeFeed) {
+    if (m.TargetKind == 1) {
+        return m.BodyWeight[m.RunSex][day];
+    }
+    if (m.TargetKind == 2) {
+        return cumulativeFeed;
+    }
+    if (m.TargetKind == 3) {
+        return day;
+    }
+    return 0;
+}
+
+struct LastDay {
+    double remaining;  // R: what was still missing at the start of the day
+    double span;       // S: what the whole day added
+};
+
+LastDay lastDayOf(const ModelState& m, int d, double cumulativeFeed) {
+    const int x = m.RunSex;
+    if (m.TargetKind == 1) {
+        return {m.TargetValue - m.BodyWeight[x][d - 1], m.BodyWeight[x][d] - m.BodyWeight[x][d - 1]};
+    }
+    if (m.TargetKind == 2) {
+        return {m.TargetValue - (cumulativeFeed - m.FeedIntake[x][d]), m.FeedIntake[x][d]};
+    }
+    if (m.TargetKind == 3) {
+        return {m.TargetValue - (d - 1), 1};
+    }
+    return {0, 1};
+}
+
+void summarise(ModelState& m, int d, double cumulativeFeed) {
+    const int x = m.RunSex;
+    const LastDay last = lastDayOf(m, d, cumulativeFeed);
+    const double fraction = last.remaining / last.span;
+    const double uneaten = (1 - fraction) * m.FeedIntake[x][d];
+    for (int sex = 0; sex <= 2; ++sex) {
+        auto& bw = m.BodyWeight[sex];
+        bw[d] = bw[d - 1] + (bw[d] - bw[d - 1]) * fraction;
+        m.FeedIntake[sex][d] = fraction * m.FeedIntake[sex][d];
+    }
+    if (last.remaining == 0 || last.remaining == 1.0) {
+        m.FinalAge = d;
+    } else {
+        m.FinalAge = (d - 1) + fraction;
+    }
+    m.FinalDay = static_cast<Int16>(d);
+    m.FinalWeightKg = m.BodyWeight[x][d] / 1000;
+
+    const int lastDiet = m.DietCount;
+    if (m.DietFeedEaten[lastDiet + 1] > 0) {
+        m.DietFeedEaten[lastDiet] += m.DietFeedEaten[lastDiet + 1];
+    }
+    if (uneaten > 0) {
+        m.DietFeedEaten[lastDiet] -= uneaten;
+    }
+    double total = 0;
+    for (int i = 1; i <= m.DietCount; ++i) {
+        total = total + m.DietFeedEaten[i];
+    }
+    if (m.FinalWeightKg == 0) {
+        m.FinalWeightKg = m.TargetValue / 1000;
+    }
+    m.FeedToGain = total / m.FinalWeightKg;
+
+    for (int sex = 0; sex <= 2; ++sex) {
+        m.BodyWeight[sex][kTotalsDay] = m.BodyWeight[sex][d];
+        double sum = 0;
+        for (int day = 1; day <= d; ++day) {
+            sum = sum + m.FeedIntake[sex][day];
+        }
+        m.FeedIntake[sex][kTotalsDay] = sum;
+    }
+}
+
+}  // namespace
+
+void SimulateDay(ModelState& m, MessageSink& messages, Int16& day, Int16& diet, Int16& iterationCounter) {
+    if (m.CurrentDiet[kEnergy] > 4500) {
+        messages.showMessage("Help next day");
+    }
+    if (m.RunSex != kFemales) {
+        m.SimSex = kMales;
+        GrowOneDay(m, day, diet, iterationCounter);
+        if (m.RunFailed == kTrue) {
+            messages.showMessage(" Age of error " + std::to_string(day));
+            return;
+        }
+    }
+    if (m.RunSex != kMales) {
+        m.SimSex = kFemales;
+        GrowOneDay(m, day, diet, iterationCounter);
+        if (m.RunFailed == kTrue) {
+            messages.showMessage(" Age of error " + std::to_string(day));
+            return;
+        }
+    }
+    if (m.RunSex == kMixed) {
+        m.BodyWeight[0][day] = (m.BodyWeight[2][day] + m.BodyWeight[1][day]) * 0.5;
+        m.FeedIntake[0][day] = (m.FeedIntake[2][day] + m.FeedIntake[1][day]) * 0.5;
+        if (m.BodyWeight[0][day] == 0) {
+            return;
+        }
+        for (int p = 2; p <= 28; ++p) {
+            m.PartWeight[0][p][day] = (m.PartWeight[2][p][day] + m.PartWeight[1][p][day]) * 0.5;
+        }
+    }
+}
+
+void RunSimulation(ModelState& m, MessageSink& messages) {
+    // The sex and the diet count index fixed arrays; a value outside their boxes' lists cannot run.
+    if (m.RunSex < kMixed || m.RunSex > kFemales || m.DietCount > kMaxDiets) {
+        return;
+    }
+    m.BodyWeight[1][0] = m.GrowthCurve[1][0];
+    m.BodyWeight[2][0] = m.GrowthCurve[2][0];
+    m.BodyWeight[0][0] = (m.BodyWeight[1][0] + m.BodyWeight[2][0]) * 0.5;
+    m.ChangeOnFeed = 1;
+    copyBaselineTables(m);
+    resetDailyArrays(m);
+    InitialiseRun(m);
+    // Slot DietCount + 1 collects the overshoot of the last diet; a stale one from an earlier run
+    // would otherwise be folded into this run's last diet, so slot 6 is cleared as well.
+    for (int i = 1; i <= kMaxDiets + 1; ++i) {
+        m.DietFeedEaten[i] = 0;
+    }
+    for (int sex = 0; sex <= 2; ++sex) {
+        for (int day = 1; day <= kLastTableDay; ++day) {
+            m.FeedIntake[sex][day] = 0;
+            m.BodyWeight[sex][day] = 0;
+        }
+    }
+
+    Int16 iterationCounter = 0;
+    Int16 g = 1;
+    loadDiet(m, g);
+    if (m.CurrentDiet[kEnergy] < 2300) {
+        messages.showMessage("The energy in diet 1 is too low  " + numberText(m.CurrentDiet[kEnergy]));
+        return;
+    }
+
+    double allotment[kMaxDiets + 2] = {};
+    for (int i = 1; i <= m.DietCount; ++i) {
+        allotment[i] = m.DietFeedWeight[i];
+    }
+    if (m.TargetKind != 2) {
+        allotment[m.DietCount] = kUnusedAllotment;
+    }
+
+    const int x = m.RunSex;
+    auto& eaten = m.DietFeedEaten;
+    double cumulativeFeed = 0;
+    int d = 0;
+    for (Int16 day = 1; day <= kLastTableDay; ++day) {
+        if (eaten[g] >= allotment[g]) {
+            if (m.FeedIntake[x][day - 1] == 0) {
+                m.RunFailed = kTrue;
+                m.RunErrorCode = 14;
+                return;
+            }
+            if (g < m.DietCount) {
+                g = static_cast<Int16>(g + 1);
+            }
+            loadDiet(m, g);
+            if (m.CurrentDiet[kEnergy] < 1) {
+                messages.showMessage("Check energy value of diet #" + std::to_string(g));
+                return;
+            }
+        }
+        if (day > kLastRunDay) {
+            m.FinalAge = day;
+            m.FinalWeightKg = 0;
+            m.FinalDay = day;
+            return;
+        }
+        SimulateDay(m, messages, day, g, iterationCounter);
+        if (m.RunFailed == kTrue) {
+            messages.showMessage(" Age of error " + std::to_string(day));
+            return;
+        }
+        const double intake = m.FeedIntake[x][day];
+        cumulativeFeed = cumulativeFeed + intake;
+        if (intake + eaten[g] > allotment[g]) {
+            eaten[g + 1] = intake + eaten[g] - allotment[g];
+            eaten[g] = allotment[g];
+        } else {
+            eaten[g] += intake;
+        }
+        if (!(m.TargetValue > progressOf(m, day, cumulativeFeed))) {
+            d = day;
+            break;
+        }
+    }
+    summarise(m, d, cumulativeFeed);
+}
+
+}  // namespace ruvezuv
