@@ -59,6 +59,10 @@ public:
                                                 double value) = 0;
     // Column names of a table, in position order.
     virtual Result<std::vector<std::string>> columnNames(const std::string& table) = 0;
+    // The one query text the feed-database import runs, "select * from T where C = n" (keywords in
+    // any case, any blanks around the parts), answered through selectWhereEquals. Any other text gives
+    // an error value.
+    Result<RecordSet> query(const std::string& text);
 };
 
 // Opens database files; a missing file, a file that is not a database, or a damaged one gives an

@@ -1,0 +1,149 @@
+#include "platform/mdb/mdb_database.h"
+
+#include <charconv>
+
+#include "platform/mdb/child_process.h"
+#include "platform/mdb/mdb_reader.h"
+#include "platform/mdb/wire_format.h"
+
+namespace ruvezuv {
+namespace {
+
+using mdb::TableData;
+
+std::string damagedBecause(const std::string& path, const std::string& why) {
+    return "The database " + path + " is damaged or unreadable: " + why + ".";
+}
+
+template <class T>
+Result<T> isolated(const std::string& path, std::chrono::milliseconds limit,
+                   const std::function<Result<T>()>& read, std::string (*encode)(const Result<T>&),
+                   std::optional<Result<T>> (*decode)(const std::string&)) {
+    auto reply = mdb::runInChild([&] { return encode(read()); }, limit);
+    if (!reply)
+        return Result<T>::failure(damagedBecause(path, reply.error()));
+    auto decoded = decode(reply.value());
+    if (!decoded)
+        return Result<T>::failure(damagedBecause(path, "the reader's reply is incomplete"));
+    return std::move(*decoded);
+}
+
+std::string trimTrailingBlanks(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+int findColumn(const std::vector<std::string>& columns, const std::string& name) {
+    const std::string wanted = trimTrailingBlanks(name);
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        return s;
+    };
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == wanted)
+            return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (lower(columns[i]) == lower(wanted))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Jet compares a text column with a number by reading the text as a number.
+bool equalsNumber(const DbValue& v, double value) {
+    if (v.kind == DbValue::Kind::Number)
+        return v.number == value;
+    if (v.kind != DbValue::Kind::Text)
+        return false;
+    const char* b = v.text.data();
+    const char* e = b + v.text.size();
+    while (b < e && *b == ' ')
+        ++b;
+    while (e > b && e[-1] == ' ')
+        --e;
+    double d = 0;
+    const auto [end, ec] = std::from_chars(b, e, d);
+    return b < e && ec == std::errc() && end == e && d == value;
+}
+
+RecordSet toRecordSet(TableData&& t) {
+    const int fields = static_cast<int>(t.columns.size());
+    return RecordSet(std::move(t.rows), fields);
+}
+
+class MdbDatabase : public Database {
+public:
+    MdbDatabase(std::string path, std::vector<std::string> tables, MdbDatabaseProvider::Isolation isolation,
+                std::chrono::milliseconds limit)
+        : path_(std::move(path)), tables_(std::move(tables)), isolation_(isolation), limit_(limit) {}
+
+    std::vector<std::string> tableNames() override { return tables_; }
+
+    Result<RecordSet> openTable(const std::string& name) override {
+        auto t = read(name);
+        if (!t)
+            return Result<RecordSet>::failure(t.error());
+        return toRecordSet(std::move(t.value()));
+    }
+
+    Result<RecordSet> selectWhereEquals(const std::string& table, const std::string& column,
+                                        double value) override {
+        auto t = read(table);
+        if (!t)
+            return Result<RecordSet>::failure(t.error());
+        const int col = findColumn(t->columns, column);
+        if (col < 0)
+            return Result<RecordSet>::failure("The table \"" + trimTrailingBlanks(table) + "\" of " + path_ +
+                                              " has no column \"" + trimTrailingBlanks(column) + "\".");
+        TableData picked;
+        picked.columns = t->columns;
+        for (auto& row : t->rows) {
+            if (static_cast<std::size_t>(col) < row.size() &&
+                equalsNumber(row[static_cast<std::size_t>(col)], value))
+                picked.rows.push_back(std::move(row));
+        }
+        return toRecordSet(std::move(picked));
+    }
+
+    Result<std::vector<std::string>> columnNames(const std::string& table) override {
+        auto t = read(table);
+        if (!t)
+            return Result<std::vector<std::string>>::failure(t.error());
+        return std::move(t->columns);
+    }
+
+private:
+    Result<TableData> read(const std::string& name) {
+        if (isolation_ == MdbDatabaseProvider::Isolation::InProcess)
+            return mdb::readTable(path_, name);
+        return isolated<TableData>(
+            path_, limit_, [&] { return mdb::readTable(path_, name); }, &mdb::encodeTable, &mdb::decodeTable);
+    }
+
+    std::string path_;
+    std::vector<std::string> tables_;
+    MdbDatabaseProvider::Isolation isolation_;
+    std::chrono::milliseconds limit_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Database>> MdbDatabaseProvider::open(const std::string& path) {
+    using R = Result<std::unique_ptr<Database>>;
+    // Checked here as well as in the reader, so the common mistakes need no child process.
+    if (std::string problem = mdb::checkJetFile(path); !problem.empty())
+        return R::failure(problem);
+    auto names = isolation_ == Isolation::InProcess
+                     ? mdb::readTableNames(path)
+                     : isolated<std::vector<std::string>>(
+                           path, timeLimit_, [&] { return mdb::readTableNames(path); },
+                           &mdb::encodeTableNames, &mdb::decodeTableNames);
+    if (!names)
+        return R::failure(names.error());
+    return R(std::make_unique<MdbDatabase>(path, std::move(names.value()), isolation_, timeLimit_));
+}
+
+}  // namespace ruvezuv
