@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main_window_fixture.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+
+namespace ruvezuv {
+namespace {
+
+// A calibration file as the program writes it (CR LF lines), with two diets. maleC is the male time
+// exponent, 0 for a Location that was never calibrated.
+std::string calibrationFile(const std::string& name, const std::string& maleC, int maleBreed,
+                            int femaleBreed) {
+    const std::string q = "\"";
+    std::vector<std::string> lines = {
+        name,
+        q + "Amino Acid Values are Total (0) or Avail (1)" + q + "\t 1 ",
+        " 43.356\t" + maleC + "\t 6.472\t .078\t .170893",
+        " 45.168\t .823\t 5.991\t .073\t .22",
+        q + "No of Diets" + q + "\t 2 ",
+        q + "Change on Age(0) or Wt (1)" + q + "\t 1 ",
+        q + "Change Age,d" + q + "\t21.0\t35.0 ",
+        q + "Change wt, kg" + q + "\t .8\t 2 ",
+        q + "ENERGY" + q + "\t 3000\t 3100 ",
+        q + "F E correction, Male" + q + "\t1.0000",
+        q + "F E correction, Female" + q + "\t1.0000",
+        q + q + "             2 ",
+        q + q + "             0 ",
+        q + q + "             0 ",
+    };
+    for (int w = 1; w <= 15; ++w)
+        lines.push_back(" " + std::to_string(w) + " \t 31");
+    lines.push_back(" " + std::to_string(maleBreed) + " \t " + std::to_string(femaleBreed) + " ");
+    lines.push_back(" 0 \t 0 ");
+    lines.push_back(" 0 ");
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+class SelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.dir.write("Farm.clb", calibrationFile("Farm", " .797", 12, 13));
+        h.dir.write("Young.clb", calibrationFile("Young", " 0", 0, 0));
+    }
+    void start() {
+        StartUp(h.ctx);
+        h.dialogs.messages.clear();  // the missing GrowData.mdb
+    }
+    void choose(const std::string& entry) {
+        ComboBox& box = h.form().Location;
+        const int i = box.findExact(entry);
+        ASSERT_GE(i, 0) << entry;
+        box.select(i);
+        SelectLocation(h.ctx);
+    }
+    static std::vector<std::string> list(std::initializer_list<const char*> names) {
+        return std::vector<std::string>(names.begin(), names.end());
+    }
+    test::MainWindowHarness h;
+};
+
+TEST_F(SelectionTest, StartUpListsTheLocationsThenSearch) {
+    start();
+    EXPECT_EQ(h.form().Location.items, list({"Farm", "Young", "SEARCH"}));
+}
+
+TEST_F(SelectionTest, SelectingLoadsTheLocationAndResetsTheWindow) {
+    start();
+    h.model.WeekTemperature.fill(31);
+    h.model.WeekReferenceTemperature.fill(31);
+    h.state().CalcDone = true;
+    h.grid().setText(0, 0, "changed");
+    choose("Farm");
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    EXPECT_EQ(h.state().CalibrationFileName, "Farm.clb");
+    EXPECT_EQ(h.state().LocationName, "Farm");
+    EXPECT_TRUE(h.state().LocationReady);
+    EXPECT_FALSE(h.state().CalcDone);
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.797);
+    EXPECT_EQ(h.form().ComboMales.text, "Ross 308");
+    EXPECT_EQ(h.form().ComboFemales.text, "Ross 708");
+    EXPECT_EQ(h.grid().text(0, 0), "Diet Type");
+    const double weeks[16] = {0, 35, 29, 23, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
+    for (std::size_t w = 1; w <= 15; ++w) {
+        EXPECT_EQ(h.model.WeekReferenceTemperature[w], weeks[w]) << "week " << w;
+        EXPECT_EQ(h.model.WeekTemperature[w], weeks[w]) << "week " << w;
+    }
+    // Calibrated: the calculation is the next step.
+    EXPECT_EQ(h.form().Command1.backColour, kPressNext);
+    EXPECT_NE(h.form().CommandCalibrate.backColour, kPressNext);
+}
+
+TEST_F(SelectionTest, AnUncalibratedLocationPointsToCalibration) {
+    start();
+    choose("Young");
+    EXPECT_EQ(h.model.GrowthCurve[1][1], 0);
+    EXPECT_EQ(h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_NE(h.form().Command1.backColour, kPressNext);
+}
+
+TEST_F(SelectionTest, SelectingTwiceLeavesFifteenBreedNames) {
+    start();
+    choose("Farm");
+    choose("Farm");
+    EXPECT_EQ(h.form().ComboMales.items.size(), 15u);
+    EXPECT_EQ(h.form().ComboFemales.items.size(), 15u);
+    EXPECT_EQ(h.form().ComboMales.items.front(), "General");
+    EXPECT_EQ(h.form().ComboFemales.items.back(), "Arbor Acres Plus");
+}
+
+TEST_F(SelectionTest, TypingANewNameAndLeavingLoadsNothing) {
+    start();
+    h.state().CalcDone = true;
+    h.form().Location.text = "NewFarm";
+    LocationTextEdited(h.ctx);
+    EXPECT_FALSE(h.state().CalcDone);
+    EXPECT_EQ(h.form().Location.listIndex, -1);
+    LocationLostFocus(h.ctx);
+    EXPECT_EQ(h.state().LocationName, "");
+    EXPECT_FALSE(h.state().LocationReady);
+    EXPECT_EQ(h.model.GrowthCurve[1][0], 0);
+    EXPECT_EQ(h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_TRUE(h.dialogs.messages.empty());
+}
+
+TEST_F(SelectionTest, TypingAListedNameAndLeavingLoadsIt) {
+    start();
+    h.form().Location.text = "Farm";
+    LocationTextEdited(h.ctx);
+    LocationLostFocus(h.ctx);
+    EXPECT_EQ(h.state().LocationName, "Farm");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.797);
+}
+
+TEST_F(SelectionTest, LeavingTheBoxKeepsUnsavedEditsOfTheShownLocation) {
+    start();
+    choose("Farm");
+    h.grid().setText(4, 1, "3333");
+    LocationLostFocus(h.ctx);
+    EXPECT_EQ(h.grid().text(4, 1), "3333");
+}
+
+TEST_F(SelectionTest, InsertedNameComesFirstAndIsSelected) {
+    start();
+    h.dir.write("Trial1.clb", calibrationFile("Trial1", " .88", 1, 2));
+    InsertLocation(h.ctx, "Trial1");
+    EXPECT_EQ(h.form().Location.items, list({"Trial1", "Farm", "Young", "SEARCH"}));
+    EXPECT_EQ(h.form().Location.listIndex, 0);
+    EXPECT_EQ(h.form().Location.text, "Trial1");
+    EXPECT_TRUE(h.state().LocationReady);
+    EXPECT_EQ(h.state().LocationName, "Trial1");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.88);
+}
+
+TEST_F(SelectionTest, InsertingBeyondTwentyNamesKeepsThemAll) {
+    start();
+    for (int i = 1; i <= 25; ++i)
+        h.form().Location.items.insert(h.form().Location.items.begin(), "L" + std::to_string(i));
+    InsertLocation(h.ctx, "Imported");
+    ASSERT_EQ(h.form().Location.items.size(), 29u);
+    EXPECT_EQ(h.form().Location.items[0], "Imported");
+    EXPECT_EQ(h.form().Location.items[1], "L25");
+    EXPECT_EQ(h.form().Location.items.back(), "SEARCH");
+    EXPECT_TRUE(h.state().LocationReady);
+}
+
+TEST_F(SelectionTest, AnUnreadableLocationKeepsTheWindowAsItWas) {
+    start();
+    choose("Farm");
+    std::filesystem::remove(h.dir.file("Young.clb"));
+    h.form().Command1.backColour = kButtonFace;
+    choose("Young");
+    EXPECT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.state().LocationName, "Farm");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.797);
+    EXPECT_NE(h.form().CommandCalibrate.backColour, kPressNext);
+}
+
+TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
+    start();
+    const std::string firstFolder = h.dir.folder();
+    std::filesystem::create_directory(h.dir.file("other"));
+    h.dir.write("other/Barn.clb", calibrationFile("Barn", " .9", 3, 4));
+    h.dir.write("other/Acre.clb", calibrationFile("Acre", " .95", 3, 4));
+    const std::string barn = firstFolder + "other/Barn.clb";
+    h.dialogs.queueOpen(FileChoice{barn, "Barn.clb"});
+    choose("SEARCH");
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "open");
+    EXPECT_EQ(h.dialogs.shown[0].title, "Calibration File");
+    EXPECT_EQ(h.dialogs.shown[0].defaultAnswer, "*.clb");
+    EXPECT_EQ(h.state().DataFolder, firstFolder + "other/");
+    EXPECT_EQ(h.form().Location.items, list({"Acre", "Barn", "SEARCH"}));
+    EXPECT_EQ(h.form().Location.text, "Barn");
+    EXPECT_EQ(h.state().LocationName, "Barn");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.9);
+    EXPECT_EQ(h.form().ComboMales.text, "Cobb 700");
+
+    // The start folder was fixed at the first search; a cancelled search changes nothing.
+    h.dialogs.queueOpen(std::nullopt);
+    choose("SEARCH");
+    EXPECT_EQ(h.state().DataFolder, firstFolder + "other/");
+    EXPECT_EQ(h.form().Location.items, list({"Acre", "Barn", "SEARCH"}));
+    EXPECT_EQ(h.state().LocationName, "Barn");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.9);
+    EXPECT_TRUE(h.dialogs.unexpected.empty());
+    EXPECT_EQ(h.state().SearchStartFolder, firstFolder);
+}
+
+TEST_F(SelectionTest, SearchAcceptsABackslashPath) {
+    start();
+    std::filesystem::create_directory(h.dir.file("w"));
+    h.dir.write("w/Shed.clb", calibrationFile("Shed", " .91", 0, 0));
+    std::string path = h.dir.folder() + "w\\Shed.clb";
+    h.dialogs.queueOpen(FileChoice{path, "Shed.clb"});
+    SearchLocation(h.ctx);
+    EXPECT_EQ(h.state().DataFolder, h.dir.folder() + "w/");
+    EXPECT_EQ(h.state().LocationName, "Shed");
+    EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.91);
+}
+
+TEST_F(SelectionTest, NutrientListIsReadOnlyForALocationWithItsListFile) {
+    // Position 2 (the energy row), written as a print item padded to column 15.
+    h.dir.write("KDXList.txt", " 2            101 ME Poultry\r\n");
+    h.dir.write("KDX.clb", calibrationFile("KDX", " .797", 0, 0));
+    start();
+    choose("Farm");
+    EXPECT_EQ(h.grid().text(4, 0), "Energy");
+    choose("KDX");
+    EXPECT_EQ(h.grid().text(4, 0), "101 ME Poultry");
+    EXPECT_EQ(h.state().KdxNutrientNumber[2], 101);
+}
+
+TEST(ImportQuestion, YesOpensTheImportWindowNoDoesNothing) {
+    test::MainWindowHarness h;
+    h.dialogs.queueYesNo(false);
+    h.dialogs.queueYesNo(true);
+    CommandImport(h.ctx);
+    EXPECT_TRUE(h.windows.opened.empty());
+    CommandImport(h.ctx);
+    EXPECT_EQ(h.windows.opened, std::vector<std::string>{"import"});
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[0].text, "Enter Yes if Using an KDX Database - No - Exit");
+    EXPECT_TRUE(h.dialogs.unexpected.empty());
+}
+
+}  // namespace
+}  // namespace ruvezuv
