@@ -1,0 +1,18 @@
+#pragma once
+#include "trial/trial_context.h"
+
+namespace ruvezuv {
+
+// "Grid Search" (Command2): scales the energy and the other nutrients of every diet over a 21 x 21
+// grid, then lowers each diet's amino acids step by step while the fit does not get worse.
+void GridSearchClicked(TrialContext& ctx);
+
+// The 441-point grid over GridBaseDiet. Every point goes into the trace (objective, energy step,
+// protein step), written to Settings::gridSearchTracePath at the end; when it cannot be written the
+// search keeps its result and says once that no trace was written.
+void GridSearch(TrialContext& ctx);
+
+// The amino-acid reduction search from the best grid point, and the diets in GridOutcome.
+void aminolevel(TrialContext& ctx);
+
+}  // namespace ruvezuv

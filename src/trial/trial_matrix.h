@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace ruvezuv {
+
+// One ingredient line of the matrix file "AlxMatrix.tbx".
+struct TrialMatrixEntry {
+    int number = 0;  // the file's ingredient number, 0..30
+    std::string name;
+    std::array<double, 18> values{};  // matrix columns 0..17; 1 energy, 2..14 protein and amino acids
+};
+
+// The ingredient lines in file order.
+struct TrialMatrixFile {
+    std::vector<TrialMatrixEntry> entries;
+};
+
+inline constexpr const char* kTrialMatrixFileName = "AlxMatrix.tbx";
+
+// Reads the text of a matrix file: a header line, then one line per ingredient of TAB-terminated fields
+// (number, name, 18 values). Blank lines are skipped. A line without its 20 fields, a number that is
+// not a whole number in 0..30, more than 30 ingredients or none at all give a message naming the file
+// (`shownPath`) and the line.
+Result<TrialMatrixFile> ParseTrialMatrix(const std::string& text, const std::string& shownPath);
+
+}  // namespace ruvezuv
