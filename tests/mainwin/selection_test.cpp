@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "calibration_fixture.h"
 #include "main_window_fixture.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
@@ -9,43 +10,11 @@
 namespace ruvezuv {
 namespace {
 
-// A calibration file as the program writes it (CR LF lines), with two diets. maleC is the male time
-// exponent, 0 for a Location that was never calibrated.
-std::string calibrationFile(const std::string& name, const std::string& maleC, int maleBreed,
-                            int femaleBreed) {
-    const std::string q = "\"";
-    std::vector<std::string> lines = {
-        name,
-        q + "Amino Acid Values are Total (0) or Avail (1)" + q + "\t 1 ",
-        " 43.356\t" + maleC + "\t 6.472\t .078\t .170893",
-        " 45.168\t .823\t 5.991\t .073\t .22",
-        q + "No of Diets" + q + "\t 2 ",
-        q + "Change on Age(0) or Wt (1)" + q + "\t 1 ",
-        q + "Change Age,d" + q + "\t21.0\t35.0 ",
-        q + "Change wt, kg" + q + "\t .8\t 2 ",
-        q + "ENERGY" + q + "\t 3000\t 3100 ",
-        q + "F E correction, Male" + q + "\t1.0000",
-        q + "F E correction, Female" + q + "\t1.0000",
-        q + q + "             2 ",
-        q + q + "             0 ",
-        q + q + "             0 ",
-    };
-    for (int w = 1; w <= 15; ++w)
-        lines.push_back(" " + std::to_string(w) + " \t 31");
-    lines.push_back(" " + std::to_string(maleBreed) + " \t " + std::to_string(femaleBreed) + " ");
-    lines.push_back(" 0 \t 0 ");
-    lines.push_back(" 0 ");
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 class SelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.dir.write("Farm.clb", calibrationFile("Farm", " .797", 12, 13));
-        h.dir.write("Young.clb", calibrationFile("Young", " 0", 0, 0));
+        h.dir.write("Farm.clb", test::calibrationFile("Farm", " .797", 12, 13));
+        h.dir.write("Young.clb", test::calibrationFile("Young", " 0", 0, 0));
     }
     void start() {
         StartUp(h.ctx);
@@ -147,7 +116,7 @@ TEST_F(SelectionTest, LeavingTheBoxKeepsUnsavedEditsOfTheShownLocation) {
 
 TEST_F(SelectionTest, InsertedNameComesFirstAndIsSelected) {
     start();
-    h.dir.write("Trial1.clb", calibrationFile("Trial1", " .88", 1, 2));
+    h.dir.write("Trial1.clb", test::calibrationFile("Trial1", " .88", 1, 2));
     InsertLocation(h.ctx, "Trial1");
     EXPECT_EQ(h.form().Location.items, list({"Trial1", "Farm", "Young", "SEARCH"}));
     EXPECT_EQ(h.form().Location.listIndex, 0);
@@ -185,8 +154,8 @@ TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
     start();
     const std::string firstFolder = h.dir.folder();
     std::filesystem::create_directory(h.dir.file("other"));
-    h.dir.write("other/Barn.clb", calibrationFile("Barn", " .9", 3, 4));
-    h.dir.write("other/Acre.clb", calibrationFile("Acre", " .95", 3, 4));
+    h.dir.write("other/Barn.clb", test::calibrationFile("Barn", " .9", 3, 4));
+    h.dir.write("other/Acre.clb", test::calibrationFile("Acre", " .95", 3, 4));
     const std::string barn = firstFolder + "other/Barn.clb";
     h.dialogs.queueOpen(FileChoice{barn, "Barn.clb"});
     choose("SEARCH");
@@ -215,7 +184,7 @@ TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
 TEST_F(SelectionTest, SearchAcceptsABackslashPath) {
     start();
     std::filesystem::create_directory(h.dir.file("w"));
-    h.dir.write("w/Shed.clb", calibrationFile("Shed", " .91", 0, 0));
+    h.dir.write("w/Shed.clb", test::calibrationFile("Shed", " .91", 0, 0));
     std::string path = h.dir.folder() + "w\\Shed.clb";
     h.dialogs.queueOpen(FileChoice{path, "Shed.clb"});
     SearchLocation(h.ctx);
@@ -227,7 +196,7 @@ TEST_F(SelectionTest, SearchAcceptsABackslashPath) {
 TEST_F(SelectionTest, NutrientListIsReadOnlyForALocationWithItsListFile) {
     // Position 2 (the energy row), written as a print item padded to column 15.
     h.dir.write("KDXList.txt", " 2            101 ME Poultry\r\n");
-    h.dir.write("KDX.clb", calibrationFile("KDX", " .797", 0, 0));
+    h.dir.write("KDX.clb", test::calibrationFile("KDX", " .797", 0, 0));
     start();
     choose("Farm");
     EXPECT_EQ(h.grid().text(4, 0), "Energy");
