@@ -225,6 +225,17 @@ std::int16_t ParseWhole(const std::string& text) {
     return static_cast<std::int16_t>(rounded);
 }
 
+std::string FormatFixed(double x, int decimals) {
+    if (std::isnan(x)) {
+        return "NaN";
+    }
+    if (std::isinf(x)) {
+        return x < 0 ? "-Inf" : "Inf";
+    }
+    decimals = decimals < 0 ? 0 : decimals > 1000 ? 1000 : decimals;
+    return (x < 0 ? "-" : "") + roundedFixed(std::fabs(x), decimals);
+}
+
 std::string FormatSig3(double x) {
     return formatBanded(x, {2, 2, 1, 0, 0, 0});
 }

@@ -13,11 +13,15 @@ double LeadingNumber(const std::string& text);
 // CommaToPoint on the text, then the leading-number rule; the converted text is written back.
 double ParseNumber(std::string& text);
 // ParseNumber of a copy, for callers that keep their text.
-inline double ParseNumberOf(std::string text) { return ParseNumber(text); }
+inline double ParseNumberOf(std::string text) {
+    return ParseNumber(text);
+}
 
 // Replaces the first "," by "."; writes the new text back and returns it.
 std::string& CommaToPoint(std::string& text);
-inline std::string CommaToPointOf(std::string text) { return CommaToPoint(text); }
+inline std::string CommaToPointOf(std::string text) {
+    return CommaToPoint(text);
+}
 
 // The leading-number rule without comma conversion, rounded half to even; 0 when no number.
 // Values outside the 16-bit range are clamped to it.
@@ -27,6 +31,10 @@ std::int16_t ParseWhole(const std::string& text);
 std::string FormatSig3(double x);
 std::string FormatSig4(double x);
 std::string FormatSig5(double x);
+
+// x with exactly `decimals` decimals (at least one integer digit), rounded half away from zero on the
+// exact binary value: the "#0.00" kind of format. 0 shows as "0.00".
+std::string FormatFixed(double x, int decimals);
 
 // The text of a number as written into the Location files (' 3000', ' .5', '-1.5', ' 1E-05').
 std::string NumberText(double x);

@@ -140,6 +140,23 @@ TEST(DisplayFormTest, PrintsLargeIntegerPartsInFull) {
     EXPECT_EQ(negative, "-" + text + ".0");
 }
 
+TEST(FormatFixedTest, ShowsExactlyTheGivenDecimals) {
+    // Same rounding as the display forms (exact binary value, ties away from zero), checked by hand:
+    // 1.005 is stored just below 1.005, 0.125 and 2.5 are exact.
+    struct Case {
+        double x;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {{0, 2, "0.00"},       {1.5, 2, "1.50"},    {0.25, 2, "0.25"},
+                          {1.005, 2, "1.00"},   {0.125, 2, "0.13"},  {-0.125, 2, "-0.13"},
+                          {2.5, 0, "3"},        {21, 3, "21.000"},   {1234.5678, 1, "1234.6"},
+                          {0.0005, 3, "0.001"}, {0.9999, 3, "1.000"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatFixed(c.x, c.decimals), c.expected) << c.x << " " << c.decimals;
+    }
+}
+
 struct NumberTextCase {
     double x;
     const char* expected;
