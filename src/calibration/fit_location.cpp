@@ -1,0 +1,195 @@
+#include "calibration/fit_location.h"
+
+#include <cmath>
+#include <string>
+
+#include "calibration/final_adjustment.h"
+#include "calibration/objective.h"
+#include "calibration/quasi_newton.h"
+#include "calibration/reference_curve.h"
+#include "model/simulation.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr double kSettlingTolerance = 0.0001;
+constexpr std::int32_t kEvaluationBudget = 2000;
+
+constexpr double kLower[] = {50, 50, 50, 50, 4};
+constexpr double kUpper[] = {150, 200, 150, 200, 250};
+
+std::size_t ix(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+void Paint(AstartForm& form, Colour colour) {
+    form.CommandCalibrate.backColour = colour;
+}
+
+std::string SexWord(int sex) {
+    return sex == kMales ? "males" : sex == kFemales ? "females" : "both sexes";
+}
+
+void ShowProgress(AstartForm& form, const CalibrationState& cal, int sex) {
+    form.evaluations = cal.TotalEvaluations;
+    form.statusText =
+        "Calibrating " + SexWord(sex) + ": " + std::to_string(cal.TotalEvaluations) + " evaluations";
+}
+
+double BoxWeightGrams(const AppContext& ctx) {
+    return ConvertWeight(ctx.model, 1, ParseNumberOf(ctx.main.form.TextWt.text)) * 1000;
+}
+
+void SetBox(CalibrationState& cal) {
+    for (int i = 1; i <= kParamCount; ++i) {
+        cal.ParamLower[ix(i)] = kLower[i - 1];
+        cal.ParamUpper[ix(i)] = kUpper[i - 1];
+        cal.CalibrationParams[ix(i)] = 100;
+    }
+    for (int k = 0; k <= 3; ++k) {
+        cal.CurveBounds[ix(k)][0] = cal.ReferenceGrowth[ix(k + 1)] * cal.ParamLower[ix(k + 1)] / 100;
+        cal.CurveBounds[ix(k)][1] = cal.ReferenceGrowth[ix(k + 1)] * cal.ParamUpper[ix(k + 1)] / 100;
+    }
+}
+
+void Simulate(ModelState& m, CalibrationState& cal, MessageSink& messages) {
+    RunSimulation(m, messages);
+    cal.OtherRuns += 1;
+}
+
+// Cycles of the minimiser for the sex in RunSex until it settles; false when the fit was stopped.
+bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    const auto sex = ix(m.RunSex);
+
+    form.requestRepaint();
+    cal.EvaluationCount = 0;
+    SetBox(cal);
+
+    cal.IsFirstEvaluation = true;
+    objective.evaluate(cal);
+    cal.IsFirstEvaluation = false;
+    cal.BestObjective = cal.Objective;
+
+    Paint(form, kCalibrateCycling);
+    form.requestRepaint();
+    cal.PreviousFmin[sex] = 1000;
+
+    for (;;) {
+        if (QuasiNewtonCycle(cal, objective) == CycleEnd::FitStopped)
+            return false;
+        objective.evaluate(cal);
+        cal.Fmin = cal.Objective;
+        ForwardGradient(cal, objective);
+
+        if (std::fabs(cal.PreviousFmin[sex] - cal.Fmin) > kSettlingTolerance) {
+            cal.PreviousFmin[sex] = cal.Fmin;
+            continue;
+        }
+        // Settled: the best point met, not the last one tried, is what the model keeps.
+        for (std::size_t k = 0; k <= 3; ++k)
+            m.GrowthCurve[sex][k] = cal.BestGrowthCurve[sex][k];
+        m.FeedEfficiencyCorrection[sex] = cal.BestGrowthCurve[sex][4];
+        m.FeedEfficiencyCorrection[0] = 0.01;
+        m.TargetKind = 1;
+        m.TargetValue = TargetWeight(m, m.RunSex);
+        Simulate(m, cal, ctx.dialogs);
+        // Another cycle when the feed:gain at the target weight is worse than the target by more
+        // than 0.01, within the budget.
+        if (cal.TargetFeedToGain[sex] + m.FeedEfficiencyCorrection[0] < m.FeedToGain &&
+            cal.EvaluationCount < kEvaluationBudget)
+            continue;
+        return true;
+    }
+}
+
+FitEnd FinalStage(AppContext& ctx, CalibrationState& cal) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    Paint(form, kCalibrateFinal);
+    form.requestRepaint();
+    form.statusText = "Calibrating both sexes: final adjustment";
+
+    m.RunSex = kMales;
+    m.TargetKind = 1;
+    m.TargetValue = TargetWeight(m, kMales);
+    if (m.ResultSex == kMales) {
+        TargetWeight(m, kMales) = BoxWeightGrams(ctx);
+        m.TargetValue = TargetWeight(m, kMales);
+        cal.TargetFeedToGain[1] = ParseNumberOf(form.TextQVL.text);
+    }
+    Simulate(m, cal, ctx.dialogs);
+    if (m.RunFailed == kTrue) {
+        m.RunFailed = kFalse;
+        return FitEnd::FinalRunFailed;
+    }
+
+    for (std::size_t k = 0; k <= 3; ++k) {
+        double& value = m.GrowthCurve[1][k];
+        if (value > cal.CurveBounds[k][1])
+            value = cal.CurveBounds[k][1];
+        if (value < cal.CurveBounds[k][0])
+            value = cal.CurveBounds[k][0];
+    }
+
+    // From here on the runs simulate the flock's own sex to its own target weight, so that the
+    // adjustment compares like with like.
+    m.RunSex = m.ResultSex;
+    m.TargetKind = 1;
+    m.TargetValue = TargetWeight(m, m.ResultSex);
+    Simulate(m, cal, ctx.dialogs);
+    if (m.RunFailed == kTrue) {
+        m.RunFailed = kFalse;
+        return FitEnd::FinalRunFailed;
+    }
+
+    FinalAdjustment(m, cal, ctx.dialogs);
+    Simulate(m, cal, ctx.dialogs);
+    return FitEnd::Complete;
+}
+
+}  // namespace
+
+FitEnd FitLocation(AppContext& ctx, CalibrationState& cal) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    cal.TotalEvaluations = 0;
+    cal.OtherRuns = 0;
+    cal.FinalAdjustmentPasses = 0;
+    form.evaluations = 0;
+
+    m.RunFailed = kFalse;
+    m.RunSex = kMixed;
+    SetReferenceGrowth(m, cal);
+    form.statusText = "Calibrating: reference curve";
+    const ReferenceEnd reference =
+        BuildReferenceCurve(m, cal, ctx.dialogs, BoxWeightGrams(ctx), ParseNumberOf(form.TextQVL.text));
+    cal.OtherRuns += 1;
+    if (reference != ReferenceEnd::Done) {
+        m.RunFailed = kFalse;
+        return FitEnd::ReferenceStopped;
+    }
+
+    m.RunSex = kMales;
+    // The per-sex fit aims the females 0.005 better than their share.
+    cal.TargetFeedToGain[2] = cal.TargetFeedToGain[2] - 0.005;
+    Paint(form, kCalibratePreparing);
+
+    int sexShown = kMales;
+    ModelObjective objective(
+        m, ctx.dialogs, [&form, &sexShown](const CalibrationState& c) { ShowProgress(form, c, sexShown); });
+    for (int sex = kMales; sex <= kFemales; ++sex) {
+        m.RunSex = static_cast<Int16>(sex);
+        sexShown = sex;
+        if (sex == kFemales)
+            Paint(form, kCalibrateFemales);
+        if (!FitSex(ctx, cal, objective))
+            return FitEnd::MinimiserStopped;
+    }
+    return FinalStage(ctx, cal);
+}
+
+}  // namespace ruvezuv
