@@ -1,0 +1,58 @@
+// The desktop program: `ruvezuv [DATA_FOLDER]`.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyleFactory>
+
+#include "ui/app_paths.h"
+#include "ui/desktop_session.h"
+#include "ui/program_icon.h"
+#if RUVEZUV_HAVE_MDB
+#include "platform/mdb/mdb_database.h"
+#endif
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("ruvezuv-growth");
+    QApplication::setApplicationName("ruvezuv-growth");
+    QApplication::setApplicationDisplayName("Ruvezuv Growth");
+    QApplication::setDesktopFileName("ruvezuv-growth");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setWindowIcon(ruvezuv::ui::programIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Broiler growth on the diets you feed: Locations, calibration, trials.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("DATA_FOLDER", "Folder of the Location files (default: the last one used, "
+                                                "else the bundled demo data).");
+    parser.process(app);
+
+    const ruvezuv::ui::AppPaths paths = ruvezuv::ui::findAppPaths(
+        {RUVEZUV_SOURCE_DATA_DIR, RUVEZUV_INSTALLED_DATA_DIR,
+         QDir(QCoreApplication::applicationDirPath()).filePath("../share/ruvezuv-growth/data")});
+
+    QSettings settings;
+    QString dataFolder;
+    if (!parser.positionalArguments().isEmpty())
+        dataFolder = QFileInfo(parser.positionalArguments().front()).absoluteFilePath();
+    else if (const QString last = settings.value("dataFolder").toString(); !last.isEmpty() && QDir(last).exists())
+        dataFolder = last;
+    else
+        dataFolder = paths.demoFolder;
+
+    ruvezuv::ui::SessionOptions options;
+    options.dataFolder = ruvezuv::ui::asFolder(dataFolder);
+    options.programFolder = ruvezuv::ui::asFolder(paths.programFolder);
+    options.settings = ruvezuv::ui::defaultSettings();
+#if RUVEZUV_HAVE_MDB
+    options.databases = std::make_unique<ruvezuv::MdbDatabaseProvider>();
+#endif
+    ruvezuv::ui::DesktopSession session(std::move(options));
+    session.start();
+    const int status = QApplication::exec();
+    settings.setValue("dataFolder", QString::fromStdString(session.main().state.DataFolder));
+    return status;
+}

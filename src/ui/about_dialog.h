@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+
+#include "mainwin/astart_form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ruvezuv::ui {
+
+// The texts of the about box: the description it receives when it loads, its title and footer lines.
+QString aboutDescription();
+
+// frmAbout: a small fixed box that describes the program. However it closes, the "More Information"
+// option of the main window is switched off again.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    AboutDialog(AstartForm& mainForm, QWidget* parent);
+
+    QLabel* picIcon = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+protected:
+    void done(int result) override;
+
+private:
+    AstartForm& mainForm_;
+};
+
+}  // namespace ruvezuv::ui

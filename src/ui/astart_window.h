@@ -1,0 +1,85 @@
+#pragma once
+#include <QMainWindow>
+
+#include "mainwin/astart_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QMenu;
+
+namespace ruvezuv::ui {
+
+class DesktopSession;
+class GridView;
+
+// The main window Astart: a view of the AstartForm. Every user action writes the widget's state into
+// the form and runs the one handler of that action through the session; afterwards (and at every
+// repaint request of a long command) `pullForm` shows the form again.
+class AstartWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    AstartWindow(DesktopSession& session, AstartForm& form);
+
+    void pullForm();
+
+    // The widgets, named as the form's controls, for the session and the tests.
+    QComboBox* Location = nullptr;
+    QLineEdit* TextWt = nullptr;
+    QComboBox* ComboSex = nullptr;
+    QLineEdit* TextQVL = nullptr;
+    QLineEdit* TextAge = nullptr;
+    QComboBox* ComboDiets = nullptr;
+    QLineEdit* TextCost = nullptr;
+    QLineEdit* TextCarcass = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QComboBox* ComboWts = nullptr;
+    QComboBox* ComboEnergy = nullptr;
+    QComboBox* ComboAAs = nullptr;
+    QComboBox* ComboFeedCost = nullptr;
+    QComboBox* ComboMales = nullptr;
+    QComboBox* ComboFemales = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* CommandCalibrate = nullptr;
+    QPushButton* CommandNewRead = nullptr;
+    QPushButton* CommandSave = nullptr;
+    QPushButton* CommandImport = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* CommandChart = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    GridView* GridCurrFeed = nullptr;
+    QMenu* Popup1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildFlockBox();
+    QWidget* buildChoicesBox();
+    QWidget* buildCommandsBox();
+    QWidget* buildRulesBox();
+    void buildDietTable();
+    void buildMenus();
+    void connectChoices();
+    void connectCommands();
+    void connectDietTable();
+    void pullLabels();
+    void pullStatus();
+
+    DesktopSession& session_;
+    AstartForm& form_;
+    QLabel* labels_[8] = {};
+    QLabel* status_ = nullptr;
+    bool closing_ = false;
+};
+
+}  // namespace ruvezuv::ui

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/controls.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ruvezuv::ui {
+
+// Pulling shows a form-model control in its widget; a widget is only touched where it differs, so a
+// pull during typing never moves the cursor. Signals of the widget are blocked while it is pulled:
+// only the user's own actions reach the handlers.
+void pull(QLineEdit* edit, const TextBox& box);
+void pull(QComboBox* combo, const ComboBox& box);
+void pull(QCheckBox* check, const CheckBox& box);
+void pull(QPushButton* button, const Button& model);
+void pull(QAbstractButton* option, const OptionButton& model);
+void pull(QLabel* label, const Label& model);
+
+// Pushing writes what the user did into the form model before the handler runs.
+void pushText(ComboBox& box, const std::string& typed);
+
+}  // namespace ruvezuv::ui

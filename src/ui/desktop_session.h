@@ -1,0 +1,130 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "calibration/calibration_state.h"
+#include "mainwin/app_context.h"
+#include "trial/trial_context.h"
+#include "ui/growth_chart_data.h"
+#include "ui/qt_clipboard.h"
+#include "ui/qt_dialogs.h"
+
+class QWidget;
+
+namespace ruvezuv::ui {
+
+class AboutDialog;
+class AstartWindow;
+class GrowthChartWindow;
+class HistoryWindow;
+class TrialWindow;
+
+struct SessionOptions {
+    std::string dataFolder;     // the Location files; ends in "/"
+    std::string programFolder;  // the shipped files (the trial ingredient matrix); ends in "/"
+    Settings settings;
+    // The reader of the desktop database files; none means start-up reports GrowData.mdb as missing.
+    std::unique_ptr<DatabaseProvider> databases;
+    QString applicationTitle = QStringLiteral("Ruvezuv Growth");
+};
+
+// One program run of the desktop program: the model state and every form model, the Qt
+// implementations of the platform interfaces, and the windows, each created once. It runs the
+// handlers of the user's actions (one at a time), refreshes every window afterwards and answers the
+// logic's requests to open windows.
+class DesktopSession : public QObject, public WindowOpener {
+    Q_OBJECT
+public:
+    explicit DesktopSession(SessionOptions options);
+    ~DesktopSession() override;
+
+    // The main window's start-up, then the window is shown.
+    void start();
+
+    AppContext& context() { return ctx_; }
+    ModelState& model() { return *model_; }
+    MainWindow& main() { return *main_; }
+    AstartWindow* mainWindow() const { return astart_.get(); }
+    HistoryWindow* historyWindow() const;
+    AboutDialog* aboutDialog() const;
+    GrowthChartWindow* growthChart() const;
+    TrialWindow* trialWindow() const;
+    QtDialogs& dialogs() { return dialogs_; }
+    CalibrationState& calibration() { return calibration_; }
+    TrialContext& trialContext() { return trialCtx_; }
+
+    // Runs the handler of one user action, then shows every model again. A second action that arrives
+    // while one runs (its repaints let events through) is ignored: false.
+    bool run(const std::function<void()>& handler);
+    bool busy() const { return busy_ > 0; }
+    long ignoredInputs() const { return ignoredInputs_; }
+    void refreshAll();
+    // The explicit repaint of a long command: every window shows its model and the screen updates.
+    void repaintNow();
+    // Evaluations of the long command now running or last run, for the status bar.
+    long evaluationsNow() const;
+
+    // The main window's commands that do more than call one handler in the view.
+    void calculate();
+    void calibrate();
+    void popupCommand(int index);
+    void openGrowthChart();
+    const GrowthRunSeries& currentRun() const { return currentRun_; }
+    const GrowthRunSeries& previousRun() const { return previousRun_; }
+
+    // The feed-database and enzyme windows plug in here: a factory makes the window once, later
+    // requests show it again.
+    using WindowFactory = std::function<QWidget*(DesktopSession&)>;
+    void registerWindow(const std::string& name, WindowFactory factory);
+
+    void openTrialWindow() override;
+    void openEnzymeWindow() override;
+    void openImportWindow() override;
+    void openAboutWindow() override;
+    void openHistoryWindow() override;
+    void endProgram() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openRegistered(const std::string& name);
+    void recordRunForChart();
+    void drainInput();
+
+    std::unique_ptr<ModelState> model_;
+    std::unique_ptr<MainWindow> main_;
+    QtDialogs dialogs_;
+    QtClipboard clipboard_;
+    LocalFileSystem files_;
+    std::unique_ptr<DatabaseProvider> databases_;
+    Settings settings_;
+    CalibrationState calibration_;
+    AppContext ctx_;
+    TrialState trialState_;
+    TrialForm trialForm_;
+    TrialContext trialCtx_;
+
+    std::unique_ptr<AstartWindow> astart_;
+    QPointer<HistoryWindow> history_;
+    QPointer<AboutDialog> about_;
+    QPointer<GrowthChartWindow> chart_;
+    QPointer<TrialWindow> trial_;
+    std::map<std::string, WindowFactory> factories_;
+    std::map<std::string, QPointer<QWidget>> registered_;
+
+    GrowthRunSeries currentRun_;
+    GrowthRunSeries previousRun_;
+
+    int busy_ = 0;
+    long ignoredInputs_ = 0;
+    qint64 lastRepaintMs_ = 0;
+    bool ending_ = false;
+};
+
+}  // namespace ruvezuv::ui

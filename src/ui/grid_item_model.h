@@ -1,0 +1,45 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <cstdint>
+
+#include "platform/table_model.h"
+
+namespace ruvezuv::ui {
+
+// A thin Qt adapter over a TableModel. The fixed (heading) row and column of the table become the
+// view's header sections, so view index (r, c) is table cell (r + fixedRows, c + fixedCols). The
+// adapter never keeps cell data of its own: `sync` tells the view what changed in the table.
+class GridItemModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridItemModel(TableModel& table, QObject* parent = nullptr);
+
+    TableModel& table() { return table_; }
+    int rowOffset() const { return table_.rows() > 0 ? fixedRows_ : 0; }
+    int colOffset() const { return table_.cols() > 0 ? fixedCols_ : 0; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Brings the view up to date with the table: a reset when its size or fixed parts changed,
+    // otherwise one dataChanged for everything when its revision moved. True when anything changed.
+    bool sync();
+
+Q_SIGNALS:
+    // The user finished editing table cell (row, col) (table coordinates).
+    void cellEdited(int row, int col);
+
+private:
+    TableModel& table_;
+    int rows_ = 0;
+    int cols_ = 0;
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace ruvezuv::ui

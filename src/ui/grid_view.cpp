@@ -1,0 +1,187 @@
+#include "ui/grid_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "ui/grid_item_model.h"
+#include "ui/twips.h"
+
+namespace ruvezuv::ui {
+
+GridKey toGridKey(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_C:
+            return GridKey::C;
+        case Qt::Key_A:
+            return GridKey::A;
+        case Qt::Key_X:
+            return GridKey::X;
+        case Qt::Key_V:
+            return GridKey::V;
+        case Qt::Key_Insert:
+            return GridKey::Insert;
+        default:
+            return GridKey::Other;
+    }
+}
+
+GridView::GridView(TableModel& table, QWidget* parent)
+    : QTableView(parent), table_(table), model_(new GridItemModel(table, this)) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsClickable(false);
+    verticalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(true);
+    verticalHeader()->setHighlightSections(true);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int rowHeight = fontMetrics().height() + 6;
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(model_, &GridItemModel::cellEdited, this, [this](int row, int col) {
+        if (onCellEdited)
+            onCellEdited(row, col);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        lastWidths_.clear();
+        lastRow_ = lastCol_ = lastRowSel_ = lastColSel_ = -1;
+    });
+    refresh();
+}
+
+void GridView::refresh() {
+    model_->sync();
+    horizontalHeader()->setVisible(model_->rowOffset() > 0 || table_.fixedRows > 0);
+    verticalHeader()->setVisible(model_->colOffset() > 0 || table_.fixedCols > 0);
+    applyWidths();
+    applySelection();
+    if (viewport())
+        viewport()->update();
+}
+
+void GridView::applyWidths() {
+    std::vector<int> widths(static_cast<std::size_t>(table_.cols()));
+    for (int c = 0; c < table_.cols(); ++c)
+        widths[static_cast<std::size_t>(c)] = table_.colWidth(c);
+    if (widths == lastWidths_)
+        return;
+    lastWidths_ = widths;
+    const int offset = model_->colOffset();
+    for (int c = 0; c < table_.cols(); ++c) {
+        const int twips = widths[static_cast<std::size_t>(c)];
+        if (c < offset) {
+            // The heading column is the vertical header.
+            if (twips > 0)
+                verticalHeader()->setFixedWidth(twipsToPixels(twips, this));
+            else
+                verticalHeader()->setMinimumWidth(0);
+        } else if (twips > 0) {
+            setColumnWidth(c - offset, twipsToPixels(twips, this));
+        } else {
+            setColumnWidth(c - offset, horizontalHeader()->defaultSectionSize());
+        }
+    }
+}
+
+void GridView::applySelection() {
+    if (table_.Row == lastRow_ && table_.Col == lastCol_ && table_.RowSel == lastRowSel_ &&
+        table_.ColSel == lastColSel_)
+        return;
+    lastRow_ = table_.Row;
+    lastCol_ = table_.Col;
+    lastRowSel_ = table_.RowSel;
+    lastColSel_ = table_.ColSel;
+    if (!selectionModel())
+        return;
+    applying_ = true;
+    const int ro = model_->rowOffset();
+    const int co = model_->colOffset();
+    const auto clampRow = [&](int r) { return std::clamp(r - ro, 0, std::max(0, model_->rowCount() - 1)); };
+    const auto clampCol = [&](int c) { return std::clamp(c - co, 0, std::max(0, model_->columnCount() - 1)); };
+    const bool inside = table_.Row >= ro && table_.Col >= co && table_.Row < table_.rows() &&
+                        table_.Col < table_.cols() && model_->rowCount() > 0 && model_->columnCount() > 0;
+    if (!inside) {
+        // The logic moved the current cell onto a heading (a copy does): nothing of the body is current.
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const QModelIndex current = model_->index(table_.Row - ro, table_.Col - co);
+        const QModelIndex corner = model_->index(clampRow(table_.RowSel), clampCol(table_.ColSel));
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(current, corner), QItemSelectionModel::ClearAndSelect);
+        scrollTo(current);
+    }
+    applying_ = false;
+}
+
+void GridView::pushSelection() {
+    if (applying_ || !selectionModel())
+        return;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (!current.isValid())
+        return;
+    const int ro = model_->rowOffset();
+    const int co = model_->colOffset();
+    int rowSel = current.row();
+    int colSel = current.column();
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (!range.contains(current))
+            continue;
+        rowSel = current.row() == range.top() ? range.bottom() : range.top();
+        colSel = current.column() == range.left() ? range.right() : range.left();
+        break;
+    }
+    table_.select(current.row() + ro, current.column() + co, rowSel + ro, colSel + co);
+    lastRow_ = table_.Row;
+    lastCol_ = table_.Col;
+    lastRowSel_ = table_.RowSel;
+    lastColSel_ = table_.ColSel;
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    pushSelection();
+}
+
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    pushSelection();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    if (onPressed)
+        onPressed();
+    if (event->button() == Qt::RightButton) {
+        // The highlighted cells stay highlighted: the menu acts on them.
+        if (popup_)
+            popup_->exec(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && onDoubleClicked)
+        onDoubleClicked();
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    pushSelection();
+    if (onKey && onKey(event)) {
+        event->accept();
+        refresh();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace ruvezuv::ui

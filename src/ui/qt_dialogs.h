@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace ruvezuv::ui {
+
+// "CLB File | *.clb" (description and pattern pairs separated by "|") as Qt's file-dialog filter list.
+QStringList toQtFilters(const std::string& filter);
+
+// The modal dialogs of the logic as Qt dialogs: every box is modal over the window that is active when
+// it opens and carries the application's title.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override;
+    std::optional<FileChoice> openFile(const FileDialogRequest& request) override;
+    std::optional<FileChoice> saveFile(const FileDialogRequest& request) override;
+
+    const QString& applicationTitle() const { return title_; }
+
+private:
+    std::optional<FileChoice> fileDialog(const FileDialogRequest& request, bool save);
+    QString title_;
+};
+
+}  // namespace ruvezuv::ui
