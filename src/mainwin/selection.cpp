@@ -75,6 +75,12 @@ void SelectLocation(AppContext& ctx) {
     if (box.items[static_cast<std::size_t>(box.listIndex)] == kSearchEntry) {
         // The search selects the Location it found, and that selection loads it.
         SearchLocation(ctx);
+        if (box.text == kSearchEntry) {
+            // Cancelled, or the chosen file is not listed: the box shows the Location it held, so that a
+            // later save does not name a Location "SEARCH".
+            box.listIndex = box.findExact(st.LocationName);
+            box.text = st.LocationName;
+        }
         return;
     }
 
@@ -109,7 +115,9 @@ void InsertLocation(AppContext& ctx, const std::string& name) {
 void LocationLostFocus(AppContext& ctx) {
     // Leaving the box reloads only a Location other than the one shown: reloading the same one would
     // throw away the user's unsaved edits of the diet table.
-    if (ctx.form().Location.text != ctx.state().LocationName)
+    // A search starts only when "SEARCH" is picked, not when the box is left.
+    const std::string& text = ctx.form().Location.text;
+    if (text != ctx.state().LocationName && text != kSearchEntry)
         SelectLocation(ctx);
     if (!calibrated(ctx.model))
         ctx.form().CommandCalibrate.backColour = kPressNext;

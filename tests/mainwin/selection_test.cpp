@@ -18,7 +18,9 @@ protected:
     }
     void start() {
         StartUp(h.ctx);
-        h.dialogs.messages.clear();  // the missing GrowData.mdb
+        // The message of the missing GrowData.mdb.
+        h.dialogs.messages.clear();
+        h.dialogs.shown.clear();
     }
     void choose(const std::string& entry) {
         ComboBox& box = h.form().Location;
@@ -177,8 +179,20 @@ TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
     EXPECT_EQ(h.form().Location.items, list({"Acre", "Barn", "SEARCH"}));
     EXPECT_EQ(h.state().LocationName, "Barn");
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.9);
+    EXPECT_EQ(h.form().Location.text, "Barn");
+    EXPECT_EQ(h.form().Location.listIndex, 1);
     EXPECT_TRUE(h.dialogs.unexpected.empty());
     EXPECT_EQ(h.state().SearchStartFolder, firstFolder);
+}
+
+TEST_F(SelectionTest, LeavingTheBoxNeverStartsASearch) {
+    start();
+    choose("Farm");
+    ComboBox& box = h.form().Location;
+    box.select(box.findExact("SEARCH"));
+    LocationLostFocus(h.ctx);
+    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.state().LocationName, "Farm");
 }
 
 TEST_F(SelectionTest, SearchAcceptsABackslashPath) {
