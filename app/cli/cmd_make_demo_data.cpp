@@ -1,0 +1,200 @@
+// ruvezuv-cli make-demo-data (not listed in --help): writes the demo Locations from their diet programmes
+// with the program's own "Save Calibration", so the shipped files are exactly what the program writes.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "location/location_files.h"
+#include "mainwin/startup.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitFailed = 2;
+// Columns of the diet programmes: location, diet, name, cost per kg, feed weight (kg), day of change,
+// then energy (kcal/kg) and the nutrients in diet-table order down to available phosphorus.
+constexpr int kCsvColumns = 22;
+constexpr int kNameColumn = 2;
+constexpr int kCostColumn = 3;
+constexpr int kFeedWeightColumn = 4;
+constexpr int kChangeDayColumn = 5;
+constexpr int kEnergyColumn = 6;
+constexpr int kDietTableRows = 20;
+
+// The flock of each demo Location: the figures a nutritionist would calibrate it from. The growth
+// curves are the breed averages until a calibration is saved over them.
+struct DemoFlock {
+    const char* name;
+    int sex;  // ComboSex list index
+    const char* weightKg;
+    const char* feedToGain;
+    const char* ageDays;
+    const char* breed;
+};
+
+const DemoFlock kFlocks[] = {
+    {"Riverbend", 0, "2.5", "1.60", "38", "Ross 308"},
+    {"Hillcrest", 1, "3.0", "1.68", "41", "Cobb 500"},
+    {"Northfield", 2, "2.2", "1.62", "38", "Arbor Acres Plus"},
+};
+
+// Reference temperatures of weeks 1..15.
+double weekTemperature(std::size_t week) {
+    return week == 1 ? 35.0 : week == 2 ? 29.0 : week == 3 ? 23.0 : 20.0;
+}
+
+using CsvRow = std::vector<std::string>;
+
+std::vector<CsvRow> readDiets(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "Could not read " + path;
+        return {};
+    }
+    std::vector<CsvRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        CsvRow row;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            row.push_back(field);
+        if (row.size() != kCsvColumns) {
+            error = "Expected " + std::to_string(kCsvColumns) + " fields: " + line;
+            return {};
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void selectByText(ComboBox& box, const std::string& entry) {
+    box.select(box.findExact(entry));
+}
+
+// Fills the window and the model as a user would before pressing "Save Calibration".
+bool prepareLocation(CliSession& s, const DemoFlock& flock, const std::vector<CsvRow>& diets,
+                     std::string& error) {
+    AppContext& ctx = s.context();
+    AstartForm& form = s.form();
+    ModelState& m = s.model();
+
+    std::vector<const CsvRow*> own;
+    for (const CsvRow& row : diets)
+        if (row[0] == flock.name)
+            own.push_back(&row);
+    if (own.empty() || own.size() > static_cast<std::size_t>(kMaxDiets)) {
+        error = std::string("No diets (or more than five) for ") + flock.name;
+        return false;
+    }
+    const int count = static_cast<int>(own.size());
+
+    form.Location.text = flock.name;
+    form.Location.listIndex = -1;
+    form.ComboSex.select(flock.sex);
+    form.TextWt.text = flock.weightKg;
+    form.TextQVL.text = flock.feedToGain;
+    form.TextAge.text = flock.ageDays;
+    form.ComboDiets.select(count);
+    ChoiceChanged(ctx, ChoiceBox::Diets);
+    form.ComboWts.select(0);
+    m.WeightUnit = 0;
+    form.ComboEnergy.select(0);
+    ChoiceChanged(ctx, ChoiceBox::Energy);
+    form.ComboFeedCost.select(0);
+    ChoiceChanged(ctx, ChoiceBox::FeedCost);
+    form.ComboAAs.select(0);
+    ChoiceChanged(ctx, ChoiceBox::AAs);
+    selectByText(form.ComboMales, flock.breed);
+    ChoiceChanged(ctx, ChoiceBox::Males);
+    selectByText(form.ComboFemales, flock.breed);
+    ChoiceChanged(ctx, ChoiceBox::Females);
+    if (form.ComboMales.listIndex < 0) {
+        error = std::string("Unknown breed ") + flock.breed;
+        return false;
+    }
+
+    // The breed averages of both breeds, as a calibration starts from them.
+    for (std::size_t sex = 1; sex <= 2; ++sex)
+        for (std::size_t k = 0; k <= 3; ++k)
+            m.GrowthCurve[sex][k] = (m.BreedCurveTable[k][sex][static_cast<std::size_t>(m.FemaleBreed)] +
+                                     m.BreedCurveTable[k][sex][static_cast<std::size_t>(m.MaleBreed)]) *
+                                    0.5;
+    m.FeedEfficiencyCorrection[1] = 0;
+    m.FeedEfficiencyCorrection[2] = 0;
+    m.ChangeOnFeed = 1;
+    m.RunSex = static_cast<Int16>(flock.sex);
+    for (std::size_t w = 1; w <= 15; ++w)
+        m.WeekTemperature[w] = weekTemperature(w);
+    s.state().LocationDietCount = static_cast<std::int16_t>(count);
+    s.state().LocationName = flock.name;
+
+    TableModel& grid = form.GridCurrFeed;
+    for (int d = 1; d <= count; ++d) {
+        const CsvRow& row = *own[static_cast<std::size_t>(d - 1)];
+        const auto field = [&](int column) { return row[static_cast<std::size_t>(column)]; };
+        grid.setText(0, d, field(kNameColumn));
+        grid.setText(1, d, field(kChangeDayColumn));
+        grid.setText(2, d, field(kCostColumn));
+        grid.setText(3, d, field(kFeedWeightColumn));
+        for (int r = 4; r < kDietTableRows; ++r)
+            grid.setText(r, d, field(kEnergyColumn + r - 4));
+        // The calibration file keeps the model's change days, feed weights and energies.
+        const auto di = static_cast<std::size_t>(d);
+        m.DietChangeDay[static_cast<std::size_t>(flock.sex)][di] = std::stod(field(kChangeDayColumn));
+        m.DietFeedWeight[di] = std::stod(field(kFeedWeightColumn));
+        for (std::size_t x = 0; x <= 2; ++x)
+            m.CalibrationDietEnergy[x][di] = std::stod(field(kEnergyColumn));
+    }
+    return true;
+}
+
+int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io& io) {
+    std::string error;
+    const std::vector<CsvRow> diets = readDiets(dietsPath, error);
+    if (!error.empty()) {
+        io.err << error << "\n";
+        return kExitFailed;
+    }
+    for (const DemoFlock& flock : kFlocks) {
+        CliSession s;
+        s.open(outFolder);
+        s.takeMessages();  // start-up notes (no start-up database here) are not the save's concern
+        if (!prepareLocation(s, flock, diets, error)) {
+            io.err << error << "\n";
+            return kExitFailed;
+        }
+        const std::string folder = withTrailingSlash(outFolder);
+        s.dialogs().saveChoice = FileChoice{folder + flock.name + ".clb", std::string(flock.name) + ".clb"};
+        SaveLocation(s.context());
+        for (const std::string& text : s.messages())
+            io.err << text << "\n";
+        if (!s.messages().empty())
+            return kExitFailed;
+        io.out << "Wrote " << folder << flock.name << " (.clb .stg .cal .dts)\n";
+    }
+    return 0;
+}
+
+void setupMakeDemoData(CLI::App& root, Io& io, int& exitCode) {
+    auto diets = std::make_shared<std::string>();
+    auto out = std::make_shared<std::string>();
+    CLI::App* cmd =
+        root.add_subcommand("make-demo-data", "Write the demo Locations from their diet programmes");
+    cmd->group("");  // a maintainer's tool: kept out of --help
+    cmd->add_option("--diets", *diets, "Diet programmes (CSV)")->required();
+    cmd->add_option("--out", *out, "Folder to write the Locations into")->required();
+    cmd->callback([diets, out, &io, &exitCode] { exitCode = makeDemoData(*diets, *out, io); });
+}
+
+const bool registered = registerCommand("make-demo-data", &setupMakeDemoData);
+
+}  // namespace
+}  // namespace ruvezuv::cli
