@@ -17,7 +17,8 @@ struct Settings {
     std::string gridSearchTracePath;
 };
 
-// A table read from a database at start-up, held as text as the main window keeps it.
+// A table read from a database at start-up, held as text as the main window keeps it: slot c of a row
+// holds column c of the record (slot 0, column 0, is not read); a null is held as "0".
 using TextTable = std::vector<std::vector<std::string>>;
 
 // The window-level state of Astart besides its controls: what Parts of the program share through it.
