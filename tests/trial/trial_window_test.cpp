@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "numfmt/numfmt.h"
+#include "support/test_paths.h"
+#include "trial/trial_matrix.h"
+#include "trial/trial_texts.h"
+#include "trial/trial_window.h"
+#include "trial_harness.h"
+
+namespace ruvezuv {
+namespace {
+
+using test::matrixLine;
+using test::matrixValues;
+using test::TrialHarness;
+
+const std::string kHeader = "No\tName\tPrice\tME\t\r\n";
+
+TEST(TrialMatrix, ReadsNumbersNamesAndValuesFieldByField) {
+    std::vector<std::string> values = matrixValues("3350", "8,5", "0.26");
+    values[17] = "0.02";
+    std::string soy = matrixLine("2", "Soybean Meal", matrixValues("2440", "48.5"));
+    soy.insert(soy.size() - 2, "text after the last tab is not read");
+    const std::string text = kHeader + matrixLine("1", "Corn", values) + "\r\n" + soy;
+    Result<TrialMatrixFile> file = ParseTrialMatrix(text, "m.tbx");
+    ASSERT_TRUE(file.ok()) << file.error();
+    ASSERT_EQ(file->entries.size(), 2u);
+    const TrialMatrixEntry& corn = file->entries[0];
+    EXPECT_EQ(corn.number, 1);
+    EXPECT_EQ(corn.name, "Corn");
+    EXPECT_EQ(corn.values[1], 3350.0);
+    EXPECT_EQ(corn.values[2], 8.5);  // a decimal comma reads as a point
+    EXPECT_EQ(corn.values[5], 0.26);
+    EXPECT_EQ(corn.values[17], 0.02);
+    EXPECT_EQ(file->entries[1].name, "Soybean Meal");
+    EXPECT_EQ(file->entries[1].values[2], 48.5);
+}
+
+TEST(TrialMatrix, RefusesDamagedFilesWithTheLineNamed) {
+    std::string shortLine = "3\tBarley\t0\t2640\t11\t\r\n";
+    std::string manyLines;
+    for (int i = 1; i <= 31; ++i)
+        manyLines += matrixLine(std::to_string(i % 31), "I" + std::to_string(i), matrixValues("3000", "9"));
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")) + shortLine,
+         "The ingredient matrix file m.tbx, line 3: expected an ingredient number, a name and 18 values, "
+         "each followed by a tab."},
+        {kHeader + matrixLine("31", "Corn", matrixValues("3350", "8.5")),
+         "The ingredient matrix file m.tbx, line 2: the ingredient number 31 is outside 0 to 30."},
+        {kHeader + matrixLine("-1", "Corn", matrixValues("3350", "8.5")),
+         "The ingredient matrix file m.tbx, line 2: the ingredient number -1 is outside 0 to 30."},
+        {kHeader + matrixLine("one", "Corn", matrixValues("3350", "8.5")),
+         "The ingredient matrix file m.tbx, line 2: expected an ingredient number, a name and 18 values, "
+         "each followed by a tab."},
+        {kHeader + manyLines, "The ingredient matrix file m.tbx holds more than 30 ingredients."},
+        {kHeader, "The ingredient matrix file m.tbx holds no ingredients."},
+        {"", "The ingredient matrix file m.tbx holds no ingredients."},
+    };
+    for (const Case& c : cases) {
+        Result<TrialMatrixFile> file = ParseTrialMatrix(c.text, "m.tbx");
+        ASSERT_FALSE(file.ok()) << c.expected;
+        EXPECT_EQ(file.error(), c.expected);
+    }
+}
+
+// The shipped matrix must be usable by the analysis: ingredient 1 with energy (the analysis checks it),
+// and every line consistent in itself.
+TEST(TrialMatrix, TheShippedMatrixIsConsistent) {
+    TrialHarness h;
+    std::optional<std::string> text = h.files.readFile(std::string(RUVEZUV_DATA_DIR) + "/AlxMatrix.tbx");
+    ASSERT_TRUE(text.has_value());
+    Result<TrialMatrixFile> file = ParseTrialMatrix(*text, "AlxMatrix.tbx");
+    ASSERT_TRUE(file.ok()) << file.error();
+    ASSERT_EQ(file->entries.size(), 10u);
+    for (std::size_t i = 0; i < file->entries.size(); ++i) {
+        const TrialMatrixEntry& e = file->entries[i];
+        EXPECT_EQ(e.number, static_cast<int>(i) + 1) << e.name;  // numbers follow the list positions
+        EXPECT_GT(e.values[1], 1500.0) << e.name;
+        EXPECT_LE(e.values[7], e.values[2]) << e.name;      // lysine within the protein
+        EXPECT_GE(e.values[7 + 0], e.values[8]) << e.name;  // phe + tyr at least phe
+        EXPECT_GE(e.values[9], e.values[10]) << e.name;     // met + cys at least met
+    }
+    EXPECT_EQ(file->entries[0].name, "Corn");
+}
+
+TEST(TrialWindow, LoadLaysOutTheTablesAndOffersTheIngredients) {
+    TrialHarness h;
+    h.setDiets({{"3000", "22,5", "1.4"}, {"3100", "20"}});
+    h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")) +
+                  matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
+    h.load();
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    EXPECT_EQ(h.form.widthTwips, h.form.SSTab1.widthTwips + 300);
+    EXPECT_EQ(h.form.GridIngreds.cols(), 6);
+    EXPECT_EQ(h.form.GridIngreds.text(0, 0), "Ingredient Name");
+    EXPECT_EQ(h.form.GridIngreds.text(0, 5), "Diet 5");
+    EXPECT_EQ(h.form.GridIngreds.colWidth(0), 2400);
+    EXPECT_EQ(h.form.GridIngreds.colWidth(3), 1500);
+    EXPECT_EQ(h.form.GridOutcome.text(0, 2), "Protein/Lysine Increase");
+    EXPECT_EQ(h.form.GridOutcomePlace.height, 4400);
+    EXPECT_EQ(h.form.ComboIngred.items, (std::vector<std::string>{"Corn", "Wheat"}));
+    EXPECT_EQ(h.trial.TrialIngredientNames[2], "Wheat");
+    EXPECT_EQ(h.trial.TrialMatrix[2][1], 3120.0);
+    EXPECT_EQ(h.trial.TrialMatrix[1][2], 8.5);
+    // writeCurrNuts: the diet table as shown, a decimal comma read as a point.
+    EXPECT_EQ(h.trial.MainGridNutrients[1][1], 3000.0);
+    EXPECT_EQ(h.trial.MainGridNutrients[1][2], 22.5);
+    EXPECT_EQ(h.trial.MainGridNutrients[1][3], 1.4);
+    EXPECT_EQ(h.trial.MainGridNutrients[2][1], 3100.0);
+    EXPECT_EQ(h.form.Text2.text, "New Name Here");
+    EXPECT_EQ(h.form.Text3.text, "Dose, % Here");
+}
+
+TEST(TrialWindow, AMissingOrDamagedMatrixIsSaidAndOffersNothing) {
+    {
+        TrialHarness h;
+        h.setDiets({{"3000", "22"}});
+        h.load();
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        EXPECT_NE(h.dialogs.messages[0].find("AlxMatrix.tbx could not be read"), std::string::npos);
+        EXPECT_TRUE(h.form.ComboIngred.items.empty());
+    }
+    {
+        TrialHarness h;
+        h.setDiets({{"3000", "22"}});
+        h.writeMatrix(kHeader + matrixLine("40", "Corn", matrixValues("3350", "8.5")));
+        h.load();
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        EXPECT_NE(h.dialogs.messages[0].find("outside 0 to 30"), std::string::npos);
+        EXPECT_TRUE(h.form.ComboIngred.items.empty());
+        EXPECT_EQ(h.trial.TrialMatrix[1][1], 0.0);
+    }
+}
+
+TEST(TrialWindow, DoubleClicksWriteAndEmptyIngredientRows) {
+    TrialHarness h;
+    h.setDiets({{"3000", "22"}});
+    h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")) +
+                  matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
+    h.load();
+    TableModel& g = h.form.GridIngreds;
+
+    h.form.ComboIngred.select(1);
+    g.setCurrent(2, 3);
+    ChooseIngredient(h.ctx);
+    EXPECT_EQ(g.text(2, 0), "Wheat");
+    EXPECT_EQ(h.trial.SelectedIngredient[2], 2);
+
+    // A second double-click empties the name but keeps the choice.
+    h.form.ComboIngred.select(0);
+    ChooseIngredient(h.ctx);
+    EXPECT_EQ(g.text(2, 0), "");
+    EXPECT_EQ(h.trial.SelectedIngredient[2], 2);
+
+    // A third writes the list's current choice.
+    ChooseIngredient(h.ctx);
+    EXPECT_EQ(g.text(2, 0), "Corn");
+    EXPECT_EQ(h.trial.SelectedIngredient[2], 1);
+
+    // Nothing chosen in the list: the row shows the box's text and holds no ingredient.
+    h.form.ComboIngred.listIndex = -1;
+    h.form.ComboIngred.text = "Select up to 4 Ingredients";
+    g.setCurrent(1, 0);
+    ChooseIngredient(h.ctx);
+    EXPECT_EQ(g.text(1, 0), "Select up to 4 Ingredients");
+    EXPECT_EQ(h.trial.SelectedIngredient[1], 0);
+
+    // The heading row takes no choice.
+    g.setCurrent(0, 0);
+    ChooseIngredient(h.ctx);
+    EXPECT_EQ(g.text(0, 0), "Ingredient Name");
+}
+
+TEST(TrialWindow, TabsShowTheIngredientTableOnTheFirstTabOnly) {
+    TrialForm form;
+    form.GridOutcomePlace.visible = false;
+    SelectTrialTab(form, 2);
+    EXPECT_FALSE(form.GridIngredsPlace.visible);
+    EXPECT_TRUE(form.GridOutcomePlace.visible);
+    EXPECT_EQ(form.SSTab1.current, 2);
+    SelectTrialTab(form, 0);
+    EXPECT_TRUE(form.GridIngredsPlace.visible);
+}
+
+TEST(TrialWindow, HelpOnlyFromTheHelpCells) {
+    struct Case {
+        int row;
+        int col;
+        bool shown;
+    };
+    const Case cases[] = {{3, 4, true}, {4, 4, true}, {5, 4, false}, {3, 3, false}, {2, 4, false}};
+    for (const Case& c : cases) {
+        TrialHarness h;
+        h.form.GridOutcome.resize(22, 15);
+        h.form.GridOutcome.setCurrent(c.row, c.col);
+        OutcomeDoubleClicked(h.ctx);
+        ASSERT_EQ(h.dialogs.messages.size(), c.shown ? 1u : 0u) << c.row << "," << c.col;
+        if (c.shown) {
+            EXPECT_EQ(
+                h.dialogs.messages[0],
+                "If the cell background below is pink, variation from your Results is very high.    The "
+                "number on the right of the Best Line can be zero for best fit.\nConsider changing age "
+                "by a 0.1 or more to see if the fit will improve.  Go up in age if the feed conversion "
+                "of the results are too low, down if too high.\nAge is the hardest value to predict so "
+                "missing it a little is okay");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv
