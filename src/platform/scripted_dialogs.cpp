@@ -2,14 +2,12 @@
 
 namespace ruvezuv {
 
-template <class T>
-std::optional<T> ScriptedDialogs::take() {
-    if (!answers_.empty() && std::holds_alternative<T>(answers_.front())) {
-        T answer = std::get<T>(answers_.front());
-        answers_.pop_front();
-        return answer;
-    }
-    return std::nullopt;
+std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(Kind kind) {
+    if (answers_.empty() || answers_.front().kind != kind)
+        return std::nullopt;
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer;
 }
 
 void ScriptedDialogs::showMessage(const std::string& text) {

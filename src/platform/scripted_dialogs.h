@@ -2,7 +2,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -21,12 +20,18 @@ public:
         std::string defaultAnswer;  // input box default, or the proposed file name
     };
 
-    void queueYesNo(bool yes) { answers_.push_back(YesNo{yes}); }
-    void queueInput(const std::string& answer) { answers_.push_back(Input{answer}); }
+    void queueYesNo(bool yes) { answers_.push_back({Kind::YesNo, yes, std::nullopt, std::nullopt}); }
+    void queueInput(const std::string& answer) {
+        answers_.push_back({Kind::Input, false, answer, std::nullopt});
+    }
     // Answers the next input box with its own default.
-    void queueInputDefault() { answers_.push_back(Input{std::nullopt}); }
-    void queueOpen(std::optional<FileChoice> choice) { answers_.push_back(Open{std::move(choice)}); }
-    void queueSave(std::optional<FileChoice> choice) { answers_.push_back(Save{std::move(choice)}); }
+    void queueInputDefault() { answers_.push_back({Kind::Input, false, std::nullopt, std::nullopt}); }
+    void queueOpen(std::optional<FileChoice> choice) {
+        answers_.push_back({Kind::Open, false, std::nullopt, std::move(choice)});
+    }
+    void queueSave(std::optional<FileChoice> choice) {
+        answers_.push_back({Kind::Save, false, std::nullopt, std::move(choice)});
+    }
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
@@ -41,21 +46,15 @@ public:
     bool allAnswersUsed() const { return answers_.empty(); }
 
 private:
-    struct YesNo {
+    enum class Kind { YesNo, Input, Open, Save };
+    struct Answer {
+        Kind kind;
         bool yes;
+        std::optional<std::string> input;
+        std::optional<FileChoice> file;
     };
-    struct Input {
-        std::optional<std::string> answer;
-    };
-    struct Open {
-        std::optional<FileChoice> choice;
-    };
-    struct Save {
-        std::optional<FileChoice> choice;
-    };
-    using Answer = std::variant<YesNo, Input, Open, Save>;
-    template <class T>
-    std::optional<T> take();
+    // The next queued answer when it is of the asked kind.
+    std::optional<Answer> take(Kind kind);
     std::deque<Answer> answers_;
 };
 
