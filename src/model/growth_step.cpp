@@ -67,16 +67,42 @@ double curveGain(const ModelState& m, int s, int d, double W, double W0) {
     const double t1 = t + 1;
     const double tc = std::pow(t, c);
     const double t1c = std::pow(t1, c);
-    const double Wt = std::exp(L - std::exp(-B * tc) * L) * W0;
-    const double Wt1 = std::exp(L - std::exp(-B * t1c) * L) * W0;
+    const double decay = std::exp(-B * tc);
+    const double decay1 = std::exp(-B * t1c);
+    const double Wt = std::exp(L - decay * L) * W0;
+    const double Wt1 = std::exp(L - decay1 * L) * W0;
     double g0;
     if (d == 1) {
         g0 = Wt1 - Wt;
     } else {
-        g0 = std::pow(t, c - 1) * (B * L * c) * Wt * std::exp(-B * tc);
+        g0 = std::pow(t, c - 1) * (B * L * c) * Wt * decay;
     }
-    const double g1 = std::pow(t1, c - 1) * (B * L * c) * Wt1 * std::exp(-B * t1c);
+    const double g1 = std::pow(t1, c - 1) * (B * L * c) * Wt1 * decay1;
     return g0 + g1;
+}
+
+// The energy-cost curve depends only on the sex and the day, so one step evaluates it once.
+double proteinPerEnergy(ModelState& m, int d, double G, double costFactor, double maintenance,
+                        const GainEnergyCost& cost) {
+    if (m.AminoAcidBasis == 0) {
+        m.AminoAcidAvailability = 0.85;
+    } else if (m.AminoAcidBasis > 0) {
+        m.AminoAcidAvailability = 1.0;
+    }
+    const int s = m.SimSex;
+    const double W = m.BodyWeight[s][d - 1];
+    const auto& pf = m.ProteinFraction[s];
+    double Fg = (W + G) * featherFraction(m, s, d) - featherFraction(m, s, d - 1) * W;
+    const double Pg = (W + G) * pf[d] - pf[d - 1] * W;
+    if (d > 70) {
+        Fg = lateFeatherGain(d, Pg);
+    }
+    const double e = costFactor * (cost.a1 * W / G + (cost.a0 + cost.a1));
+    const double Eg = e * 9.2 + 0.6;
+    const double m2 = std::pow(std::sqrt(W * (W + G)), 0.6491);
+    const double En2 = (1 + m.FeedEfficiencyCorrection[s]) * maintenance * m2 + Eg * G;
+    const double avail = m.AminoAcidAvailability;
+    return (Pg / avail + Fg * 0.85 / avail + m2 * 0.019805 / avail) / En2;
 }
 
 }  // namespace
@@ -109,28 +135,7 @@ void InitialiseRun(ModelState& m) {
 }
 
 double ProteinPerEnergy(ModelState& m, Int16 day, double gain, double costFactor, double maintenance) {
-    if (m.AminoAcidBasis == 0) {
-        m.AminoAcidAvailability = 0.85;
-    } else if (m.AminoAcidBasis > 0) {
-        m.AminoAcidAvailability = 1.0;
-    }
-    const int s = m.SimSex;
-    const int d = day;
-    const double G = gain;
-    const double W = m.BodyWeight[s][d - 1];
-    const auto& pf = m.ProteinFraction[s];
-    double Fg = (W + G) * featherFraction(m, s, d) - featherFraction(m, s, d - 1) * W;
-    const double Pg = (W + G) * pf[d] - pf[d - 1] * W;
-    if (d > 70) {
-        Fg = lateFeatherGain(d, Pg);
-    }
-    const GainEnergyCost cost = gainEnergyCost(m, s, d);
-    const double e = costFactor * (cost.a1 * W / G + (cost.a0 + cost.a1));
-    const double Eg = e * 9.2 + 0.6;
-    const double m2 = std::pow(std::sqrt(W * (W + G)), 0.6491);
-    const double En2 = (1 + m.FeedEfficiencyCorrection[s]) * maintenance * m2 + Eg * G;
-    const double avail = m.AminoAcidAvailability;
-    return (Pg / avail + Fg * 0.85 / avail + m2 * 0.019805 / avail) / En2;
+    return proteinPerEnergy(m, day, gain, costFactor, maintenance, gainEnergyCost(m, m.SimSex, day));
 }
 
 void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) {
@@ -170,7 +175,8 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
         G = G * d / (d + 1);
     }
 
-    const double p1 = ProteinPerEnergy(m, day, G, 1, M);
+    const GainEnergyCost cost = gainEnergyCost(m, s, d);
+    const double p1 = proteinPerEnergy(m, d, G, 1, M, cost);
     const double Pr = p1 * 0.1 * 1.08 * E;
     double Px = CP - Pr;
     if (d <= 2) {
@@ -180,7 +186,7 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
     if (G < 0.1) {
         G = 0.1;
     }
-    const double p2 = ProteinPerEnergy(m, day, G, 1, M);
+    const double p2 = proteinPerEnergy(m, d, G, 1, M, cost);
     q = 1 - Px * 0.051717;
     const double Pr2 = p2 * 0.1 * 1.08 * E;
     double Q = CP / (Pr2 + 2) - 1;
@@ -188,12 +194,10 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
     auto& pf = m.ProteinFraction[s];
     const auto& coeff = m.AminoAcidCoefficients;
     double ratios[13];
-    GainEnergyCost cost{};
     double e = 0;
     double Pp = 0;
     double Pg = 0;
     for (;;) {
-        cost = gainEnergyCost(m, s, d);
         e = (cost.a1 * W / G + (cost.a0 + cost.a1)) * q;
         const double Eg = e * 9.2 + 0.6;
         const double metabolic = std::sqrt(W * (W + G));
