@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -22,7 +23,7 @@ constexpr int kExitSetup = 2;
 struct CalcOptions {
     std::string data;
     std::string location;
-    std::string weight;
+    std::optional<std::string> weight;  // given, even empty, it replaces the flock weight box
     std::string sex;
     bool json = false;
     std::string dailyCsv;
@@ -182,8 +183,8 @@ int runCalc(const CalcOptions& o, Io& io) {
         return kExitSetup;
     }
     AstartForm& form = s.form();
-    if (!o.weight.empty())
-        form.TextWt.text = o.weight;
+    if (o.weight)
+        form.TextWt.text = *o.weight;
     if (!o.sex.empty()) {
         form.ComboSex.select(form.ComboSex.findExact(o.sex));
         ChoiceChanged(s.context(), ChoiceBox::Sex);

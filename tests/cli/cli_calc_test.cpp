@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_session.h"
+#include "cli_run.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+
+std::string sig4(double x) {
+    if (x == 0)
+        return "0";
+    const double a = std::fabs(x);
+    const int decimals = a <= 9.999 ? 3 : a <= 99.99 ? 2 : a <= 999.9 ? 1 : 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    return buf;
+}
+
+std::vector<std::vector<std::string>> readCsv(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> row;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            row.push_back(field);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(CalcCommand, JsonIsCompleteAndConsistentWithItsDailyArrays) {
+    TempDir dir;
+    const std::string csv = dir.folder() + "daily.csv";
+    const CliRun r =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json", "--daily", csv});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+
+    EXPECT_EQ(j["location"], "Riverbend");
+    const nlohmann::json& s = j["summary"];
+    for (const char* key : {"FeedToGain", "FinalAge", "FinalDay", "FinalWeightKg", "FeedCostPerBird",
+                            "SexFeedToGain", "RunFailed", "RunErrorCode"})
+        EXPECT_TRUE(s.contains(key)) << key;
+    EXPECT_EQ(s["RunFailed"], 0);
+    const int last = s["FinalDay"];
+    const double age = s["FinalAge"];
+    ASSERT_GT(last, 20);
+    EXPECT_GT(age, last - 1);
+    EXPECT_LE(age, last);
+
+    // Mixed flock of the demo: 2.5 kg, both sexes simulated.
+    const nlohmann::json& daily = j["daily"];
+    ASSERT_EQ(daily["BodyWeight"].size(), 3u);
+    ASSERT_EQ(daily["FeedIntake"].size(), 3u);
+    ASSERT_EQ(daily["PartWeight"].size(), 3u);
+    for (int sex = 0; sex <= 2; ++sex) {
+        EXPECT_EQ(daily["BodyWeight"][sex].size(), static_cast<std::size_t>(last + 1));
+        EXPECT_EQ(daily["FeedIntake"][sex].size(), static_cast<std::size_t>(last + 1));
+        ASSERT_EQ(daily["PartWeight"][sex].size(), 31u);
+        EXPECT_EQ(daily["PartWeight"][sex][12].size(), static_cast<std::size_t>(last + 1));
+    }
+    const double finalKg = s["FinalWeightKg"];
+    EXPECT_NEAR(finalKg, 2.5, 1e-9);
+    EXPECT_EQ(finalKg, daily["BodyWeight"][0][last].get<double>() / 1000);
+    double eaten = 0;
+    for (int day = 1; day <= last; ++day)
+        eaten += daily["FeedIntake"][0][day].get<double>();
+    EXPECT_NEAR(s["FeedToGain"].get<double>(), eaten / finalKg, 1e-12);
+    EXPECT_GT(s["SexFeedToGain"][0].get<double>(),
+              s["SexFeedToGain"][1].get<double>());  // females convert better
+
+    const nlohmann::json& display = j["display"];
+    EXPECT_EQ(display["TextQVL"], sig4(eaten / 2.5));
+    EXPECT_EQ(display["TextAge"], sig4(age));
+    EXPECT_EQ(display["TextCost"], sig4(s["FeedCostPerBird"].get<double>()));
+    const auto& breast = daily["PartWeight"][0][12][last];
+    EXPECT_EQ(display["TextCarcass"].get<std::string>().substr(0, 7),
+              " " + sig4(breast.get<double>() / 1000) + " ");
+
+    ASSERT_EQ(j["dietTable"].size(), 3u);
+    for (const auto& column : j["dietTable"])
+        EXPECT_EQ(column.size(), 20u);
+    EXPECT_EQ(j["dietTable"][1][3], "1.400");
+    EXPECT_EQ(j["dietTable"][2][4], "3200");
+    EXPECT_EQ(j["history"].size(), 11u);
+    EXPECT_EQ(j["history"]["Flock Sex"], "Mixed");
+    EXPECT_EQ(j["history"]["Feed/Gain"], display["TextQVL"]);
+    EXPECT_TRUE(j["messages"].is_array());
+
+    // The same run in-process: the JSON's doubles read back to the same bits.
+    cli::CliSession session;
+    session.open(kDemo);
+    ASSERT_TRUE(session.selectLocation("Riverbend"));
+    ASSERT_EQ(CalculateRunOutcome(session.context()), CalcOutcome::Completed);
+    EXPECT_EQ(age, session.model().FinalAge);
+    EXPECT_EQ(s["FeedToGain"].get<double>(), session.model().FeedToGain);
+    EXPECT_EQ(daily["PartWeight"][1][16][10].get<double>(), session.model().PartWeight[1][16][10]);
+
+    // The CSV: a header and one row per day 0..FinalDay, the same numbers as the JSON.
+    const auto rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(last + 2));
+    ASSERT_EQ(rows[0].size(), 1u + 3 + 3 + 3 * 29);
+    EXPECT_EQ(rows[0][0], "day");
+    for (int day = 0; day <= last; ++day) {
+        const auto& row = rows[static_cast<std::size_t>(day + 1)];
+        ASSERT_EQ(row.size(), rows[0].size()) << "day " << day;
+        EXPECT_EQ(std::stoi(row[0]), day);
+        for (int sex = 0; sex <= 2; ++sex) {
+            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(1 + sex)].c_str(), nullptr),
+                      daily["BodyWeight"][sex][day].get<double>());
+            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(4 + sex)].c_str(), nullptr),
+                      daily["FeedIntake"][sex][day].get<double>());
+            // Breast meat (part 12) of each sex, parts 1..29 per sex after the intakes.
+            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(7 + sex * 29 + 11)].c_str(), nullptr),
+                      daily["PartWeight"][sex][12][day].get<double>());
+        }
+    }
+}
+
+TEST(CalcCommand, TextOutputShowsBoxesDietTableAndHistory) {
+    const CliRun r = runCliArgs({"calc", "--data", kDemo, "--location", "Hillcrest"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j =
+        nlohmann::json::parse(runCliArgs({"calc", "--data", kDemo, "--location", "Hillcrest", "--json"}).out);
+    for (const char* box : {"TextQVL", "TextAge", "TextCost"})
+        EXPECT_NE(r.out.find(j["display"][box].get<std::string>()), std::string::npos) << box;
+    EXPECT_NE(r.out.find(j["display"]["TextCarcass"].get<std::string>()), std::string::npos);
+    for (const char* label : {"Flock Feed Conversion", "Average Flock Age, Days", "Cost per Bird",
+                              "Carcass Wts.", "Day of Change", "Valine %", "QVL Females", "Leg Thigh"})
+        EXPECT_NE(r.out.find(label), std::string::npos) << label;
+    // A male flock of four diets.
+    EXPECT_NE(r.out.find("Males"), std::string::npos);
+    EXPECT_EQ(j["dietTable"].size(), 4u);
+    EXPECT_EQ(j["history"]["Female Wt"], "0");
+    EXPECT_EQ(j["history"]["QVL Females"], "");
+}
+
+TEST(CalcCommand, WeightAndSexOptionsGoThroughTheBoxes) {
+    const CliRun r = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "2,1",
+                                 "--sex", "Females", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_NEAR(j["summary"]["FinalWeightKg"].get<double>(), 2.1, 1e-9);
+    EXPECT_EQ(j["history"]["Flock Sex"], "Females");
+    EXPECT_EQ(j["history"]["Male Wt"], "0");
+    EXPECT_EQ(j["history"]["QVL Male"], "");
+    EXPECT_EQ(j["summary"]["SexFeedToGain"][0].get<double>(), 0.0);
+    EXPECT_GT(j["summary"]["SexFeedToGain"][1].get<double>(), 1.0);
+}
+
+struct FailureCase {
+    std::vector<std::string> extra;
+    int code;
+    const char* stderrText;
+};
+
+class CalcCommandFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CalcCommandFailure, ReportsOnStandardErrorWithANonZeroExitCode) {
+    const FailureCase& c = GetParam();
+    std::vector<std::string> args = {"calc", "--data", kDemo};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CliRun r = runCliArgs(args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.stderrText), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty() || r.code == 1) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalcCommandFailure,
+    ::testing::Values(FailureCase{{"--location", "Riverbend", "--weight", "0"}, 1, "Set a Target Value"},
+                      FailureCase{
+                          {"--location", "Riverbend", "--weight", "0.02"}, 1, "Set a Target Value above"},
+                      FailureCase{{"--location", "Riverbend", "--weight", "12"}, 1, "not reached by day 71"},
+                      FailureCase{{"--location", "Nowhere"}, 2, "Nowhere"},
+                      FailureCase{{"--location", "SEARCH"}, 2, "SEARCH"}));
+
+TEST(CalcCommand, RefusedRunStillPrintsItsMessagesInJson) {
+    const CliRun r =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Northfield", "--weight", "", "--json"});
+    EXPECT_EQ(r.code, 1);
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    const auto& messages = j["messages"];
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Set a Target Value"), messages.end());
+    EXPECT_EQ(j["display"]["TextAge"], "38");  // the flock figure as loaded, untouched
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
