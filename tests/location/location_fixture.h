@@ -1,0 +1,94 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mainwin/app_context.h"
+#include "platform/scripted_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace ruvezuv::test {
+
+class NoDatabases : public DatabaseProvider {
+public:
+    Result<std::unique_ptr<Database>> open(const std::string&) override {
+        return Result<std::unique_ptr<Database>>::failure("no databases in these tests");
+    }
+};
+
+// The real file system with two test hooks: writes to chosen paths fail, and a listing can be given
+// (to see what the Location list does with names a listing might return).
+class TestFileSystem : public LocalFileSystem {
+public:
+    std::set<std::string> failingWrites;
+    std::optional<std::vector<std::string>> listing;
+    std::vector<std::string> written;
+    std::vector<std::string> attempted;
+
+    bool writeFile(const std::string& path, const std::string& bytes, std::string* error) override {
+        attempted.push_back(path);
+        if (failingWrites.count(path) != 0) {
+            if (error)
+                *error = "disk full";
+            return false;
+        }
+        written.push_back(path);
+        return LocalFileSystem::writeFile(path, bytes, error);
+    }
+    std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) override {
+        return listing ? *listing : LocalFileSystem::listFiles(folder, pattern);
+    }
+};
+
+// The rows of the diet table as the main window heads them.
+inline const std::vector<std::string>& dietRowHeadings() {
+    static const std::vector<std::string> rows = {
+        "Diet Type",        "Day of Change",   "Feed Cost", "Feed Weight", "Energy",
+        "Protein",          "Arginine",        "Histidine", "Lysine ",     "Tryptophan %",
+        "Phe + Tyrosine %", "Phenylalanine %", "Met_Cys %", "Methionin %", "Threonine %",
+        "Leucine %",        "Isoleucine %",    "Valine %",  "Calcium %",   "Avail. Phos %"};
+    return rows;
+}
+
+// A main window on a fresh data folder, with the lists of its choice boxes filled as at start-up.
+struct LocationHarness {
+    TempDir dir;
+    ModelState model;
+    MainWindow main;
+    ScriptedDialogs dialogs;
+    MemoryClipboard clipboard;
+    TestFileSystem files;
+    NoDatabases databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext ctx{model, main, dialogs, clipboard, files, databases, windows, settings};
+
+    LocationHarness() {
+        main.state.DataFolder = dir.folder();
+        main.state.ProgramFolder = dir.folder();
+        AstartForm& f = main.form;
+        f.GridCurrFeed.resize(20, 6);
+        for (int r = 0; r < 20; ++r) {
+            main.state.RowHeadings[static_cast<std::size_t>(r + 1)] =
+                dietRowHeadings()[static_cast<std::size_t>(r)];
+            f.GridCurrFeed.setText(r, 0, dietRowHeadings()[static_cast<std::size_t>(r)]);
+        }
+        f.ComboSex.items = {"Mixed", "Males", "Females"};
+        f.ComboDiets.items = {"Diet No.", "   1", "   2", "   3", "   4", "   5"};
+        f.ComboWts.items = {"Kilograms", "Pounds", "Grams"};
+        f.ComboEnergy.items = {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"};
+        f.ComboAAs.items = {"Total", "Avail"};
+        f.ComboFeedCost.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
+        f.ComboMales.items = {"General",      "Ross AP95",       "Cobb 500",        "Cobb 700",
+                              "Cobb Sasso",   "Hubbard Classic", "Hubbard F15",     "Hubbard Efficiency Plus",
+                              "Indian River", "Hybro G",         "Hybro PG+",       "Hybro PN",
+                              "Ross 308",     "Ross 708",        "Arbor Acres Plus"};
+        f.ComboFemales.items = f.ComboMales.items;
+    }
+    AstartForm& form() { return main.form; }
+    MainWindowState& state() { return main.state; }
+    TableModel& grid() { return main.form.GridCurrFeed; }
+};
+
+}  // namespace ruvezuv::test
