@@ -17,7 +17,7 @@ void ScriptedDialogs::showMessage(const std::string& text) {
 
 bool ScriptedDialogs::askYesNo(const std::string& text) {
     shown.push_back({"yesno", text, "", ""});
-    if (auto a = take<YesNo>())
+    if (auto a = take(Kind::YesNo))
         return a->yes;
     unexpected.push_back("yesno: " + text);
     return false;
@@ -26,24 +26,24 @@ bool ScriptedDialogs::askYesNo(const std::string& text) {
 std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultAnswer) {
     shown.push_back({"input", prompt, title, defaultAnswer});
-    if (auto a = take<Input>())
-        return a->answer ? *a->answer : defaultAnswer;
+    if (auto a = take(Kind::Input))
+        return a->input ? *a->input : defaultAnswer;
     unexpected.push_back("input: " + prompt);
     return std::string();
 }
 
 std::optional<FileChoice> ScriptedDialogs::openFile(const FileDialogRequest& request) {
     shown.push_back({"open", request.title, request.title, request.proposedName});
-    if (auto a = take<Open>())
-        return a->choice;
+    if (auto a = take(Kind::Open))
+        return a->file;
     unexpected.push_back("open: " + request.title);
     return std::nullopt;
 }
 
 std::optional<FileChoice> ScriptedDialogs::saveFile(const FileDialogRequest& request) {
     shown.push_back({"save", request.title, request.title, request.proposedName});
-    if (auto a = take<Save>())
-        return a->choice;
+    if (auto a = take(Kind::Save))
+        return a->file;
     unexpected.push_back("save: " + request.title);
     return std::nullopt;
 }
