@@ -81,7 +81,13 @@ bool WriteSettingsFile(AppContext& ctx, const std::string& name) {
     if (second != std::string::npos) {
         answer.erase(0, second - 1);
     }
-    return writeOrReport(ctx, withForwardSlashes(answer), SettingsFileText(ctx));
+    // A bare file name goes into the data folder with its companions, not into whatever folder the
+    // program happens to run in.
+    std::string path = withForwardSlashes(answer);
+    if (path.find('/') == std::string::npos) {
+        path = ctx.state().DataFolder + path;
+    }
+    return writeOrReport(ctx, path, SettingsFileText(ctx));
 }
 
 bool WriteFlockFile(AppContext& ctx, const std::string& name) {

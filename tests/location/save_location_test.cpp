@@ -130,6 +130,21 @@ TEST_F(SaveLocationTest, TwoColonsDropTheTypedDriveLetter) {
     EXPECT_EQ(h.files.attempted, std::vector<std::string>{"C:/data/Set.stg"});
 }
 
+TEST_F(SaveLocationTest, NamesHoldingTheExtensionAndBareSettingsNames) {
+    // A name that already holds ".clb" is proposed as it is; a bare settings file name typed into its
+    // prompt lands in the data folder.
+    h.dialogs.queueInputDefault();
+    h.dialogs.queueInput("Typed.stg");
+    EXPECT_TRUE(WriteCalibrationFile(h.ctx, "ab.clb"));
+    const auto asked = inputs();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].defaultAnswer, h.dir.folder() + "ab.clb");
+    EXPECT_EQ(asked[1].defaultAnswer, h.dir.folder() + "ab.clb.stg");
+    EXPECT_TRUE(exists("ab.clb"));
+    EXPECT_TRUE(exists("Typed.stg"));
+    EXPECT_TRUE(exists("ab.clb.cal"));
+}
+
 TEST_F(SaveLocationTest, AFileThatCannotBeWrittenIsReported) {
     const std::string folder = h.dir.folder();
     h.dir.write("Farm.clb", "previous calibration\r\n");
