@@ -372,5 +372,16 @@ TEST(CalculateRun, LowEnergyStopsTheRunWithTheSimulationsMessage) {
     EXPECT_EQ(historyCell(h, 1), "Mixed");
 }
 
+TEST(CalculateRun, ZeroFirstAllotmentFailsTheRunWithoutAMessage) {
+    std::vector<DietColumn> diets = threeDiets();
+    diets[0][3] = "0";
+    CalcHarness h;
+    h.load(kMixed, "2.5", diets);
+    EXPECT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Failed);
+    EXPECT_EQ(h.m().RunFailed, kTrue);
+    EXPECT_EQ(h.m().RunErrorCode, 14);
+    EXPECT_TRUE(h.dialogs.messages.empty());
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
