@@ -293,7 +293,7 @@ void sortamino(TrialContext& ctx) {
     ctx.runSimulation();
 }
 
-void RunAnalysis(TrialContext& ctx) {
+AnalysisSummary RunAnalysis(TrialContext& ctx) {
     TrialState& t = ctx.trial;
     TrialForm& form = ctx.form;
     const ChosenRows rows = chosenRows(t);
@@ -302,7 +302,7 @@ void RunAnalysis(TrialContext& ctx) {
     if (const char* message = failedCheck(t, rows)) {
         ctx.dialogs().showMessage(message);
         form.CommandAnal.backColour = kPressNext;
-        return;
+        return {};
     }
     const int k = rows.count;
     for (int r = 1; r <= k; ++r)
@@ -343,6 +343,7 @@ void RunAnalysis(TrialContext& ctx) {
     fillResult(ctx);
     form.CommandAnal.backColour = kButtonFace;
     SelectTrialTab(form, 1);
+    return {true, ynewlo, icount, numres, ifault};
 }
 
 }  // namespace ruvezuv

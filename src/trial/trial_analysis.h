@@ -11,9 +11,18 @@ inline constexpr Colour kAnalysisPast2000 = rgb(184, 22, 67);
 inline constexpr Colour kAnalysisPast4000 = rgb(64, 60, 147);
 inline constexpr Colour kPoorFit = rgb(255, 179, 255);
 
+// What the minimiser of the last analysis handed back, for callers that report it.
+struct AnalysisSummary {
+    bool ran = false;  // false when a check refused the analysis
+    double ynewlo = 0;
+    std::int32_t icount = 0;
+    std::int16_t numres = 0;
+    std::int16_t ifault = 0;
+};
+
 // "Run Analysis" (CommandAnal): fits the energy and protein increases of the chosen ingredients so the
 // simulated flock reaches the trial weight at the trial age with the trial feed conversion.
-void RunAnalysis(TrialContext& ctx);
+AnalysisSummary RunAnalysis(TrialContext& ctx);
 
 // One evaluation of the fit: parameter p stands for the increase p / 1000. A negative parameter gives
 // 100,000,000 at once, without a run and without touching any state.

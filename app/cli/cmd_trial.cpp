@@ -1,0 +1,319 @@
+// ruvezuv-cli trial: the trial window headless. Loads a Location, runs "Calculate with Diets in Grid" as
+// the control, names the ingredients of the trial with their inclusion rates, then runs "Run Analysis"
+// (or "Grid Search") and, with a dose, the product's matrix value.
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "trial/grid_search.h"
+#include "trial/trial_analysis.h"
+#include "trial/trial_results.h"
+#include "trial/trial_window.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitRefused = 1;
+constexpr int kExitSetup = 2;
+constexpr int kMaxDietColumns = 5;
+
+struct TrialOptions {
+    std::string data;
+    std::string location;
+    std::string weight;
+    std::string fcr;
+    std::string age;
+    std::vector<std::string> ingredients;  // NAME=r1,r2,...
+    bool gridSearch = false;
+    std::string dose;
+    std::string product = "New Product";
+    std::string matrix;
+    std::string trace;
+    bool json = false;
+};
+
+struct IngredientRow {
+    std::string name;
+    std::vector<std::string> rates;
+};
+
+// "Corn=50,45,40" -> Corn with its inclusion in diets 1, 2, 3; false with a reason when malformed.
+bool parseIngredient(const std::string& text, IngredientRow& row, std::string& error) {
+    const std::size_t eq = text.rfind('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) {
+        error = "--ingredient needs NAME=r1,r2,... (inclusion in % of each diet): " + text;
+        return false;
+    }
+    row.name = text.substr(0, eq);
+    std::string rest = text.substr(eq + 1);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = rest.find(',', from);
+        row.rates.push_back(rest.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (static_cast<int>(row.rates.size()) > kMaxDietColumns) {
+        error = "--ingredient " + row.name + ": at most 5 inclusion rates, one per diet";
+        return false;
+    }
+    return true;
+}
+
+std::string availableNames(const ComboBox& box) {
+    std::string names;
+    for (const std::string& n : box.items)
+        names += (names.empty() ? "" : ", ") + n;
+    return names;
+}
+
+// Chooses each ingredient as the user would: pick it in the list, double-click its row, type the rates.
+bool chooseIngredients(TrialContext& ctx, const std::vector<IngredientRow>& rows, std::string& error) {
+    TrialForm& form = ctx.form;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int index = form.ComboIngred.findExact(rows[i].name);
+        if (index < 0) {
+            error = "No ingredient \"" + rows[i].name +
+                    "\" in the matrix; it offers: " + availableNames(form.ComboIngred);
+            return false;
+        }
+        const int r = static_cast<int>(i) + 1;
+        form.ComboIngred.select(index);
+        form.GridIngreds.setCurrent(r, 0);
+        ChooseIngredient(ctx);
+        for (std::size_t d = 0; d < rows[i].rates.size(); ++d)
+            form.GridIngreds.setText(r, static_cast<int>(d) + 1, rows[i].rates[d]);
+    }
+    return true;
+}
+
+nlohmann::json tableJson(const TableModel& g) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 0; r < g.rows(); ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < g.cols(); ++c)
+            row.push_back(g.text(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void printTable(const std::string& title, const TableModel& g, std::ostream& out) {
+    out << "\n" << title << "\n";
+    for (int r = 0; r < g.rows(); ++r) {
+        int last = -1;
+        for (int c = 0; c < g.cols(); ++c)
+            if (!g.text(r, c).empty())
+                last = c;
+        if (last < 0)
+            continue;
+        for (int c = 0; c <= last; ++c)
+            out << std::left << std::setw(c == 0 ? 24 : 16) << g.text(r, c);
+        out << "\n";
+    }
+}
+
+struct Control {
+    double feedToGain = 0;
+    double finalAge = 0;
+};
+
+nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOptions& o,
+                          const Control& control, const AnalysisSummary& summary) {
+    const TrialState& t = ctx.trial;
+    const ModelState& m = s.model();
+    nlohmann::json fit = nlohmann::json::array();
+    if (!o.gridSearch) {
+        for (int r = 1; r <= t.AnalysisCount; ++r) {
+            const auto ri = static_cast<std::size_t>(r);
+            fit.push_back({{"ingredient", ctx.form.GridIngreds.text(r, 0)},
+                           {"energyParameter", t.TrialFit[2 * ri - 1]},
+                           {"proteinParameter", t.TrialFit[2 * ri]},
+                           {"energyIncreasePercent", t.TrialFit[2 * ri - 1] / 10.0},
+                           {"proteinIncreasePercent", t.TrialFit[2 * ri] / 10.0}});
+        }
+    }
+    nlohmann::json adjusted = nlohmann::json::array();
+    for (int d = 1; d <= m.DietCount; ++d) {
+        nlohmann::json diet = nlohmann::json::array();
+        for (int n = 1; n <= 14; ++n)
+            diet.push_back(t.AdjustedDiet[static_cast<std::size_t>(d)][static_cast<std::size_t>(n)]);
+        adjusted.push_back(std::move(diet));
+    }
+    nlohmann::json result = {
+        {"location", o.location},
+        {"mode", o.gridSearch ? "grid-search" : "analysis"},
+        {"control", {{"FeedToGain", control.feedToGain}, {"FinalAge", control.finalAge}}},
+        {"targets",
+         {{"weightKg", t.TrialTarget[1]}, {"FeedToGain", t.TrialTarget[2]}, {"age", t.TrialTarget[3]}}},
+        {"outcome",
+         {{"weightKg", t.TrialOutcome[1]},
+          {"FeedToGain", t.TrialOutcome[2]},
+          {"FinalAge", t.TrialOutcome[3]}}},
+        {"lastRun", {{"FeedToGain", m.FeedToGain}, {"FinalAge", m.FinalAge}}},
+        {"adjustedDietsKcal", std::move(adjusted)},
+        {"GridOutcome", tableJson(ctx.form.GridOutcome)},
+        {"messages", s.messages()},
+    };
+    if (o.gridSearch) {
+        result["bestObjective"] = t.TrialTarget[0];
+        result["runs"] = ctx.form.evaluations;
+    } else {
+        result["fit"] = std::move(fit);
+        result["icount"] = summary.icount;
+        result["ynewlo"] = summary.ynewlo;
+        result["numres"] = summary.numres;
+        result["ifault"] = summary.ifault;
+        result["referenceObjective"] = t.TrialOutcome[0];
+        result["GridResult"] = tableJson(ctx.form.GridResult);
+    }
+    return result;
+}
+
+void printText(CliSession& s, const TrialContext& ctx, const TrialOptions& o, const Control& control,
+               const AnalysisSummary& summary, std::ostream& out) {
+    const TrialState& t = ctx.trial;
+    out << "Location: " << o.location << "\n";
+    out << "Control run: feed:gain " << control.feedToGain << ", age " << control.finalAge << " days\n";
+    out << "Trial: weight " << t.TrialTarget[1] << " kg, feed:gain " << t.TrialTarget[2] << ", age "
+        << t.TrialTarget[3] << " days\n";
+    if (o.gridSearch)
+        out << "Grid Search: " << ctx.form.evaluations << " runs, best objective " << t.TrialTarget[0]
+            << "\n";
+    else
+        out << "Run Analysis: " << summary.icount << " evaluations, best objective " << summary.ynewlo
+            << "\n";
+    printTable("Growth Result", ctx.form.GridOutcome, out);
+    if (!o.gridSearch)
+        printTable("Ingredient Results", ctx.form.GridResult, out);
+}
+
+// The trace folder of the default setting may not exist yet on a fresh system.
+void prepareTraceFolder(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ignored);
+}
+
+int runTrial(const TrialOptions& o, Io& io) {
+    std::vector<IngredientRow> rows;
+    std::string error;
+    for (const std::string& text : o.ingredients) {
+        IngredientRow row;
+        if (!parseIngredient(text, row, error)) {
+            io.err << error << "\n";
+            return kExitSetup;
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.size() > 4 || (rows.empty() && !o.gridSearch)) {
+        io.err << "Name one to four ingredients with --ingredient NAME=r1,r2,...\n";
+        return kExitSetup;
+    }
+    if (o.gridSearch && !o.dose.empty()) {
+        io.err << "--dose needs the analysis; the grid search gives no ingredient increases\n";
+        return kExitSetup;
+    }
+
+    CliSession s;
+    s.open(o.data);
+    if (!o.trace.empty())
+        s.settings().gridSearchTracePath = o.trace;
+    if (!s.selectLocation(o.location, &error)) {
+        for (const std::string& m : s.takeMessages())
+            io.err << m << "\n";
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    const CalcOutcome calc = CalculateRunOutcome(s.context());
+    for (const std::string& m : s.takeMessages())
+        io.err << m << "\n";
+    if (calc != CalcOutcome::Completed) {
+        io.err << "The control run (Calculate with Diets in Grid) did not complete.\n";
+        return kExitRefused;
+    }
+    const Control control{s.model().FeedToGain, s.model().FinalAge};
+
+    auto trial = std::make_unique<TrialState>();
+    auto form = std::make_unique<TrialForm>();
+    TrialContext ctx{s.context(), *trial, *form, {}};
+    LoadTrialWindow(ctx, o.matrix.empty() ? DefaultTrialMatrixPath(s.state()) : o.matrix);
+    if (form->ComboIngred.items.empty()) {
+        for (const std::string& m : s.takeMessages())
+            io.err << m << "\n";
+        return kExitSetup;
+    }
+    if (!chooseIngredients(ctx, rows, error)) {
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    form->TestFlockWt.text = o.weight;
+    form->TestQVL.text = o.fcr;
+    form->TestAge.text = o.age;
+
+    AnalysisSummary summary;
+    if (o.gridSearch) {
+        prepareTraceFolder(s.settings().gridSearchTracePath);
+        GridSearchClicked(ctx);
+    } else {
+        summary = RunAnalysis(ctx);
+        if (summary.ran && !o.dose.empty()) {
+            form->Text2.text = o.product;
+            form->Text3.text = o.dose;
+            EvaluateDose(ctx);
+        }
+    }
+    const bool refused = !o.gridSearch && !summary.ran;
+    if (o.json)
+        io.out << dumpJson(resultJson(s, ctx, o, control, summary)) << "\n";
+    else if (!refused)
+        printText(s, ctx, o, control, summary, io.out);
+    for (const std::string& m : s.messages())
+        io.err << m << "\n";
+    return refused ? kExitRefused : 0;
+}
+
+void setupTrial(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<TrialOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "trial",
+        "Evaluate a feeding trial: load a Location, run \"Calculate with Diets in Grid\" as the control, "
+        "then "
+        "\"Run Analysis\" (or \"Grid Search\") on the trial's outcome. Prints the fitted energy and protein "
+        "increases, the best-fit outcome, the adjusted diets and the revised matrix values. Exit code 1 when "
+        "the control run or the analysis was refused, 2 when the Location, matrix or options are unusable.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--location", options->location, "Location name as listed")->required();
+    cmd->add_option("--weight", options->weight,
+                    "Final flock weight of the trial (weight unit of the Location)")
+        ->required();
+    cmd->add_option("--fcr", options->fcr, "Flock feed conversion of the trial")->required();
+    cmd->add_option("--age", options->age, "Final age of the trial, days")->required();
+    cmd->add_option(
+        "--ingredient", options->ingredients,
+        "Ingredient of the matrix and its inclusion in % of each diet: NAME=r1,r2,... (up to four)");
+    cmd->add_flag("--grid-search", options->gridSearch, "Run the grid search instead of the analysis");
+    cmd->add_option("--dose", options->dose, "Dose of the tested product, % of the feed: its matrix value");
+    cmd->add_option("--product", options->product, "Name of the tested product in the results");
+    cmd->add_option("--matrix", options->matrix,
+                    "Ingredient matrix file (default: AlxMatrix.tbx of the program "
+                    "folder)");
+    cmd->add_option("--trace", options->trace,
+                    "Trace file of the grid search (default: "
+                    "$XDG_STATE_HOME/ruvezuv-growth/AllVals.txt)");
+    cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
+    cmd->callback([options, &io, &exitCode] { exitCode = runTrial(*options, io); });
+}
+
+const bool registered = registerCommand("trial", &setupTrial);
+
+}  // namespace
+}  // namespace ruvezuv::cli

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <sstream>
+
+#include "cli_run.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+
+// Riverbend's control run gives feed:gain 1.575 at 39.57 days; the trial reports a better flock.
+std::vector<std::string> trialArgs(std::vector<std::string> extra) {
+    std::vector<std::string> args{
+        "trial",    "--data",       kDemo,           "--location",   "Riverbend",
+        "--weight", "2.5",          "--fcr",         "1.56",         "--age",
+        "39.3",     "--ingredient", "Corn=55,58,60", "--ingredient", "Soybean Meal 48=35,30,27"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST(TrialCommand, TheAnalysisReproducesTheTrialOnADemoLocation) {
+    const CliRun r = runCliArgs(trialArgs({"--json"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["mode"], "analysis");
+    const double controlFcr = j["control"]["FeedToGain"];
+    EXPECT_GT(controlFcr, 1.56 + 0.005);  // the trial is a real change from the control
+    // The fit lands within the window's own tolerances (no pink): 0.005 feed:gain, half a day.
+    EXPECT_LE(std::fabs(double(j["outcome"]["FeedToGain"]) - 1.56), 0.005);
+    EXPECT_LE(std::fabs(double(j["outcome"]["FinalAge"]) - 39.3), 0.5);
+    EXPECT_LE(std::fabs(double(j["lastRun"]["FeedToGain"]) - 1.56), 0.005);
+    EXPECT_TRUE(j["icount"].is_number_integer());
+    EXPECT_GT(int(j["icount"]), 5);
+    EXPECT_TRUE(j["ynewlo"].is_number_float());
+    EXPECT_LT(double(j["ynewlo"]), double(j["referenceObjective"]));
+    ASSERT_EQ(j["fit"].size(), 2u);
+    EXPECT_EQ(j["fit"][0]["ingredient"], "Corn");
+    EXPECT_EQ(j["fit"][1]["ingredient"], "Soybean Meal 48");
+
+    // Diet 1 at the best point, recomputed from the fitted parameters: Starter energy 3000 and protein
+    // 23.0, corn (3350 kcal/kg, 8.5 %) at 55 % and soybean meal (2440 kcal/kg, 48.5 %) at 35 %; the
+    // amino acids follow the protein (lysine 1.44 in the Starter).
+    const double x1 = double(j["fit"][0]["energyParameter"]) / 1000.0;
+    const double x2 = double(j["fit"][0]["proteinParameter"]) / 1000.0;
+    const double x3 = double(j["fit"][1]["energyParameter"]) / 1000.0;
+    const double x4 = double(j["fit"][1]["proteinParameter"]) / 1000.0;
+    const double energy = 3000.0 + 55.0 * 3350.0 / 100.0 * x1 + 35.0 * 2440.0 / 100.0 * x3;
+    const double protein = 23.0 + 55.0 * 8.5 / 100.0 * x2 + 35.0 * 48.5 / 100.0 * x4;
+    const nlohmann::json& diet1 = j["adjustedDietsKcal"][0];
+    EXPECT_NEAR(double(diet1[0]), energy, 1e-9);
+    EXPECT_NEAR(double(diet1[1]), protein, 1e-9);
+    EXPECT_NEAR(double(diet1[4]), protein * 1.44 / 23.0, 1e-9);
+
+    // The revised matrix of the results tab: "New Corn" and "New Soybean Meal 48".
+    const nlohmann::json& result = j["GridResult"];
+    EXPECT_EQ(result[0][3], "New Corn");
+    EXPECT_EQ(result[0][4], "New Soybean Meal 48");
+    EXPECT_EQ(result[2][0], "Energy");
+    EXPECT_GE(std::stod(std::string(result[2][3])), 3350.0);
+}
+
+TEST(TrialCommand, TextOutputShowsTheOutcomeAndTheRevisedMatrixAndTheDose) {
+    const CliRun r = runCliArgs(trialArgs({"--dose", "0,05", "--product", "Phytase X"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* text :
+         {"Run Analysis:", "Ing. Name", "Corn 55", "Best Fit", "Outcome >", " QVL", " days", "Adjusted Diets",
+          "Ingredient Results", "New Corn", "Phytase X", "Dose 0.05 %"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST(TrialCommand, TheGridSearchWritesItsTrace) {
+    TempDir dir;
+    const std::string trace = dir.folder() + "sub/AllVals.txt";
+    const CliRun r = runCliArgs(trialArgs({"--grid-search", "--trace", trace, "--json"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["mode"], "grid-search");
+    EXPECT_GE(int(j["runs"]), 441);
+    EXPECT_LT(double(j["bestObjective"]), 1000000.0);
+    std::istringstream in(dir.read("sub/AllVals.txt"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line))
+        ++lines;
+    EXPECT_EQ(lines, 441);
+    EXPECT_EQ(j["GridOutcome"][1][0], "Best Fit");
+}
+
+TEST(TrialCommand, SaysWhatIsWrong) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string error;
+    };
+    const Case cases[] = {
+        {trialArgs({"--ingredient", "Oats=10"}), 2,
+         "No ingredient \"Oats\" in the matrix; it offers: Corn, "},
+        {trialArgs({"--matrix", dir.folder() + "none.tbx"}), 2, "none.tbx could not be read"},
+        {{"trial", "--data", kDemo, "--location", "Riverbend", "--weight", "2.5", "--fcr", "1.56", "--age",
+          "39.3"},
+         2,
+         "Name one to four ingredients"},
+        {trialArgs({"--ingredient", "Corn"}), 2, "--ingredient needs NAME=r1,r2,..."},
+        {trialArgs({"--grid-search", "--dose", "0.05"}), 2, "--dose needs the analysis"},
+        {{"trial", "--data", kDemo, "--location", "Nowhere", "--weight", "2.5", "--fcr", "1.56", "--age",
+          "39", "--ingredient", "Corn=50"},
+         2,
+         "No Location \"Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCliArgs(c.args);
+        EXPECT_EQ(r.code, c.code) << c.error << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST(TrialCommand, ARefusedAnalysisExitsWithOneAndItsMessage) {
+    const CliRun r = runCliArgs({"trial", "--data", kDemo, "--location", "Riverbend", "--weight", "2.5",
+                                 "--fcr", "1.56", "--age", "0", "--ingredient", "Corn=55,58,60"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Target Age is missing"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
