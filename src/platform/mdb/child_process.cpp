@@ -29,9 +29,11 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 [[noreturn]] void childMain(int fd, const std::function<std::string()>& work) {
-    // The reading library reports problems on stderr; the parent reports them as values instead.
+    // The reading library reports problems, and dumps pages, on stdout and stderr; the parent
+    // reports them as values instead.
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) {
+        ::dup2(devNull, STDOUT_FILENO);
         ::dup2(devNull, STDERR_FILENO);
         ::close(devNull);
     }

@@ -1,0 +1,238 @@
+// Files that are missing, of another kind, truncated or corrupted: each gives an error value (or, for
+// a corruption libmdb does not notice, some rows) and the calling process survives.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "mdb_test_util.h"
+#include "platform/mdb/child_process.h"
+#include "platform/mdb/mdb_database.h"
+#include "platform/mdb/wire_format.h"
+#include "support/temp_dir.h"
+
+namespace ruvezuv {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(DatabaseOpenErrors, EachKindOfBadFileHasItsOwnMessage) {
+    test::TempDir dir;
+    dir.write("notes.mdb", "Id,Name\n1,Wheat\n");
+    dir.write("empty.mdb", "");
+    // Right length and a plausible first page, but not a Jet signature.
+    dir.write("zeros.mdb", std::string(3 * 4096, '\0'));
+    std::string jetHead(3 * 4096 + 100, '\0');
+    jetHead.replace(0, 20, std::string("\0\1\0\0Standard Jet DB\0", 20));
+    jetHead[20] = 1;
+    dir.write("short.mdb", jetHead);
+    std::filesystem::create_directory(dir.file("folder.mdb"));
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"absent.mdb", "does not exist"},
+        {"notes.mdb", "is not an Access database"},
+        {"empty.mdb", "is not an Access database"},
+        {"zeros.mdb", "is not an Access database"},
+        {"short.mdb", "not a whole number of pages"},
+        {"folder.mdb", "is not a file"},
+    };
+    for (auto isolation :
+         {MdbDatabaseProvider::Isolation::ChildProcess, MdbDatabaseProvider::Isolation::InProcess}) {
+        MdbDatabaseProvider provider(isolation);
+        for (const Case& c : cases) {
+            auto db = provider.open(dir.file(c.file).string());
+            ASSERT_FALSE(db.ok()) << c.file;
+            EXPECT_TRUE(contains(db.error(), c.message)) << c.file << ": " << db.error();
+            EXPECT_TRUE(contains(db.error(), c.file)) << db.error();
+        }
+    }
+}
+
+TEST(DatabaseOpenErrors, MissingTableAndColumnAndUnsupportedQuery) {
+    test::TempDir dir;
+    const std::string path = dir.file("one.mdb").string();
+    test::writeDatabase(
+        path, {{"mst_Nutrients",
+                {{"mst_nut_number", mdb::ColumnType::Long}, {"mst_nut_name", mdb::ColumnType::Text}},
+                {{DbValue::num(2), DbValue::str("Dry matter")}}}});
+    MdbDatabaseProvider provider;
+    auto db = provider.open(path);
+    ASSERT_TRUE(db.ok()) << db.error();
+    auto table = db.value()->openTable("mst_SpecHeader ");
+    ASSERT_FALSE(table.ok());
+    EXPECT_TRUE(contains(table.error(), "no table \"mst_SpecHeader\"")) << table.error();
+    auto column = db.value()->selectWhereEquals("mst_Nutrients", "mst_nut_id", 2);
+    ASSERT_FALSE(column.ok());
+    EXPECT_TRUE(contains(column.error(), "no column \"mst_nut_id\"")) << column.error();
+    for (const char* text :
+         {"select name from mst_Nutrients where mst_nut_number = 2",
+          "select * from mst_Nutrients where mst_nut_number = two", "delete from mst_Nutrients"}) {
+        auto rs = db.value()->query(text);
+        ASSERT_FALSE(rs.ok()) << text;
+        EXPECT_TRUE(contains(rs.error(), "Only queries of the form")) << rs.error();
+    }
+}
+
+class DamagedSamples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::sampleFiles().empty())
+            GTEST_SKIP() << "no real Access files in " << test::samplesDir();
+    }
+    // Opens the file and reads every table; true when everything read, false at the first error, whose
+    // text must name the file.
+    static bool readAll(MdbDatabaseProvider& provider, const std::string& path) {
+        auto db = provider.open(path);
+        if (!db) {
+            EXPECT_TRUE(contains(db.error(), path)) << db.error();
+            return false;
+        }
+        for (const auto& name : db.value()->tableNames()) {
+            auto rs = db.value()->openTable(name);
+            if (!rs) {
+                EXPECT_TRUE(contains(rs.error(), path)) << rs.error();
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// libmdb loops for ever reading a table of this one-byte corruption of a real Jet 3 file (found by
+// corrupting copies at random). The reader gives up at its time limit and says so.
+TEST_F(DamagedSamples, AFileThatMakesLibmdbLoopTimesOut) {
+    const std::string original = test::readBytes(test::samplesDir() + "/testV1997.mdb");
+    if (original.size() != 118784 || original[99344] != 0)
+        GTEST_SKIP() << "testV1997.mdb is not the expected file";
+    std::string bytes = original;
+    bytes[99344] = 95;
+    test::TempDir dir;
+    const std::string path = dir.file("loops.mdb").string();
+    test::writeBytes(path, bytes);
+    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 1500ms);
+    const auto start = std::chrono::steady_clock::now();
+    auto db = provider.open(path);
+    std::string errors = db ? "" : db.error();
+    for (const auto& name : db ? db.value()->tableNames() : std::vector<std::string>{}) {
+        auto rs = db.value()->openTable(name);
+        if (!rs)
+            errors += rs.error() + "\n";
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(contains(errors, "did not finish within 2 s")) << errors;
+    EXPECT_TRUE(contains(errors, path)) << errors;
+    EXPECT_LT(took, 20s);
+}
+
+TEST_F(DamagedSamples, TruncatedCopiesGiveErrors) {
+    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 3000ms);
+    test::TempDir dir;
+    for (const std::string& file : test::sampleFiles()) {
+        const std::string original = test::readBytes(file);
+        const std::size_t page = original[20] == 0 ? 2048 : 4096;
+        // Cut inside a page and exactly at page ends: the second kind leaves a well-formed but shorter
+        // file whose tables point at missing pages.
+        for (std::size_t length :
+             {original.size() - 1, original.size() / 2 + 7, page * 5, page * 3, std::size_t{512}}) {
+            SCOPED_TRACE(file + " cut to " + std::to_string(length));
+            const std::string path = dir.file("cut.mdb").string();
+            test::writeBytes(path, original.substr(0, length));
+            EXPECT_FALSE(readAll(provider, path));
+        }
+    }
+}
+
+// Random byte corruptions: most are noticed, some give wrong values (no checksums in the format); none
+// may take the test process down or keep it waiting beyond the time limit.
+TEST_F(DamagedSamples, CorruptedCopiesNeverTakeTheCallerDown) {
+    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 2000ms);
+    test::TempDir dir;
+    std::mt19937 rng(20261222);
+    int failures = 0;
+    int attempts = 0;
+    for (const std::string& file : test::sampleFiles()) {
+        const std::string original = test::readBytes(file);
+        for (int k = 0; k < 12; ++k) {
+            std::string bytes = original;
+            const int changes = k % 3 == 0 ? 1 : k % 3 == 1 ? 8 : 64;
+            for (int i = 0; i < changes; ++i) {
+                // Past the header page, within the first pages where the catalog and definitions live.
+                const std::size_t span = std::min<std::size_t>(bytes.size() - 2048, 40 * 4096);
+                bytes[2048 + rng() % span] = static_cast<char>(rng());
+            }
+            const std::string path = dir.file("bad.mdb").string();
+            test::writeBytes(path, bytes);
+            ++attempts;
+            if (!readAll(provider, path))
+                ++failures;
+        }
+    }
+    // The original files read; this run is about survival, so only record how many were noticed.
+    RecordProperty("corruptions_noticed", std::to_string(failures) + " of " + std::to_string(attempts));
+    EXPECT_EQ(attempts, static_cast<int>(test::sampleFiles().size()) * 12);
+}
+
+TEST(ChildProcess, CrashLoopAndNormalWork) {
+    auto ok = mdb::runInChild([] { return std::string(300000, 'x'); }, 5s);
+    ASSERT_TRUE(ok.ok()) << ok.error();
+    EXPECT_EQ(ok.value(), std::string(300000, 'x'));
+
+    auto crashed = mdb::runInChild(
+        [] {
+            ::raise(SIGSEGV);
+            return std::string("never");
+        },
+        5s);
+    ASSERT_FALSE(crashed.ok());
+    EXPECT_TRUE(contains(crashed.error(), "signal " + std::to_string(SIGSEGV))) << crashed.error();
+
+    const auto start = std::chrono::steady_clock::now();
+    auto looped = mdb::runInChild(
+        [] {
+            for (;;)
+                ::pause();
+            return std::string();
+        },
+        300ms);
+    ASSERT_FALSE(looped.ok());
+    EXPECT_TRUE(contains(looped.error(), "did not finish")) << looped.error();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+
+    auto threw = mdb::runInChild([]() -> std::string { throw std::runtime_error("boom"); }, 5s);
+    ASSERT_FALSE(threw.ok());
+    EXPECT_TRUE(contains(threw.error(), "exit status 3")) << threw.error();
+}
+
+// A child that dies half-way through its reply leaves a prefix; no prefix may decode as a result.
+TEST(WireFormat, RoundTripAndEveryTruncationIsRejected) {
+    mdb::TableData t;
+    t.columns = {"a", "b", "c"};
+    t.rows = {{DbValue::num(-0.0), DbValue::str("x\0y"), DbValue::null()},
+              {DbValue::num(5e-324), DbValue::str(""), DbValue::num(1.0 / 3.0)}};
+    const std::string bytes = mdb::encodeTable(t);
+    auto back = mdb::decodeTable(bytes);
+    ASSERT_TRUE(back.has_value() && back->ok());
+    ASSERT_EQ(back->value().rows.size(), 2u);
+    EXPECT_TRUE(std::signbit(back->value().rows[0][0].number));
+    EXPECT_EQ(back->value().rows[1][0].number, 5e-324);
+    EXPECT_EQ(back->value().rows[1][2].number, 1.0 / 3.0);
+    EXPECT_TRUE(back->value().rows[0][2].isNull());
+    EXPECT_EQ(back->value().rows[1][1].kind, DbValue::Kind::Text);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(mdb::decodeTable(bytes.substr(0, n)).has_value()) << n;
+    auto failure = mdb::decodeTable(mdb::encodeTable(Result<mdb::TableData>::failure("why")));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->error(), "why");
+}
+
+}  // namespace
+}  // namespace ruvezuv
