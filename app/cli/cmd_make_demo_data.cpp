@@ -1,5 +1,6 @@
 // ruvezuv-cli make-demo-data (not listed in --help): writes the demo Locations from their diet programmes
 // with the program's own "Save Calibration", so the shipped files are exactly what the program writes.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -163,6 +164,8 @@ int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io&
         io.err << error << "\n";
         return kExitFailed;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(outFolder, ec);
     for (const DemoFlock& flock : kFlocks) {
         CliSession s;
         s.open(outFolder);
