@@ -1,0 +1,138 @@
+// Timing of the trial evaluation on the demo Location Riverbend (three diets): "Run Analysis" with two
+// ingredients (four parameters) and "Grid Search". Each is one click of the trial window.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+
+#include "calc/calculate_run.h"
+#include "mainwin/app_context.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/scripted_dialogs.h"
+#include "support/test_paths.h"
+#include "trial/grid_search.h"
+#include "trial/trial_analysis.h"
+#include "trial/trial_window.h"
+
+namespace ruvezuv {
+namespace {
+
+class NoDatabases : public DatabaseProvider {
+public:
+    Result<std::unique_ptr<Database>> open(const std::string& path) override {
+        return Result<std::unique_ptr<Database>>::failure("no database: " + path);
+    }
+};
+
+// A headless main window with Riverbend loaded and its control run done; `reset` puts the model and
+// the windows back as they were after that run, so every timed click starts from the same state.
+struct Session {
+    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
+    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabases databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    std::unique_ptr<ModelState> controlModel;
+    std::unique_ptr<MainWindow> controlMain;
+    std::unique_ptr<TrialState> trial;
+    std::unique_ptr<TrialForm> form;
+    std::unique_ptr<TrialContext> ctx;
+    bool ready = false;
+
+    explicit Session(const std::string& tracePath) {
+        settings.gridSearchTracePath = tracePath;
+        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        StartUp(app);
+        const int index = main->form.Location.findExact("Riverbend");
+        if (index < 0)
+            return;
+        main->form.Location.select(index);
+        SelectLocation(app);
+        ready = CalculateRunOutcome(app) == CalcOutcome::Completed;
+        controlModel = std::make_unique<ModelState>(*model);
+        controlMain = std::make_unique<MainWindow>(*main);
+    }
+
+    void reset() {
+        *model = *controlModel;
+        *main = *controlMain;
+        trial = std::make_unique<TrialState>();
+        form = std::make_unique<TrialForm>();
+        ctx = std::make_unique<TrialContext>(TrialContext{app, *trial, *form, {}});
+        LoadTrialWindow(*ctx, DefaultTrialMatrixPath(main->state));
+        form->TestFlockWt.text = "2.5";
+        form->TestQVL.text = "1.56";
+        form->TestAge.text = "39.3";
+        const char* rates[2][3] = {{"55", "58", "60"}, {"35", "30", "27"}};
+        const int items[2] = {form->ComboIngred.findExact("Corn"),
+                              form->ComboIngred.findExact("Soybean Meal 48")};
+        for (int r = 1; r <= 2; ++r) {
+            form->ComboIngred.select(items[r - 1]);
+            form->GridIngreds.setCurrent(r, 0);
+            ChooseIngredient(*ctx);
+            for (int d = 1; d <= 3; ++d)
+                form->GridIngreds.setText(r, d, rates[r - 1][d - 1]);
+        }
+    }
+};
+
+// The grid search's trace goes to a private temporary file, removed at the end.
+struct TraceFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("ruvezuv-bench-trial-" + std::to_string(::getpid()) + ".txt");
+    ~TraceFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+void BM_RunAnalysisTwoIngredients(benchmark::State& state) {
+    TraceFile trace;
+    Session s(trace.path.string());
+    if (!s.ready) {
+        state.SkipWithError("the demo Location Riverbend could not be loaded and calculated");
+        return;
+    }
+    AnalysisSummary summary;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+        summary = RunAnalysis(*s.ctx);
+        benchmark::DoNotOptimize(summary.ynewlo);
+    }
+    if (!summary.ran)
+        state.SkipWithError("the analysis was refused");
+    state.counters["evaluations"] = summary.icount;
+}
+BENCHMARK(BM_RunAnalysisTwoIngredients)->Unit(benchmark::kMillisecond);
+
+void BM_GridSearch(benchmark::State& state) {
+    TraceFile trace;
+    Session s(trace.path.string());
+    if (!s.ready) {
+        state.SkipWithError("the demo Location Riverbend could not be loaded and calculated");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+        GridSearchClicked(*s.ctx);
+        benchmark::DoNotOptimize(s.trial->TrialTarget[0]);
+    }
+    state.counters["runs"] = static_cast<double>(s.form->evaluations);
+}
+BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ruvezuv
