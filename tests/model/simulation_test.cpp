@@ -1,0 +1,343 @@
+#include "model/simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "model/demo_flock.h"
+#include "recording_sink.h"
+
+namespace ruvezuv {
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m = std::make_unique<ModelState>();
+        SetUpDemonstrationFlock(*m);
+        m->FinalAge = -5;  // marks a summary the run did not write
+    }
+    void run() { RunSimulation(*m, sink); }
+    // A second flock with the same set-up, for comparisons.
+    static std::unique_ptr<ModelState> another() {
+        auto other = std::make_unique<ModelState>();
+        SetUpDemonstrationFlock(*other);
+        return other;
+    }
+    double fraction() const { return m->FinalAge - (m->FinalDay - 1); }
+    double eatenTotal() const {
+        double t = 0;
+        for (int i = 1; i <= m->DietCount; ++i)
+            t += m->DietFeedEaten[i];
+        return t;
+    }
+
+    std::unique_ptr<ModelState> m;
+    test::RecordingSink sink;
+};
+
+TEST_F(RunTest, TheDemonstrationFlockLooksLikeAModernBroilerFlock) {
+    run();
+    ASSERT_EQ(m->RunFailed, 0);
+    EXPECT_TRUE(sink.texts.empty());
+    // A modern breed reaches 2.5 kg mixed at about 38 to 40 days on about 1.5 to 1.65 kg feed per kg.
+    EXPECT_EQ(m->FinalWeightKg, 2.5);
+    EXPECT_GT(m->FinalAge, 36);
+    EXPECT_LT(m->FinalAge, 42);
+    EXPECT_GT(m->FeedToGain, 1.45);
+    EXPECT_LT(m->FeedToGain, 1.75);
+    const int d = m->FinalDay;
+    EXPECT_GT(m->BodyWeight[1][d], m->BodyWeight[2][d] * 1.05);  // males clearly heavier
+    EXPECT_GT(m->BodyWeight[0][7], 150);                         // first-week weight
+    EXPECT_LT(m->BodyWeight[0][7], 230);
+    EXPECT_GT(m->FeedIntake[0][35], 0.13);  // kg per bird per day in week 5
+    EXPECT_LT(m->FeedIntake[0][35], 0.20);
+    const double breastShare = m->PartWeight[0][12][d] / m->BodyWeight[0][d];
+    EXPECT_GT(breastShare, 0.15);
+    EXPECT_LT(breastShare, 0.30);
+    EXPECT_EQ(m->ChangeOnFeed, 1);
+}
+
+TEST_F(RunTest, AMixedRunIsTheMeanOfTheSexesAndWeightsIncrease) {
+    run();
+    const int last = m->FinalDay;
+    for (int d = 1; d <= last; ++d) {
+        for (int x = 1; x <= 2; ++x) {
+            EXPECT_GT(m->BodyWeight[x][d], m->BodyWeight[x][d - 1]) << "sex " << x << " day " << d;
+            EXPECT_GT(m->FeedIntake[x][d], 0);
+        }
+        for (int p = 2; p <= 28; ++p) {
+            EXPECT_EQ(m->PartWeight[0][p][d], (m->PartWeight[1][p][d] + m->PartWeight[2][p][d]) * 0.5);
+        }
+        if (d < last) {  // the last day is scaled sex by sex afterwards
+            EXPECT_EQ(m->BodyWeight[0][d], (m->BodyWeight[1][d] + m->BodyWeight[2][d]) * 0.5) << d;
+            EXPECT_EQ(m->FeedIntake[0][d], (m->FeedIntake[1][d] + m->FeedIntake[2][d]) * 0.5) << d;
+        }
+    }
+    EXPECT_NEAR(m->BodyWeight[0][last], (m->BodyWeight[1][last] + m->BodyWeight[2][last]) * 0.5, 1e-9);
+    EXPECT_EQ(m->BodyWeight[0][0], (m->GrowthCurve[1][0] + m->GrowthCurve[2][0]) * 0.5);
+    // Day-99 totals and the feed:gain over the feed booked to the diets.
+    double eaten = 0;
+    for (int d = 1; d <= last; ++d)
+        eaten += m->FeedIntake[0][d];
+    for (int x = 0; x <= 2; ++x)
+        EXPECT_EQ(m->BodyWeight[x][kTotalsDay], m->BodyWeight[x][last]);
+    EXPECT_NEAR(m->FeedIntake[0][kTotalsDay], eaten, 1e-12);
+    EXPECT_NEAR(eatenTotal(), eaten, 1e-12);
+    EXPECT_DOUBLE_EQ(m->FeedToGain, eatenTotal() / 2.5);
+    // The male sum slot of a mixed day is cleared by the female step.
+    EXPECT_EQ(m->PartWeight[1][kPartSum][10], 0);
+    EXPECT_GT(m->PartWeight[2][kPartSum][10], 0);
+}
+
+TEST_F(RunTest, MalePartsAddUpToTheMaleWeightOfEachDay) {
+    m->RunSex = kMales;
+    run();
+    for (int d = 1; d < m->FinalDay; ++d) {  // the parts of the last day are not scaled back
+        double sum = 0;
+        for (int p = 2; p <= 28; ++p)
+            sum += m->PartWeight[1][p][d];
+        EXPECT_NEAR(sum, m->BodyWeight[1][d], 1e-12 * m->BodyWeight[1][d]) << d;
+    }
+}
+
+TEST_F(RunTest, ASingleSexRunLeavesTheMixedSlotEmptyButDayZero) {
+    m->RunSex = kFemales;
+    run();
+    ASSERT_GT(m->FinalDay, 30);
+    EXPECT_GT(m->BodyWeight[0][0], 0);
+    for (int d = 1; d <= 98; ++d) {
+        EXPECT_EQ(m->BodyWeight[0][d], 0) << d;
+        EXPECT_EQ(m->FeedIntake[0][d], 0) << d;
+        EXPECT_EQ(m->BodyWeight[1][d], 0) << d;
+    }
+    EXPECT_EQ(m->PartWeight[0][12][20], 0);
+    EXPECT_EQ(m->FinalWeightKg, 2.5);
+}
+
+TEST_F(RunTest, TheSharedCounterRepeatsOnlyTheFirstStepOfDayThree) {
+    // Days 1 and 2 make one pass whoever runs them; on day 3 a female-only run repeats (nine passes)
+    // while in a mixed run the males used up the counter and the females make a single pass.
+    m->RunSex = kFemales;
+    run();
+    auto mixed = another();
+    RunSimulation(*mixed, sink);
+    EXPECT_EQ(m->BodyWeight[2][2], mixed->BodyWeight[2][2]);
+    EXPECT_GT(std::abs(m->BodyWeight[2][3] - mixed->BodyWeight[2][3]), 0.1);
+}
+
+TEST_F(RunTest, TheNextDietStartsTheDayAfterTheAllotmentIsEatenAndGetsTheOvershoot) {
+    m->DietFeedWeight[1] = 1.0;
+    m->DietFeedWeight[2] = 2.0;
+    m->DietFeedWeight[3] = 100;
+    // The same programme with diet 2 made equal to diet 1: the runs part on the day diet 2 is fed.
+    auto same = another();
+    same->DietFeedWeight = m->DietFeedWeight;
+    same->DietNutrients[2] = same->DietNutrients[1];
+    same->CalibrationDietEnergy[1][2] = same->CalibrationDietEnergy[1][1];
+    same->CalibrationDietEnergy[2][2] = same->CalibrationDietEnergy[2][1];
+    RunSimulation(*same, sink);
+    int k = 0;  // the day on which the cumulative intake first exceeds 1.0 kg
+    double cumulative = 0;
+    while (cumulative <= 1.0)
+        cumulative += same->FeedIntake[0][++k];
+
+    run();
+    EXPECT_EQ(m->BodyWeight[0][k], same->BodyWeight[0][k]);
+    EXPECT_NE(m->BodyWeight[0][k + 1], same->BodyWeight[0][k + 1]);
+
+    // Stop exactly at the end of day k + 3: whole days only, so diet 2 holds the overshoot of day k
+    // and the intake of days k + 1 to k + 3.
+    const int stop = k + 3;
+    double eaten = 0;
+    for (int d = 1; d <= stop; ++d)
+        eaten += m->FeedIntake[0][d];
+    m->TargetValue = m->BodyWeight[0][stop];
+    run();
+    EXPECT_EQ(m->FinalDay, stop);
+    EXPECT_EQ(m->FinalAge, stop);
+    EXPECT_EQ(m->DietFeedEaten[1], 1.0);
+    EXPECT_NEAR(m->DietFeedEaten[2], eaten - 1.0, 1e-12);
+    EXPECT_EQ(m->DietFeedEaten[3], 0);
+}
+
+TEST_F(RunTest, TheUneatenPartOfTheLastDayComesOffTheLastDiet) {
+    m->DietFeedWeight[1] = 1.0;
+    m->DietFeedWeight[2] = 5.0;  // still in force when the flock reaches 2 kg
+    m->TargetValue = 2000;
+    run();
+    ASSERT_EQ(m->RunFailed, 0);
+    const double fr = fraction();
+    ASSERT_GT(fr, 0);
+    ASSERT_LT(fr, 1);
+    const double wholeDay = m->FeedIntake[0][m->FinalDay] / fr;
+    EXPECT_LT(m->DietFeedEaten[3], 0);
+    EXPECT_NEAR(m->DietFeedEaten[3], -(1 - fr) * wholeDay, 1e-12);
+    EXPECT_NEAR(eatenTotal(), m->FeedIntake[0][kTotalsDay], 1e-12);
+    EXPECT_EQ(m->FinalWeightKg, 2.0);
+    EXPECT_NEAR(m->BodyWeight[0][m->FinalDay], 2000, 1e-9);
+}
+
+TEST_F(RunTest, OnAFeedTargetTheLastDietsOvershootIsFoldedBack) {
+    m->RunSex = kMales;
+    m->TargetKind = 2;
+    m->TargetValue = 2.0;  // kg of feed
+    m->DietCount = 2;
+    m->DietFeedWeight[1] = 0.5;
+    m->DietFeedWeight[2] = 1.0;  // the typed last allotment runs out before the target
+    run();
+    ASSERT_EQ(m->RunFailed, 0);
+    const int d = m->FinalDay;
+    const double fr = fraction();
+    const double wholeDay = m->FeedIntake[1][d] / fr;
+    // Once the last allotment is used up, every day's intake is assigned to the slot after it.
+    EXPECT_NEAR(m->DietFeedEaten[3], wholeDay, 1e-12);
+    EXPECT_NEAR(m->DietFeedEaten[2], 1.0 + m->DietFeedEaten[3] - (1 - fr) * wholeDay, 1e-12);
+    EXPECT_EQ(m->DietFeedEaten[1], 0.5);
+    EXPECT_NEAR(m->FeedIntake[1][kTotalsDay], 2.0, 1e-12);
+}
+
+TEST_F(RunTest, TheCalibrationCaseStopsOnDay70WithoutScaling) {
+    m->TargetKind = 3;
+    m->TargetValue = 71;
+    run();
+    auto at70 = another();
+    at70->TargetKind = 3;
+    at70->TargetValue = 70;
+    RunSimulation(*at70, sink);
+    EXPECT_EQ(at70->FinalDay, 70);
+    EXPECT_EQ(at70->FinalAge, 70);
+    EXPECT_EQ(at70->BodyWeight[0][70], m->BodyWeight[0][70]);
+    EXPECT_EQ(at70->FeedIntake[1][70], m->FeedIntake[1][70]);
+    EXPECT_EQ(at70->FinalWeightKg, m->BodyWeight[0][70] / 1000);
+    EXPECT_EQ(m->FinalDay, 71);
+    EXPECT_TRUE(sink.texts.empty());
+}
+
+TEST_F(RunTest, ATargetBelowTheDayZeroWeightStopsOnDay1WithANegativeFraction) {
+    m->TargetValue = 30;
+    run();
+    EXPECT_EQ(m->FinalDay, 1);
+    EXPECT_LT(m->FinalAge, 0);
+    EXPECT_LT(m->FeedIntake[0][1], 0);
+    EXPECT_NEAR(m->BodyWeight[0][1], 30, 1e-12);
+    EXPECT_EQ(m->FinalWeightKg, m->BodyWeight[0][1] / 1000);
+}
+
+TEST_F(RunTest, ATargetOutOfReachEndsOnDay72WithoutASummary) {
+    m->TargetValue = 20000;
+    run();
+    EXPECT_EQ(m->FinalAge, 72);
+    EXPECT_EQ(m->FinalDay, 72);
+    EXPECT_EQ(m->FinalWeightKg, 0);
+    EXPECT_EQ(m->FeedToGain, 0);
+    EXPECT_EQ(m->BodyWeight[0][kTotalsDay], 0);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_EQ(m->RunFailed, 0);
+}
+
+TEST_F(RunTest, AZeroFirstAllotmentFailsWithCode14AndNoMessage) {
+    m->DietFeedWeight[1] = 0;
+    run();
+    EXPECT_EQ(m->RunFailed, kTrue);
+    EXPECT_EQ(m->RunErrorCode, 14);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_EQ(m->FinalAge, -5);
+    EXPECT_EQ(m->BodyWeight[0][1], 0);
+}
+
+TEST_F(RunTest, DietEnergyChecksStopTheRunWithTheirMessages) {
+    m->DietNutrients[1][kEnergy] = 2299.5;
+    run();
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[0], "The energy in diet 1 is too low  2299.5");
+    EXPECT_EQ(m->FinalAge, -5);
+    EXPECT_EQ(m->BodyWeight[1][1], 0);
+    EXPECT_EQ(m->RunFailed, 0);
+
+    SetUp();
+    m->DietNutrients[2][kEnergy] = 0.5;
+    run();
+    ASSERT_EQ(sink.texts.size(), 2u);
+    EXPECT_EQ(sink.texts[1], "Check energy value of diet #2");
+    EXPECT_EQ(m->FinalAge, -5);
+    EXPECT_GT(m->BodyWeight[0][5], 0);  // the days of diet 1 were simulated
+}
+
+TEST_F(RunTest, AFailedDailyStepIsReportedTwice) {
+    m->FeedEfficiencyCorrection[1] = 5000;
+    run();
+    EXPECT_EQ(m->RunFailed, kTrue);
+    EXPECT_EQ(m->RunErrorCode, 15);
+    ASSERT_EQ(sink.texts.size(), 2u);
+    EXPECT_EQ(sink.texts[0], " Age of error 1");
+    EXPECT_EQ(sink.texts[1], " Age of error 1");
+    EXPECT_EQ(m->BodyWeight[2][1], 0);  // the females of that day were not grown
+    EXPECT_EQ(m->FinalAge, -5);
+}
+
+TEST_F(RunTest, AFailureFlagLeftFromBeforeStopsTheNextRun) {
+    m->RunFailed = kTrue;
+    m->RunErrorCode = 16;
+    run();
+    EXPECT_EQ(sink.texts.size(), 2u);
+    EXPECT_EQ(m->RunErrorCode, 16);
+    EXPECT_EQ(m->FinalAge, -5);
+}
+
+TEST_F(RunTest, AnEnergyAbove4500IsReportedEveryDay) {
+    m->DietNutrients[1][kEnergy] = 4600;
+    m->TargetKind = 3;
+    m->TargetValue = 5;
+    run();
+    ASSERT_EQ(m->FinalDay, 5);
+    EXPECT_EQ(sink.texts.size(), 5u);
+    for (const auto& t : sink.texts)
+        EXPECT_EQ(t, "Help next day");
+}
+
+TEST_F(RunTest, CalciumAndPhosphorusChangeNothing) {
+    run();
+    auto other = another();
+    for (int d = 1; d <= 3; ++d) {
+        other->DietNutrients[d][kCalcium] = 3.5;
+        other->DietNutrients[d][kAvailPhos] = 0;
+    }
+    RunSimulation(*other, sink);
+    EXPECT_EQ(other->BodyWeight, m->BodyWeight);
+    EXPECT_EQ(other->FeedIntake, m->FeedIntake);
+    EXPECT_EQ(other->PartWeight, m->PartWeight);
+    EXPECT_EQ(other->FeedToGain, m->FeedToGain);
+}
+
+TEST_F(RunTest, TheLimitingAminoAcidOfAnEarlierRunSurvivesARunThatFindsNone) {
+    for (int d = 1; d <= 3; ++d) {
+        for (int n = kArginine; n <= kValine; ++n)
+            m->DietNutrients[d][n] = 0;
+    }
+    m->LimitingAmino = 6;
+    run();
+    EXPECT_EQ(m->LimitingAmino, 6);
+    // A cleared coefficient table is refilled by the run.
+    m->AminoAcidCoefficients = {};
+    run();
+    EXPECT_EQ(m->AminoAcidCoefficients[2][5], 0.08);
+}
+
+TEST_F(RunTest, ARunStartsFromAFreshState) {
+    run();
+    const auto first = std::make_unique<ModelState>(*m);
+    m->TargetValue = 3000;
+    run();
+    m->TargetValue = 2500;
+    run();
+    EXPECT_EQ(m->BodyWeight, first->BodyWeight);
+    EXPECT_EQ(m->FeedIntake, first->FeedIntake);
+    EXPECT_EQ(m->PartWeight, first->PartWeight);
+    EXPECT_EQ(m->DietFeedEaten, first->DietFeedEaten);
+    EXPECT_EQ(m->FeedToGain, first->FeedToGain);
+}
+
+}  // namespace
+}  // namespace ruvezuv
