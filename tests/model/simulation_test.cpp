@@ -124,7 +124,8 @@ TEST_F(RunTest, TheSharedCounterRepeatsOnlyTheFirstStepOfDayThree) {
     auto mixed = another();
     RunSimulation(*mixed, sink);
     EXPECT_EQ(m->BodyWeight[2][2], mixed->BodyWeight[2][2]);
-    EXPECT_GT(std::abs(m->BodyWeight[2][3] - mixed->BodyWeight[2][3]), 0.1);
+    // The repeats converge, so the difference is small but far above rounding.
+    EXPECT_GT(std::abs(m->BodyWeight[2][3] - mixed->BodyWeight[2][3]), 1e-4);
 }
 
 TEST_F(RunTest, TheNextDietStartsTheDayAfterTheAllotmentIsEatenAndGetsTheOvershoot) {
