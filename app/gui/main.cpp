@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Broiler growth on the diets you feed: Locations, calibration, trials.");
     parser.addHelpOption();
-    parser.addPositionalArgument("DATA_FOLDER", "Folder of the Location files (default: the last one used, "
-                                                "else the bundled demo data).");
+    parser.addPositionalArgument("DATA_FOLDER",
+                                 "Folder of the Location files (default: the last one used, "
+                                 "else the bundled demo data).");
     parser.process(app);
 
     const ruvezuv::ui::AppPaths paths = ruvezuv::ui::findAppPaths(
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     QString dataFolder;
     if (!parser.positionalArguments().isEmpty())
         dataFolder = QFileInfo(parser.positionalArguments().front()).absoluteFilePath();
-    else if (const QString last = settings.value("dataFolder").toString(); !last.isEmpty() && QDir(last).exists())
+    else if (const QString last = settings.value("dataFolder").toString();
+             !last.isEmpty() && QDir(last).exists())
         dataFolder = last;
     else
         dataFolder = paths.demoFolder;

@@ -30,7 +30,8 @@ QString aboutDescription() {
            QStringLiteral(
                "     Plumeta(TM).exe:  This Program is a multi-faceted tool that can Optimize Feed Costs to "
                "their lowest levels based on your needs for carcass composition, Feed Formulation is done so "
-               "that Feed Cost and Ruvezuv Growth can be evaluated together.  Ingredient evaluation from feed "
+               "that Feed Cost and Ruvezuv Growth can be evaluated together.  Ingredient evaluation from "
+               "feed "
                "trials can be done, as well.  Matching Matrix Values to the existing ingredients is an "
                "essential task with new ingredients and enzymes.") +
            QChar('\n') + QChar('\n') +
@@ -54,8 +55,7 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    auto* subtitle = new QLabel(tr("Broiler growth, feed conversion and carcass yield from the diets you feed"), this);
-    subtitle->setWordWrap(true);
+    auto* subtitle = new QLabel(tr("Broiler growth from the diets you feed"), this);
 
     lblDescription = new QLabel(this);
     lblDescription->setObjectName("lblDescription");
@@ -63,9 +63,13 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDescription->setText(aboutDescription());
     lblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont body = lblDescription->font();
+    body.setPointSizeF(body.pointSizeF() * 0.92);
+    lblDescription->setFont(body);
 
-    Label2 = new QLabel(tr("Copyright Quorvella Systems. Growth predictions are estimates: check them in your own flocks."),
-                        this);
+    Label2 = new QLabel(
+        tr("Copyright Quorvella Systems. Growth predictions are estimates: check them in your own flocks."),
+        this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     QFont small = Label2->font();

@@ -12,7 +12,8 @@ AppPaths findAppPaths(const QStringList& candidates) {
         if (dir.exists("demo"))
             return {dir.absolutePath(), dir.absoluteFilePath("demo")};
     }
-    const QString first = candidates.isEmpty() ? QDir::currentPath() : QDir(candidates.front()).absolutePath();
+    const QString first =
+        candidates.isEmpty() ? QDir::currentPath() : QDir(candidates.front()).absolutePath();
     return {first, QDir(first).absoluteFilePath("demo")};
 }
 

@@ -93,8 +93,9 @@ void AstartWindow::connectChoices() {
 
 void AstartWindow::connectCommands() {
     const auto bindButton = [this](QPushButton* button, std::function<void(AppContext&)> handler) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = std::move(handler)] { session_.run([this, &handler] { handler(session_.context()); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] {
+            session_.run([this, &handler] { handler(session_.context()); });
+        });
     };
     connect(Command1, &QPushButton::clicked, this, [this] { session_.calculate(); });
     connect(CommandCalibrate, &QPushButton::clicked, this, [this] { session_.calibrate(); });
@@ -128,7 +129,8 @@ void AstartWindow::connectDietTable() {
         const bool ctrl = event->modifiers() & Qt::ControlModifier;
         const bool shift = event->modifiers() & Qt::ShiftModifier;
         bool handled = false;
-        session_.run([&] { handled = DietGridKeyPressed(session_.context(), toGridKey(event->key()), ctrl, shift); });
+        session_.run(
+            [&] { handled = DietGridKeyPressed(session_.context(), toGridKey(event->key()), ctrl, shift); });
         return handled;
     };
 }

@@ -7,8 +7,8 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -192,15 +192,17 @@ void AstartWindow::buildMenus() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    connect(view->addAction(tr("Growth Chart")), &QAction::triggered, this, [this] { CommandChart->click(); });
-    connect(view->addAction(tr("History (Keep Track)")), &QAction::triggered, this, [this] { Option2->click(); });
+    connect(view->addAction(tr("Growth Chart")), &QAction::triggered, this,
+            [this] { CommandChart->click(); });
+    connect(view->addAction(tr("History (Keep Track)")), &QAction::triggered, this,
+            [this] { Option2->click(); });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     connect(help->addAction(tr("More Information")), &QAction::triggered, this, [this] { Option1->click(); });
 }
 
 void AstartWindow::pullLabels() {
-    const Label* models[8] = {&form_.LabelLocation, &form_.LabelWt,  &form_.LabelSex,  &form_.LabelQVL,
+    const Label* models[8] = {&form_.LabelLocation, &form_.LabelWt,    &form_.LabelSex,  &form_.LabelQVL,
                               &form_.LabelAge,      &form_.LabelDiets, &form_.LabelCost, &form_.LabelCarcass};
     for (int i = 0; i < 8; ++i)
         pull(labels_[i], *models[i]);

@@ -264,9 +264,10 @@ void DesktopSession::openImportWindow() {
 }
 
 void DesktopSession::openAboutWindow() {
-    if (!about_)
+    if (!about_) {
         about_ = new AboutDialog(main_->form, astart_.get());
-    connect(about_, &QDialog::finished, this, [this] { refreshAll(); }, Qt::UniqueConnection);
+        connect(about_, &QDialog::finished, this, [this] { refreshAll(); });
+    }
     showWindow(about_);
 }
 

@@ -28,7 +28,8 @@ Qt::Alignment toQtAlignment(CellAlign align, const std::string& text) {
 
 }  // namespace
 
-GridItemModel::GridItemModel(TableModel& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+GridItemModel::GridItemModel(TableModel& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
     rows_ = table_.rows();
     cols_ = table_.cols();
     fixedRows_ = table_.fixedRows > 0 ? 1 : 0;
@@ -110,7 +111,8 @@ QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int
 bool GridItemModel::sync() {
     const int fixedRows = table_.fixedRows > 0 ? 1 : 0;
     const int fixedCols = table_.fixedCols > 0 ? 1 : 0;
-    if (table_.rows() != rows_ || table_.cols() != cols_ || fixedRows != fixedRows_ || fixedCols != fixedCols_) {
+    if (table_.rows() != rows_ || table_.cols() != cols_ || fixedRows != fixedRows_ ||
+        fixedCols != fixedCols_) {
         beginResetModel();
         rows_ = table_.rows();
         cols_ = table_.cols();

@@ -1,9 +1,13 @@
 #include "ui/grid_view.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
 
 #include "ui/grid_item_model.h"
 #include "ui/twips.h"
@@ -45,6 +49,9 @@ GridView::GridView(TableModel& table, QWidget* parent)
     const int rowHeight = fontMetrics().height() + 6;
     verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    corner_ = findChild<QAbstractButton*>();
+    if (corner_)
+        corner_->installEventFilter(this);
     connect(model_, &GridItemModel::cellEdited, this, [this](int row, int col) {
         if (onCellEdited)
             onCellEdited(row, col);
@@ -56,6 +63,23 @@ GridView::GridView(TableModel& table, QWidget* parent)
     refresh();
 }
 
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    // The top-left cell is the table's cell (0, 0) ("Diet Type"): the corner shows it like a heading.
+    if (watched == corner_ && event->type() == QEvent::Paint && model_->rowOffset() > 0 &&
+        model_->colOffset() > 0) {
+        QPainter painter(corner_);
+        QStyleOptionHeader option;
+        option.initFrom(corner_);
+        option.rect = corner_->rect();
+        option.text = QString::fromStdString(table_.text(0, 0));
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void GridView::refresh() {
     model_->sync();
     horizontalHeader()->setVisible(model_->rowOffset() > 0 || table_.fixedRows > 0);
@@ -64,6 +88,8 @@ void GridView::refresh() {
     applySelection();
     if (viewport())
         viewport()->update();
+    if (corner_)
+        corner_->update();
 }
 
 void GridView::applyWidths() {
@@ -74,6 +100,11 @@ void GridView::applyWidths() {
         return;
     lastWidths_ = widths;
     const int offset = model_->colOffset();
+    // A table without widths of its own shares the view's width among its columns.
+    const bool anyWidth = std::any_of(
+        widths.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(widths.size())),
+        widths.end(), [](int w) { return w > 0; });
+    horizontalHeader()->setSectionResizeMode(anyWidth ? QHeaderView::Interactive : QHeaderView::Stretch);
     for (int c = 0; c < table_.cols(); ++c) {
         const int twips = widths[static_cast<std::size_t>(c)];
         if (c < offset) {
@@ -104,7 +135,9 @@ void GridView::applySelection() {
     const int ro = model_->rowOffset();
     const int co = model_->colOffset();
     const auto clampRow = [&](int r) { return std::clamp(r - ro, 0, std::max(0, model_->rowCount() - 1)); };
-    const auto clampCol = [&](int c) { return std::clamp(c - co, 0, std::max(0, model_->columnCount() - 1)); };
+    const auto clampCol = [&](int c) {
+        return std::clamp(c - co, 0, std::max(0, model_->columnCount() - 1));
+    };
     const bool inside = table_.Row >= ro && table_.Col >= co && table_.Row < table_.rows() &&
                         table_.Col < table_.cols() && model_->rowCount() > 0 && model_->columnCount() > 0;
     if (!inside) {
@@ -112,11 +145,11 @@ void GridView::applySelection() {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
-        const QModelIndex current = model_->index(table_.Row - ro, table_.Col - co);
-        const QModelIndex corner = model_->index(clampRow(table_.RowSel), clampCol(table_.ColSel));
-        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        selectionModel()->select(QItemSelection(current, corner), QItemSelectionModel::ClearAndSelect);
-        scrollTo(current);
+        const QModelIndex anchor = model_->index(table_.Row - ro, table_.Col - co);
+        const QModelIndex end = model_->index(clampRow(table_.RowSel), clampCol(table_.ColSel));
+        selectionModel()->setCurrentIndex(end, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(anchor, end), QItemSelectionModel::ClearAndSelect);
+        scrollTo(end);
     }
     applying_ = false;
 }
@@ -129,16 +162,18 @@ void GridView::pushSelection() {
         return;
     const int ro = model_->rowOffset();
     const int co = model_->colOffset();
-    int rowSel = current.row();
-    int colSel = current.column();
+    // Qt moves its current index to the end being extended; the table keeps the cell where the selection
+    // started as its current cell and the moving end as the opposite corner.
+    int anchorRow = current.row();
+    int anchorCol = current.column();
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         if (!range.contains(current))
             continue;
-        rowSel = current.row() == range.top() ? range.bottom() : range.top();
-        colSel = current.column() == range.left() ? range.right() : range.left();
+        anchorRow = current.row() == range.top() ? range.bottom() : range.top();
+        anchorCol = current.column() == range.left() ? range.right() : range.left();
         break;
     }
-    table_.select(current.row() + ro, current.column() + co, rowSel + ro, colSel + co);
+    table_.select(anchorRow + ro, anchorCol + co, current.row() + ro, current.column() + co);
     lastRow_ = table_.Row;
     lastCol_ = table_.Col;
     lastRowSel_ = table_.RowSel;

@@ -5,6 +5,7 @@
 #include "gridclip/gridclip.h"
 #include "platform/table_model.h"
 
+class QAbstractButton;
 class QMenu;
 
 namespace ruvezuv::ui {
@@ -46,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
@@ -56,6 +58,7 @@ private:
     TableModel& table_;
     GridItemModel* model_;
     QMenu* popup_ = nullptr;
+    QAbstractButton* corner_ = nullptr;
     bool applying_ = false;
     // The selection last exchanged with the table, to tell the logic's moves from the user's.
     int lastRow_ = -1, lastCol_ = -1, lastRowSel_ = -1, lastColSel_ = -1;

@@ -39,8 +39,8 @@ GrowthRunSeries CollectGrowthSeries(const ModelState& m, const std::string& titl
         s.legMeat.push_back((m.PartWeight[sex][kThighMeat][d] + m.PartWeight[sex][kDrumMeat][d]) / 1000.0);
     }
     // A sex that was not simulated stays all zero: it is left out rather than drawn along the axis.
-    for (std::vector<double>* v : {&s.maleWeight, &s.femaleWeight, &s.flockWeight, &s.maleIntake, &s.femaleIntake,
-                                   &s.flockIntake, &s.breastMeat, &s.legMeat})
+    for (std::vector<double>* v : {&s.maleWeight, &s.femaleWeight, &s.flockWeight, &s.maleIntake,
+                                   &s.femaleIntake, &s.flockIntake, &s.breastMeat, &s.legMeat})
         if (!anyAbove0(*v))
             v->clear();
     return s;

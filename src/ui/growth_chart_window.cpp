@@ -9,8 +9,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "ui/desktop_session.h"
@@ -34,8 +34,8 @@ QChart* makeChart(const QString& title) {
     return chart;
 }
 
-QLineSeries* makeSeries(const std::vector<double>& days, const std::vector<double>& values, const QString& name,
-                        QColor colour, bool faint) {
+QLineSeries* makeSeries(const std::vector<double>& days, const std::vector<double>& values,
+                        const QString& name, QColor colour, bool faint) {
     auto* series = new QLineSeries;
     series->setName(name);
     for (std::size_t i = 0; i < values.size() && i < days.size(); ++i)

@@ -37,9 +37,10 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
     GridSaved->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSaved->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(tr("The last runs of \"Calculate with Diets in Grid\", newest first; \"Initial\" is the "
-                               "first run since the program started."),
-                            this);
+    auto* note =
+        new QLabel(tr("The last runs of \"Calculate with Diets in Grid\", newest first; \"Initial\" is the "
+                      "first run since the program started."),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addWidget(GridSaved);
@@ -47,8 +48,9 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
     // The table is 5800 twips wide; the window as tall as its 4485 twips or the rows need.
     const int rowsHeight = GridSaved->horizontalHeader()->sizeHint().height() +
                            (kHistoryRows - 1) * GridSaved->verticalHeader()->defaultSectionSize() + 4;
-    GridSaved->setMinimumSize(std::max(twipsToPixels(5800, this), GridSaved->verticalHeader()->width() + 5 * 80),
-                              std::max(twipsToPixels(2910, this), rowsHeight));
+    GridSaved->setMinimumSize(
+        std::max(twipsToPixels(5800, this), GridSaved->verticalHeader()->width() + 5 * 80),
+        std::max(twipsToPixels(2910, this), rowsHeight));
     resize(sizeHint().width(), std::max(twipsToPixels(4485, this), sizeHint().height()));
 }
 

@@ -94,12 +94,14 @@ QWidget* TrialWindow::buildInputTab() {
         edits[i]->setMaximumWidth(twipsToPixels(1800, this));
         inputs->addRow(labels_[i], edits[i]);
         TextBox* box = boxes[i];
-        connect(edits[i], &QLineEdit::textEdited, this, [box](const QString& t) { box->text = t.toStdString(); });
+        connect(edits[i], &QLineEdit::textEdited, this,
+                [box](const QString& t) { box->text = t.toStdString(); });
     }
     ComboIngred = new QComboBox(page);
     ComboIngred->setObjectName("ComboIngred");
     ComboIngred->setMinimumContentsLength(24);
-    connect(ComboIngred, &QComboBox::activated, this, [this](int index) { ctx_.form.ComboIngred.select(index); });
+    connect(ComboIngred, &QComboBox::activated, this,
+            [this](int index) { ctx_.form.ComboIngred.select(index); });
 
     GridIngreds = new GridView(ctx_.form.GridIngreds, page);
     GridIngreds->setObjectName("GridIngreds");
@@ -118,8 +120,10 @@ QWidget* TrialWindow::buildInputTab() {
     Label6->setObjectName("Label6");
     CommandAnal = makeButton(page, "CommandAnal");
     Command2 = makeButton(page, "Command2");
-    connect(CommandAnal, &QPushButton::clicked, this, [this] { session_.run([this] { RunAnalysis(ctx_); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { session_.run([this] { GridSearchClicked(ctx_); }); });
+    connect(CommandAnal, &QPushButton::clicked, this,
+            [this] { session_.run([this] { RunAnalysis(ctx_); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { session_.run([this] { GridSearchClicked(ctx_); }); });
 
     auto* top = new QHBoxLayout;
     top->addLayout(inputs);
@@ -168,8 +172,10 @@ QWidget* TrialWindow::buildResultTab() {
     Text3->setObjectName("Text3");
     Text2->installEventFilter(this);
     Text3->installEventFilter(this);
-    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& t) { ctx_.form.Text2.text = t.toStdString(); });
-    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& t) { ctx_.form.Text3.text = t.toStdString(); });
+    connect(Text2, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ctx_.form.Text2.text = t.toStdString(); });
+    connect(Text3, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ctx_.form.Text3.text = t.toStdString(); });
     Command1 = makeButton(page, "Command1");
     connect(Command1, &QPushButton::clicked, this, [this] { session_.run([this] { EvaluateDose(ctx_); }); });
 
@@ -298,7 +304,8 @@ void TrialWindow::pullForm() {
     GridResult->refresh();
     QString status = QString::fromStdString(f.statusText);
     if (f.evaluations > 0)
-        status += (status.isEmpty() ? QString() : QStringLiteral("    ")) + tr("Evaluations: %1").arg(f.evaluations);
+        status += (status.isEmpty() ? QString() : QStringLiteral("    ")) +
+                  tr("Evaluations: %1").arg(f.evaluations);
     if (status_->text() != status)
         status_->setText(status);
 }

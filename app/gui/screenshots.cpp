@@ -1,0 +1,176 @@
+// Renders every window of the desktop program in a realistic state to PNG files:
+// `ruvezuv-screenshots OUTPUT_FOLDER [DATA_FOLDER]` (run under Xvfb by scripts/screenshots). It works on a
+// copy of the data folder, drives the real windows as a user would, and answers the questions they ask.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <iostream>
+
+#include "trial/trial_window.h"
+#include "ui/about_dialog.h"
+#include "ui/app_paths.h"
+#include "ui/astart_window.h"
+#include "ui/desktop_session.h"
+#include "ui/grid_view.h"
+#include "ui/growth_chart_window.h"
+#include "ui/history_window.h"
+#include "ui/modal_script.h"
+#include "ui/program_icon.h"
+#include "ui/trial_window.h"
+#if RUVEZUV_HAVE_MDB
+#include "platform/mdb/mdb_database.h"
+#endif
+
+namespace {
+
+using namespace ruvezuv;
+using namespace ruvezuv::ui;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+bool save(QWidget* window, const QString& folder, const QString& name) {
+    window->show();
+    window->raise();
+    settle();
+    const QString path = QDir(folder).filePath(name + ".png");
+    const bool ok = window->grab().save(path, "PNG");
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+    return ok;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile::copy(file, QDir(to).filePath(QFileInfo(file).fileName()));
+    }
+}
+
+// Picks a list entry as the user would, through the widget's own signal.
+void pick(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    if (index < 0)
+        return;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setWindowIcon(programIcon());
+    if (argc < 2) {
+        std::cerr << "usage: ruvezuv-screenshots OUTPUT_FOLDER [DATA_FOLDER]\n";
+        return 2;
+    }
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QDir().mkpath(out);
+    const AppPaths paths = findAppPaths({RUVEZUV_SOURCE_DATA_DIR});
+    const QString source = argc > 2 ? QString::fromLocal8Bit(argv[2]) : paths.demoFolder;
+    QTemporaryDir work;
+    copyFolder(source, work.path());
+
+    SessionOptions options;
+    options.dataFolder = asFolder(work.path());
+    options.programFolder = asFolder(paths.programFolder);
+    options.settings = defaultSettings();
+    options.settings.gridSearchTracePath = QDir(work.path()).filePath("AllVals.txt").toStdString();
+#if RUVEZUV_HAVE_MDB
+    options.databases = std::make_unique<MdbDatabaseProvider>();
+#endif
+    ModalScript answers;
+    answers.acceptUnexpected = true;
+    DesktopSession session(std::move(options));
+    session.start();
+    AstartWindow* w = session.mainWindow();
+    settle();
+
+    // A Location loaded and calculated three times (a heavier target each time) for the history.
+    if (w->Location->count() > 1)
+        pick(w->Location, w->Location->itemText(0));
+    settle();
+    const QString weight = w->TextWt->text();
+    bool numeric = false;
+    const double target = weight.toDouble(&numeric);
+    for (int run = 0; run < 3; ++run) {
+        if (numeric)
+            type(w->TextWt, QString::number(target + 0.1 * (2 - run), 'f', 2));
+        w->Command1->click();
+        settle();
+    }
+    if (numeric)
+        type(w->TextWt, weight);
+    w->Command1->click();
+    settle();
+    save(w, out, "main_window");
+
+    w->Option2->click();
+    settle();
+    if (session.historyWindow())
+        save(session.historyWindow(), out, "history");
+
+    w->CommandChart->click();
+    settle();
+    if (session.growthChart())
+        save(session.growthChart(), out, "growth_chart");
+
+    w->Option1->click();
+    settle();
+    if (session.aboutDialog()) {
+        save(session.aboutDialog(), out, "about");
+        session.aboutDialog()->accept();
+    }
+
+    // The trial window after an analysis of two ingredients of the programme.
+    w->Command3->click();
+    settle();
+    if (TrialWindow* t = session.trialWindow()) {
+        save(t, out, "trial_input_empty");
+        TrialContext& ctx = session.trialContext();
+        TrialForm& f = ctx.form;
+        const double age = QString::fromStdString(session.main().form.TextAge.text).toDouble();
+        const double fcr = QString::fromStdString(session.main().form.TextQVL.text).toDouble();
+        type(t->TestFlockWt, weight);
+        type(t->TestQVL, QString::number(fcr - 0.03, 'f', 3));
+        type(t->TestAge, QString::number(age - 0.4, 'f', 1));
+        const int rows = std::min<int>(2, static_cast<int>(f.ComboIngred.items.size()));
+        for (int r = 1; r <= rows; ++r) {
+            pick(t->ComboIngred, t->ComboIngred->itemText(r - 1));
+            f.GridIngreds.setCurrent(r, 1);
+            t->GridIngreds->refresh();
+            t->GridIngreds->onDoubleClicked();
+            for (int d = 1; d <= session.model().DietCount; ++d)
+                f.GridIngreds.setText(r, d, r == 1 ? "55" : "25");
+        }
+        t->pullForm();
+        save(t, out, "trial_input");
+        t->CommandAnal->click();
+        settle();
+        save(t, out, "trial_outcome");
+        t->SSTab1->setCurrentIndex(2);
+        settle();
+        save(t, out, "trial_results");
+    }
+    return 0;
+}
