@@ -173,6 +173,9 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
         result["ifault"] = summary.ifault;
         result["referenceObjective"] = t.TrialOutcome[0];
         result["GridResult"] = tableJson(ctx.form.GridResult);
+        // The cells the window paints pink when the fit misses the trial.
+        result["poorFit"] = {{"FeedToGain", ctx.form.GridOutcome.background(5, 2) == kPoorFit},
+                             {"FinalAge", ctx.form.GridOutcome.background(5, 3) == kPoorFit}};
     }
     return result;
 }

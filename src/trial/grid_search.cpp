@@ -55,9 +55,14 @@ void writeTrace(TrialContext& ctx, const std::string& trace) {
 void showGridOutcome(TrialContext& ctx) {
     TableModel& out = ctx.form.GridOutcome;
     const TrialState& t = ctx.trial;
-    for (int r = 0; r < out.rows(); ++r)
-        for (int c = 0; c < out.cols(); ++c)
+    // Cleared as a whole: texts, and the colours and alignment an earlier analysis left.
+    for (int r = 0; r < out.rows(); ++r) {
+        for (int c = 0; c < out.cols(); ++c) {
             out.setText(r, c, "");
+            out.setBackground(r, c, kWindowBackground);
+            out.setAlignment(r, c, CellAlign::Default);
+        }
+    }
     out.setText(1, 0, "Best Fit");
     out.setText(2, 1, "Fixed Wt.");
     out.setText(3, 0, "Outcome >");

@@ -34,6 +34,8 @@ TEST(TrialCommand, TheAnalysisReproducesTheTrialOnADemoLocation) {
     EXPECT_LE(std::fabs(double(j["outcome"]["FeedToGain"]) - 1.56), 0.005);
     EXPECT_LE(std::fabs(double(j["outcome"]["FinalAge"]) - 39.3), 0.5);
     EXPECT_LE(std::fabs(double(j["lastRun"]["FeedToGain"]) - 1.56), 0.005);
+    EXPECT_EQ(j["poorFit"]["FeedToGain"], false);
+    EXPECT_EQ(j["poorFit"]["FinalAge"], false);
     EXPECT_TRUE(j["icount"].is_number_integer());
     EXPECT_GT(int(j["icount"]), 5);
     EXPECT_TRUE(j["ynewlo"].is_number_float());
@@ -62,6 +64,26 @@ TEST(TrialCommand, TheAnalysisReproducesTheTrialOnADemoLocation) {
     EXPECT_EQ(result[0][4], "New Soybean Meal 48");
     EXPECT_EQ(result[2][0], "Energy");
     EXPECT_GE(std::stod(std::string(result[2][3])), 3350.0);
+}
+
+// Corn alone cannot explain a flock this much better: the best fit misses, is painted pink, and the
+// last run (the best point run again, the trim check being skipped so far off) is that best fit.
+TEST(TrialCommand, AFitThatMissesIsJudgedOnTheBestPoint) {
+    const CliRun r = runCliArgs({"trial", "--data", kDemo, "--location", "Riverbend", "--weight", "2.5",
+                                 "--fcr", "1.50", "--age", "37", "--ingredient", "Corn=55,58,60", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    const double fcr = j["outcome"]["FeedToGain"];
+    const double age = j["outcome"]["FinalAge"];
+    ASSERT_GT(std::fabs(fcr - 1.50), 0.005);
+    ASSERT_GT(std::fabs(age - 37.0), 0.5);
+    EXPECT_EQ(double(j["lastRun"]["FeedToGain"]), fcr);
+    EXPECT_EQ(double(j["lastRun"]["FinalAge"]), age);
+    EXPECT_EQ(j["poorFit"]["FeedToGain"], true);
+    EXPECT_EQ(j["poorFit"]["FinalAge"], true);
+    // The ratio cell: the best value over the first recorded one, three decimals at most.
+    const double ratio = double(j["ynewlo"]) / double(j["referenceObjective"]);
+    EXPECT_NEAR(std::stod(std::string(j["GridOutcome"][5][5])), ratio, 0.0005);
 }
 
 TEST(TrialCommand, TextOutputShowsTheOutcomeAndTheRevisedMatrixAndTheDose) {

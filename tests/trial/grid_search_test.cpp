@@ -67,6 +67,15 @@ TEST(GridSearch, RunsAndTracesTheWholeGrid) {
     EXPECT_EQ(h.form.SSTab1.current, 1);
 }
 
+TEST(GridSearch, ClearsWhatAnEarlierAnalysisShowed) {
+    GridTrial h;
+    h.form.GridOutcome.setText(20, 14, "old");
+    h.form.GridOutcome.setBackground(5, 2, rgb(255, 179, 255));
+    GridSearchClicked(h.ctx);
+    EXPECT_EQ(h.form.GridOutcome.text(20, 14), "");
+    EXPECT_EQ(h.form.GridOutcome.background(5, 2), kWindowBackground);
+}
+
 TEST(GridSearch, TheObjectiveWeighsAgeByAThousand) {
     GridTrial h;
     h.response = [](ModelState& m) {
