@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/calculate_run.h"
+#include "calc/diet_input.h"
 #include "calc/run_figures.h"
 #include "calibration/breed_average.h"
 #include "mainwin/startup.h"
@@ -83,21 +84,6 @@ void ReadFlockFigures(AppContext& ctx, CalibrationState& cal) {
     m.FemaleBreed = static_cast<Int16>(form.ComboFemales.listIndex);
 }
 
-// The feed weights add up to the flock's feed use: every diet but the last keeps its allotment, the
-// last takes the rest of feed:gain times flock weight.
-void RewriteFeedWeights(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    TableModel& grid = form.GridCurrFeed;
-    double total = ParseNumberOf(form.TextQVL.text) * ParseNumberOf(form.TextWt.text);
-    for (int a = 1; a <= m.DietCount - 1; ++a) {
-        grid.setText(kFeedWeightRow, a,
-                     FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[static_cast<std::size_t>(a)])));
-        total = total - ParseNumberOf(grid.text(kFeedWeightRow, a));
-    }
-    grid.setText(kFeedWeightRow, m.DietCount, FormatSig4(total));
-}
-
 void ShowCarcass(AppContext& ctx) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
@@ -143,6 +129,10 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
 
     ReadFlockFigures(ctx, cal);
     DIETIN(ctx);
+    // The growth curve is fitted on the calibration energies of the diets; cells still 0 (a Location
+    // never calculated) would be filled from the table by the closing calculation only, which would
+    // then grow the flock on other energies than those it was fitted on.
+    FillMissingCalibrationEnergies(ctx);
     BuildPartTables(m);
 
     form.TextQVL.toolTip = form.TextQVL.text;
@@ -175,6 +165,19 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
                       std::to_string(cal.TotalEvaluations) + " evaluations";
     ctx.dialogs.showMessage("Hover over Results that have changed to see old values");
     return fit == FitEnd::Complete ? CalibrateOutcome::Completed : CalibrateOutcome::Stopped;
+}
+
+void RewriteFeedWeights(AppContext& ctx) {
+    ModelState& m = ctx.model;
+    AstartForm& form = ctx.form();
+    TableModel& grid = form.GridCurrFeed;
+    double total = ParseNumberOf(form.TextQVL.text) * ParseNumberOf(form.TextWt.text);
+    for (int a = 1; a <= m.DietCount - 1; ++a) {
+        grid.setText(kFeedWeightRow, a,
+                     FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[static_cast<std::size_t>(a)])));
+        total = total - ParseNumberOf(grid.text(kFeedWeightRow, a));
+    }
+    grid.setText(kFeedWeightRow, m.DietCount, FormatSig4(total));
 }
 
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal) {

@@ -18,4 +18,9 @@ enum class CalibrateOutcome {
 CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal);
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal);
 
+// Step of the command after the fit: the feed weights of the diet table add up to the flock's feed
+// use, feed:gain (as TextQVL shows it) times flock weight. Every diet but the last shows its allotment
+// (DietFeedWeight, as read from the table) in the display unit; the last takes the rest.
+void RewriteFeedWeights(AppContext& ctx);
+
 }  // namespace ruvezuv

@@ -11,6 +11,15 @@ inline constexpr int kParamCount = 5;
 // Packed L·D·Lᵀ cells of five parameters: 5 + 4 + 3 + 2 + 1.
 inline constexpr int kFactorCells = 15;
 
+// How the final adjustment ended.
+enum class AdjustEnd {
+    AlreadyWithin,  // the entry run met both thresholds: nothing changed
+    Converged,      // the loop ended on its own thresholds; the parameters of its last pass are kept
+    OutOfDays,      // a run did not reach the target weight by the last day: best parameters restored
+    RunFailed,      // a run failed (RunFailed cleared): best parameters restored
+    PassLimit,      // kFinalAdjustmentPassLimit passes without converging: best parameters restored
+};
+
 // Everything a calibration keeps besides the model state. One record per program run, owned next to
 // the ModelState and handed to the calibration routines explicitly; it lives as long as the main
 // window. Arrays keep the index ranges of the formulas (slot 0 unused unless stated).
@@ -69,8 +78,9 @@ struct CalibrationState {
     // evaluation (counted or not) and every simulation run made outside the objective.
     long TotalEvaluations = 0;
     long OtherRuns = 0;
-    // Passes made by the final adjustment of the last calibration.
+    // Passes made by the final adjustment of the last calibration, and how it ended.
     int FinalAdjustmentPasses = 0;
+    AdjustEnd FinalAdjustmentEnd = AdjustEnd::AlreadyWithin;
 };
 
 // The live weight each sex must reach at the flock age lives in day slot 100 of BodyWeight, which no

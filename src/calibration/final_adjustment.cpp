@@ -48,7 +48,8 @@ double AdjustmentMisfit(double dAge, double dFG) {
     return std::fabs(dAge) / 0.25 + std::fabs(dFG) / 0.0025;
 }
 
-AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& messages) {
+AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& messages,
+                          const PassObserver& observer) {
     cal.FinalAdjustmentPasses = 0;
     for (std::size_t s = 1; s <= 2; ++s)
         for (std::size_t k = 0; k <= 3; ++k)
@@ -87,6 +88,8 @@ AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& mes
         RunSimulation(m, messages);
         cal.FinalAdjustmentPasses += 1;
         cal.OtherRuns += 1;
+        if (observer)
+            observer(m, cal.FinalAdjustmentPasses);
 
         // A failed run, or one that ran out of days (its feed:gain is that of an earlier run), tells
         // nothing about the parameters just tried.

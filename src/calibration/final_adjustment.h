@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "calibration/calibration_state.h"
 #include "model/messages.h"
 #include "model/model_state.h"
@@ -7,14 +9,6 @@ namespace ruvezuv {
 
 // Passes the final adjustment makes at most; each pass costs one simulation.
 inline constexpr int kFinalAdjustmentPassLimit = 50;
-
-enum class AdjustEnd {
-    AlreadyWithin,  // the entry run met both thresholds: nothing changed
-    Converged,      // the loop ended on its own thresholds; the parameters of its last pass are kept
-    OutOfDays,      // a run did not reach the target weight by the last day: best parameters restored
-    RunFailed,      // a run failed (RunFailed cleared): best parameters restored
-    PassLimit,      // kFinalAdjustmentPassLimit passes without converging: best parameters restored
-};
 
 // The misfit by which the final adjustment ranks its runs: |dAge| / 0.25 + |dFG| / 0.0025.
 double AdjustmentMisfit(double dAge, double dFG);
@@ -25,6 +19,9 @@ double AdjustmentMisfit(double dAge, double dFG);
 // ResultSex, TargetKind 1 and TargetValue = TargetWeight[ResultSex]; every run here uses the same.
 // The parameters it changes are remembered at the smallest misfit met, the entry run included, and
 // restored when it ends without converging. cal.FinalAdjustmentPasses tells the passes made.
-AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& messages);
+// The observer, if given, sees the model after the run of each pass.
+using PassObserver = std::function<void(const ModelState& m, int pass)>;
+AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& messages,
+                          const PassObserver& observer = {});
 
 }  // namespace ruvezuv

@@ -146,7 +146,7 @@ FitEnd FinalStage(AppContext& ctx, CalibrationState& cal) {
         return FitEnd::FinalRunFailed;
     }
 
-    FinalAdjustment(m, cal, ctx.dialogs);
+    cal.FinalAdjustmentEnd = FinalAdjustment(m, cal, ctx.dialogs);
     Simulate(m, cal, ctx.dialogs);
     return FitEnd::Complete;
 }

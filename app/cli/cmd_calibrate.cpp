@@ -1,0 +1,254 @@
+// ruvezuv-cli calibrate: selects a Location and presses "Calibrate Location", headless, answering Yes.
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "calibration/calibrate_location.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "location/location_files.h"
+#include "mainwin/startup.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitNotCompleted = 1;
+constexpr int kExitSetup = 2;
+
+struct CalibrateOptions {
+    std::string data;
+    std::string location;
+    std::optional<std::string> weight;
+    std::optional<std::string> fcr;
+    std::optional<std::string> age;
+    std::string sex;
+    bool save = false;
+    bool json = false;
+};
+
+// The result boxes and the run summary of the last calculation.
+struct Results {
+    std::string feedToGainText, ageText, carcassText, costText;
+    double feedToGain = 0, finalAge = 0, costPerBird = 0, finalWeightKg = 0;
+    bool shown = false;
+
+    static Results Of(CliSession& s, bool shown) {
+        const AstartForm& f = s.form();
+        const ModelState& m = s.model();
+        return {f.TextQVL.text,     f.TextAge.text,  f.TextCarcass.text,
+                f.TextCost.text,    m.FeedToGain,    m.FinalAge,
+                FeedCostPerBird(m), m.FinalWeightKg, shown};
+    }
+    nlohmann::json json() const {
+        return {{"TextQVL", feedToGainText},
+                {"TextAge", ageText},
+                {"TextCarcass", carcassText},
+                {"TextCost", costText},
+                {"FeedToGain", feedToGain},
+                {"FinalAge", finalAge},
+                {"FeedCostPerBird", costPerBird},
+                {"FinalWeightKg", finalWeightKg},
+                {"shown", shown}};
+    }
+};
+
+void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
+    for (const std::string& text : messages)
+        err << text << "\n";
+}
+
+// The flock figures of the options replace those of the Location's boxes.
+void applyFlock(CliSession& s, const CalibrateOptions& o) {
+    AstartForm& form = s.form();
+    if (o.weight)
+        form.TextWt.text = *o.weight;
+    if (o.fcr)
+        form.TextQVL.text = *o.fcr;
+    if (o.age)
+        form.TextAge.text = *o.age;
+    if (!o.sex.empty()) {
+        form.ComboSex.select(form.ComboSex.findExact(o.sex));
+        ChoiceChanged(s.context(), ChoiceBox::Sex);
+    }
+}
+
+bool openLocation(CliSession& s, const CalibrateOptions& o, Io& io) {
+    s.open(o.data);
+    std::string error;
+    if (!s.selectLocation(o.location, &error)) {
+        printMessages(s.messages(), io.err);
+        io.err << error << "\n";
+        return false;
+    }
+    s.takeMessages();
+    applyFlock(s, o);
+    return true;
+}
+
+// The Location as stored, calculated at the flock weight in a session of its own, so that nothing of
+// it reaches the calibration.
+std::optional<Results> resultsBefore(const CalibrateOptions& o, Io& io) {
+    CliSession s;
+    if (!openLocation(s, o, io))
+        return std::nullopt;
+    const CalcOutcome outcome = CalculateRunOutcome(s.context());
+    return Results::Of(s, ResultsShown(outcome));
+}
+
+nlohmann::json paramsJson(const ModelState& m) {
+    nlohmann::json curve = nlohmann::json::array();
+    for (std::size_t sex = 0; sex <= 2; ++sex)
+        curve.push_back(
+            {m.GrowthCurve[sex][0], m.GrowthCurve[sex][1], m.GrowthCurve[sex][2], m.GrowthCurve[sex][3]});
+    return {{"GrowthCurve", std::move(curve)},
+            {"FeedEfficiencyCorrection",
+             {m.FeedEfficiencyCorrection[0], m.FeedEfficiencyCorrection[1], m.FeedEfficiencyCorrection[2]}}};
+}
+
+nlohmann::json displayJson(const AstartForm& f) {
+    auto box = [](const TextBox& b) { return nlohmann::json{{"text", b.text}, {"toolTip", b.toolTip}}; };
+    return {{"TextQVL", box(f.TextQVL)},
+            {"TextAge", box(f.TextAge)},
+            {"TextCarcass", box(f.TextCarcass)},
+            {"TextCost", box(f.TextCost)}};
+}
+
+const char* outcomeName(CalibrateOutcome outcome) {
+    switch (outcome) {
+        case CalibrateOutcome::Refused:
+            return "refused";
+        case CalibrateOutcome::Cancelled:
+            return "cancelled";
+        case CalibrateOutcome::Stopped:
+            return "stopped";
+        case CalibrateOutcome::Completed:
+            break;
+    }
+    return "completed";
+}
+
+const char* adjustEndName(AdjustEnd end) {
+    switch (end) {
+        case AdjustEnd::AlreadyWithin:
+            return "already within";
+        case AdjustEnd::Converged:
+            return "converged";
+        case AdjustEnd::OutOfDays:
+            return "a run ran out of days, best parameters restored";
+        case AdjustEnd::RunFailed:
+            return "a run failed, best parameters restored";
+        case AdjustEnd::PassLimit:
+            break;
+    }
+    return "pass limit, best parameters restored";
+}
+
+void printText(CliSession& s, const CalibrateOptions& o, const Results& before, const Results& after,
+               const CalibrationState& cal, std::ostream& out) {
+    const ModelState& m = s.model();
+    const AstartForm& f = s.form();
+    out << "Location: " << o.location << "  (" << f.ComboSex.text << " flock, weight " << f.TextWt.text
+        << ", feed:gain " << FormatSig4(cal.FlockFeedToGain) << ", age " << FormatSig4(cal.FlockAge)
+        << ")\n\n";
+    const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
+        out << std::left << std::setw(26) << label << std::setw(20) << a << b << "\n";
+    };
+    row("", "before", "after");
+    row("Flock Feed Conversion", before.feedToGainText, after.feedToGainText);
+    row("Average Flock Age, Days", before.ageText, after.ageText);
+    row("Carcass Wts.", before.carcassText, after.carcassText);
+    row("Cost per Bird", before.costText, after.costText);
+
+    out << "\nGrowthCurve (W0, c, L, B) and FeedEfficiencyCorrection\n";
+    const char* names[] = {"Mixed", "Males", "Females"};
+    for (std::size_t sex = 1; sex <= 2; ++sex) {
+        out << "  " << std::left << std::setw(9) << names[sex];
+        for (std::size_t k = 0; k <= 3; ++k)
+            out << std::setw(19) << NumberText(m.GrowthCurve[sex][k]);
+        out << NumberText(m.FeedEfficiencyCorrection[sex]) << "\n";
+    }
+    out << "  Mixed correction " << NumberText(m.FeedEfficiencyCorrection[0]) << "\n";
+    out << "\nEvaluations: " << cal.TotalEvaluations << " (and " << cal.OtherRuns
+        << " other runs); final adjustment: " << cal.FinalAdjustmentPasses << " passes, "
+        << adjustEndName(cal.FinalAdjustmentEnd) << "\n";
+}
+
+int runCalibrate(const CalibrateOptions& o, Io& io) {
+    const std::optional<Results> before = resultsBefore(o, io);
+    if (!before)
+        return kExitSetup;
+
+    CliSession s;
+    if (!openLocation(s, o, io))
+        return kExitSetup;
+    CalibrationState cal;
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(s.context(), cal);
+    const bool fitted = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Stopped;
+    const Results after = Results::Of(s, fitted);
+
+    bool saved = false;
+    if (o.save && fitted) {
+        // The save path's own prompts, each answered with its proposed name.
+        const std::string name = s.form().Location.text;
+        s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
+        SaveLocation(s.context());
+        saved = true;
+    }
+
+    if (o.json) {
+        const nlohmann::json result = {
+            {"location", o.location},
+            {"outcome", outcomeName(outcome)},
+            {"params", paramsJson(s.model())},
+            {"evaluations", cal.TotalEvaluations},
+            {"otherRuns", cal.OtherRuns},
+            {"finalAdjustment",
+             {{"passes", cal.FinalAdjustmentPasses}, {"end", adjustEndName(cal.FinalAdjustmentEnd)}}},
+            {"before", before->json()},
+            {"after", after.json()},
+            {"display", displayJson(s.form())},
+            {"saved", saved},
+            {"messages", s.messages()},
+        };
+        io.out << dumpJson(result) << "\n";
+    } else if (fitted) {
+        printText(s, o, *before, after, cal, io.out);
+        if (saved)
+            io.out << "Saved to " << s.state().DataFolder << s.form().Location.text << ".clb\n";
+    }
+    if (!o.json)
+        printMessages(s.messages(), io.err);
+    if (!fitted)
+        io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
+    return outcome == CalibrateOutcome::Completed ? 0 : kExitNotCompleted;
+}
+
+void setupCalibrate(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<CalibrateOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "calibrate",
+        "Select a Location and run \"Calibrate Location\" on its flock figures (or the ones given), "
+        "answering "
+        "Yes: old and new results, the fitted growth curves and corrections, the number of evaluations. "
+        "Exit code 1 when the calibration was refused or stopped, 2 when the Location could not be loaded.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--location", options->location, "Location name as listed")->required();
+    cmd->add_option("--weight", options->weight, "Average flock weight in the Location's weight unit");
+    cmd->add_option("--fcr", options->fcr, "Flock feed:gain");
+    cmd->add_option("--age", options->age, "Average flock age, days");
+    cmd->add_option("--sex", options->sex, "Flock sex")->check(CLI::IsMember({"Mixed", "Males", "Females"}));
+    cmd->add_flag("--save", options->save,
+                  "Write the calibrated Location back through \"Save Calibration\" with the proposed names");
+    cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
+    cmd->callback([options, &io, &exitCode] { exitCode = runCalibrate(*options, io); });
+}
+
+const bool registered = registerCommand("calibrate", &setupCalibrate);
+
+}  // namespace
+}  // namespace ruvezuv::cli

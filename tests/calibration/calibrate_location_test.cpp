@@ -1,0 +1,241 @@
+#include "calibration/calibrate_location.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calibration_harness.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const char* const kQuestion = "It will take some time to run the calibration, OKAY? ";
+
+FlockFigures MixedFlock() {
+    return {"2.5", "1.60", "38", 0, 12};
+}
+
+// What a refusal must leave alone.
+struct Snapshot {
+    Arr2<double, 3, 11> growthCurve;
+    Arr<double, 3> fec;
+    double targetValue;
+    Int16 energyUnit, dietCount;
+    Colour calibrate;
+    static Snapshot Of(const CalibrationHarness& h) {
+        return {h.model.GrowthCurve, h.model.FeedEfficiencyCorrection,
+                h.model.TargetValue, h.model.EnergyUnit,
+                h.model.DietCount,   h.main.form.CommandCalibrate.backColour};
+    }
+};
+
+TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
+    // Every input broken at once, then mended one at a time: each press stops with the next message.
+    CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
+    AstartForm& f = h.form();
+    const std::string feedWeight = h.grid().text(3, 1);
+    f.Location.text = "Location";
+    f.ComboSex.select(-1);
+    f.TextAge.text = "70";
+    f.ComboMales.select(-1);
+    h.grid().setText(3, 1, "0");
+    f.TextWt.text = "0";
+    for (ComboBox* box : {&f.ComboEnergy, &f.ComboWts, &f.ComboFeedCost, &f.ComboAAs})
+        box->select(-1);
+    h.model.DietCount = 0;
+    h.model.EnergyUnit = 3;
+
+    struct Step {
+        std::string message;
+        bool asked;    // the Yes/No question came before the refusal
+        bool changes;  // the refusal comes after the first change of the model
+        std::function<void()> mend;
+    };
+    const std::vector<Step> steps = {
+        {"Name your Location and Try again", false, false, [&] { f.Location.text = "Testfarm"; }},
+        {"Sex the Flock Sex", false, false, [&] { f.ComboSex.select(0); }},
+        {"Set a Flock Age above 0 and below 69.5 days", false, false, [&] { f.TextAge.text = "38"; }},
+        {"Choose a Male Breed and a Female Breed", false, false, [&] { f.ComboMales.select(25); }},
+        {"The Male Breed has no growth values to calibrate from: choose another", false, false,
+         [&] { f.ComboMales.select(12); }},
+        {"Set the Feed Intake Values", true, true, [&] { h.grid().setText(3, 1, feedWeight); }},
+        {"Set a Target Value", true, true, [&] { f.TextWt.text = "2.5"; }},
+        {"Set the Energy Value", true, true, [&] { f.ComboEnergy.select(0); }},
+        {"Set the Weight Value", true, true, [&] { f.ComboWts.select(0); }},
+        {"Set the Feed Cost Value", true, true, [&] { f.ComboFeedCost.select(0); }},
+        {"Set the Amino Acid Digest Value", true, true, [&] {}},
+    };
+    for (const Step& step : steps) {
+        h.dialogs.messages.clear();
+        h.dialogs.shown.clear();
+        if (step.asked)
+            h.dialogs.queueYesNo(true);
+        const Snapshot before = Snapshot::Of(h);
+        EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Refused) << step.message;
+        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{step.message});
+        EXPECT_EQ(h.dialogs.shown.size(), step.asked ? 2u : 1u) << step.message;
+        EXPECT_TRUE(h.dialogs.unexpected.empty());
+        const Snapshot after = Snapshot::Of(h);
+        if (!step.changes) {
+            EXPECT_EQ(after.growthCurve, before.growthCurve) << step.message;
+            EXPECT_EQ(after.targetValue, before.targetValue) << step.message;
+            EXPECT_EQ(after.calibrate, kButtonFace) << step.message;
+        }
+        step.mend();
+    }
+    // The unit refusals come after the inputs were accepted: the button stays green, the breed average
+    // is in the growth curve and the energy unit read before the amino-acid refusal is kept.
+    EXPECT_EQ(f.CommandCalibrate.backColour, kCalibrateAccepted);
+    EXPECT_EQ(h.model.DietCount, 3);
+    EXPECT_EQ(h.model.GrowthCurve[1][0], h.model.BreedCurveTable[0][1][12]);
+    EXPECT_EQ(h.model.EnergyUnit, 0);
+}
+
+TEST(CalibrateLocation, FlockAgesTheSeventyDayFitCannotServeAreRefused) {
+    const struct {
+        const char* age;
+        bool refused;
+    } cases[] = {{"0", true},    {"-3", true},   {"abc", true},  {"69,5", true},
+                 {"99.5", true}, {"0.5", false}, {"69.4", false}};
+    for (const auto& c : cases) {
+        CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
+        h.form().TextAge.text = c.age;
+        h.dialogs.queueYesNo(false);  // an accepted age gets as far as the question
+        const CalibrateOutcome out = CalibrateLocationOutcome(h.ctx, h.cal);
+        EXPECT_EQ(out, c.refused ? CalibrateOutcome::Refused : CalibrateOutcome::Cancelled) << c.age;
+    }
+}
+
+TEST(CalibrateLocation, AnsweringNoChangesNothing) {
+    CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
+    h.dialogs.queueYesNo(false);
+    const Snapshot before = Snapshot::Of(h);
+    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Cancelled);
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "yesno");
+    EXPECT_EQ(h.dialogs.shown[0].text, kQuestion);
+    const Snapshot after = Snapshot::Of(h);
+    EXPECT_EQ(after.growthCurve, before.growthCurve);
+    EXPECT_EQ(after.targetValue, before.targetValue);
+    EXPECT_EQ(h.form().TextQVL.text, "1.60");
+    EXPECT_EQ(h.form().CommandCalibrate.backColour, kButtonFace);
+}
+
+// One whole calibration of a mixed flock, shared by the tests of what the user sees.
+class CalibratedMixedFlock : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h_ = new CalibrationHarness(DemoDiets("Riverbend"), MixedFlock());
+        h_->form().repaintHook = [] { colours_.push_back(h_->form().CommandCalibrate.backColour); };
+        h_->form().TextCarcass.text = "old carcass";
+        h_->dialogs.queueYesNo(true);
+        outcome_ = CalibrateLocationOutcome(h_->ctx, h_->cal);
+    }
+    static void TearDownTestSuite() {
+        delete h_;
+        h_ = nullptr;
+    }
+    static CalibrationHarness* h_;
+    static std::vector<Colour> colours_;
+    static CalibrateOutcome outcome_;
+};
+CalibrationHarness* CalibratedMixedFlock::h_ = nullptr;
+std::vector<Colour> CalibratedMixedFlock::colours_;
+CalibrateOutcome CalibratedMixedFlock::outcome_ = CalibrateOutcome::Refused;
+
+TEST_F(CalibratedMixedFlock, ButtonColoursAreRepaintedAtEachChange) {
+    EXPECT_EQ(outcome_, CalibrateOutcome::Completed);
+    const std::vector<Colour> expected = {
+        rgb(0, 128, 0),    rgb(0, 128, 128), rgb(174, 116, 91), rgb(184, 22, 67),
+        rgb(174, 116, 91), rgb(255, 0, 0),   kButtonFace,
+    };
+    EXPECT_EQ(colours_, expected);
+    EXPECT_EQ(h_->form().Command1.backColour, rgb(128, 255, 128));
+    EXPECT_EQ(h_->form().CommandSave.backColour, rgb(128, 255, 128));
+}
+
+TEST_F(CalibratedMixedFlock, MessagesAndProgressCount) {
+    EXPECT_EQ(h_->dialogs.messages,
+              std::vector<std::string>{"Hover over Results that have changed to see old values"});
+    ASSERT_EQ(h_->dialogs.shown.size(), 2u);
+    EXPECT_EQ(h_->dialogs.shown[0].text, kQuestion);
+    EXPECT_GT(h_->cal.TotalEvaluations, 100);
+    EXPECT_EQ(h_->form().evaluations, h_->cal.TotalEvaluations);
+    EXPECT_NE(h_->form().statusText.find(std::to_string(h_->cal.TotalEvaluations)), std::string::npos);
+}
+
+TEST_F(CalibratedMixedFlock, ResultBoxesShowTheCalculationAndKeepTheFitAsToolTips) {
+    const ModelState& m = h_->model;
+    const AstartForm& f = h_->form();
+    // The closing calculation's results in the boxes ...
+    EXPECT_EQ(f.TextQVL.text, FormatSig4(m.FeedToGain));
+    EXPECT_EQ(f.TextAge.text, FormatSig4(m.FinalAge));
+    // ... the fit's last run as tool tips: it simulated the mixed flock to its own weight, so it agrees
+    // with the calculation on the same diets to the shown digits.
+    EXPECT_NE(f.TextQVL.toolTip, "1.60");
+    EXPECT_NEAR(ParseNumberOf(f.TextQVL.toolTip), m.FeedToGain, 0.002);
+    EXPECT_NEAR(ParseNumberOf(f.TextAge.toolTip), m.FinalAge, 0.02);
+    // Carcass: the text reads the meat weights at day Int(FinalAge), the tool tip the calculation's text.
+    const int d = static_cast<int>(std::floor(m.FinalAge));
+    const double breast = m.PartWeight[0][12][d] / 1000;
+    const double legs = (m.PartWeight[0][16][d] + m.PartWeight[0][14][d]) * 0.001;
+    EXPECT_EQ(f.TextCarcass.text, " " + FormatSig4(breast) + " ,  " + FormatSig4(legs));
+    const std::string prefix = "Breast Wt, Thigh and Leg Meat ";
+    ASSERT_EQ(f.TextCarcass.toolTip.rfind(prefix, 0), 0u);
+    EXPECT_NE(f.TextCarcass.toolTip, prefix + "old carcass");
+    EXPECT_NE(f.TextCarcass.toolTip.substr(prefix.size()), f.TextCarcass.text);
+}
+
+TEST_F(CalibratedMixedFlock, BestPointsAreKeptAndTheCorrectionsMoved) {
+    const ModelState& m = h_->model;
+    for (int sex = 1; sex <= 2; ++sex) {
+        EXPECT_NE(m.GrowthCurve[sex][0], m.BreedCurveTable[0][sex][12]) << sex;
+        // W0, c and B are those of the best point of the sex (the final stage changes only L).
+        EXPECT_EQ(m.GrowthCurve[sex][0], h_->cal.BestGrowthCurve[sex][0]) << sex;
+        EXPECT_EQ(m.GrowthCurve[sex][1], h_->cal.BestGrowthCurve[sex][1]) << sex;
+    }
+    // The male curve was clamped into its bounds.
+    for (int k = 0; k <= 3; ++k) {
+        EXPECT_GE(m.GrowthCurve[1][k], h_->cal.CurveBounds[k][0]);
+        EXPECT_LE(m.GrowthCurve[1][k], h_->cal.CurveBounds[k][1]);
+    }
+}
+
+TEST(RewriteFeedWeights, LastDietTakesTheRestOfTheFlockFeed) {
+    const struct {
+        int diets;
+        int weightUnit;
+        const char* weight;
+        const char* fcr;
+        std::vector<double> allotmentKg;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // One diet: the whole flock feed 1.6 × 2.5 = 4.
+        {1, 0, "2.5", "1.600", {0.35}, {"4.000"}},
+        // Three diets in kg: 0.35 and 1.4 shown, the last 1.65 × 2.5 − 0.35 − 1.4 = 2.375.
+        {3, 0, "2.5", "1.650", {0.35, 1.4, 2.5}, {"0.350", "1.400", "2.375"}},
+        // Pounds: 0.35 kg shows as 0.35 × 2.205 = 0.77175 → "0.772", 1.4 kg as 3.087; the flock eats
+        // 1.65 × 5.5 = 9.075 lb, less 0.772 and 3.087, 5.216 for the last diet.
+        {3, 1, "5.5", "1.650", {0.35, 1.4, 2.5}, {"0.772", "3.087", "5.216"}},
+    };
+    for (const auto& c : cases) {
+        CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
+        h.model.DietCount = static_cast<Int16>(c.diets);
+        h.model.WeightUnit = static_cast<Int16>(c.weightUnit);
+        h.form().TextWt.text = c.weight;
+        h.form().TextQVL.text = c.fcr;
+        for (int a = 1; a <= c.diets; ++a)
+            h.model.DietFeedWeight[a] = c.allotmentKg[static_cast<std::size_t>(a - 1)];
+        RewriteFeedWeights(h.ctx);
+        for (int a = 1; a <= c.diets; ++a)
+            EXPECT_EQ(h.grid().text(3, a), c.expected[static_cast<std::size_t>(a - 1)])
+                << c.diets << " " << a;
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv::test

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "calibration/calibrate_location.h"
+#include "calibration_harness.h"
+#include "model/part_tables.h"
+
+namespace ruvezuv::test {
+namespace {
+
+// The closing calculation, at the flock weight, lands on the flock figures as the final adjustment
+// accepts them: within both "done" thresholds, or within the thresholds on which its loop ends.
+bool MeetsThresholds(double dAge, double dFG) {
+    const bool done = std::fabs(dFG) < 0.0025 && std::fabs(dAge) < 0.25;
+    const bool loopEnd = std::fabs(dFG) <= 0.002 && std::fabs(dAge) <= 0.5;
+    return done || loopEnd;
+}
+
+struct WholeCase {
+    const char* diets;  // programme of data/demo/demo_diets.csv
+    FlockFigures flock;
+};
+
+class WholeCalibration : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeCalibration, ClosingCalculationMeetsTheFlockFigures) {
+    const WholeCase& c = GetParam();
+    CalibrationHarness h(DemoDiets(c.diets), c.flock);
+    h.dialogs.queueYesNo(true);
+    ASSERT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Completed);
+    const ModelState& m = h.model;
+    const double dAge = m.FinalAge - std::stod(c.flock.age);
+    const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);
+    // The table of the closing note is printed from here.
+    std::printf(
+        "[ table ] %-10s sex %d %s kg %s %s d: dAge %+.4f dFG %+.5f evaluations %ld runs %ld passes %d end "
+        "%d\n",
+        c.diets, c.flock.sex, c.flock.weight.c_str(), c.flock.feedToGain.c_str(), c.flock.age.c_str(), dAge,
+        dFG, h.cal.TotalEvaluations, h.cal.OtherRuns, h.cal.FinalAdjustmentPasses,
+        static_cast<int>(h.cal.FinalAdjustmentEnd));
+    EXPECT_NEAR(m.FinalWeightKg, std::stod(c.flock.weight), 1e-9);
+    EXPECT_EQ(m.RunSex, c.flock.sex);
+    EXPECT_TRUE(MeetsThresholds(dAge, dFG)) << "dAge " << dAge << " dFG " << dFG;
+    EXPECT_EQ(h.dialogs.messages,
+              std::vector<std::string>{"Hover over Results that have changed to see old values"});
+}
+
+// Mixed, male and female flocks on the three demo programmes; Northfield's is the protein-poorest
+// (lysine 1.30 / 1.15 / 1.00 %), on which the birds' feed:gain at these weights stays above about
+// 1.78 for males whatever the correction, so its flocks are given figures those diets can reach.
+INSTANTIATE_TEST_SUITE_P(DemoProgrammes, WholeCalibration,
+                         ::testing::Values(WholeCase{"Riverbend", {"2.5", "1.65", "38", 0, 12}},
+                                           WholeCase{"Riverbend", {"2.8", "1.62", "38", 1, 12}},
+                                           WholeCase{"Riverbend", {"2.2", "1.62", "38", 2, 12}},
+                                           WholeCase{"Hillcrest", {"3.0", "1.68", "41", 1, 2}},
+                                           WholeCase{"Hillcrest", {"2.0", "1.58", "35", 2, 2}},
+                                           WholeCase{"Hillcrest", {"2.2", "1.55", "35", 0, 2}},
+                                           WholeCase{"Northfield", {"3.0", "1.80", "41", 1, 12}},
+                                           WholeCase{"Northfield", {"2.2", "1.66", "38", 2, 14}},
+                                           WholeCase{"Northfield", {"2.0", "1.58", "35", 2, 14}}));
+
+}  // namespace
+}  // namespace ruvezuv::test
