@@ -77,10 +77,11 @@ def minimise(f, n, start, step, reqmin, konvge, kcount):
         if ifault == 0: return xmin, ynewlo, icount, numres, 0
         start = xmin[:]; dl = 1.0; numres += 1
 
-ros = lambda x: 100.0 * (x[2] - x[1] * x[1]) * (x[2] - x[1] * x[1]) + (1.0 - x[1]) * (1.0 - x[1])
-r = minimise(ros, 2, [0, -1.2, 1.0], [0, 0.001, 0.001], 1e-14, 10, 50000)
-print("ros", repr(r[0][1]), repr(r[0][2]), repr(r[1]), r[2], r[3], r[4])
-# A 3-parameter function with cross terms.
-g = lambda x: (x[1] - 1.0) * (x[1] - 1.0) + 2.0 * (x[2] + 0.5) * (x[2] + 0.5) + (x[3] - x[1]) * (x[3] - x[1]) * 3.0 + x[1] * x[2]
-r = minimise(g, 3, [0, 0.0, 0.0, 0.0], [0, 0.01, 0.02, 0.03], 1e-10, 5, 3000)
-print("g3", repr(r[0][1]), repr(r[0][2]), repr(r[0][3]), repr(r[1]), r[2], r[3], r[4])
+if __name__ == "__main__":
+    ros = lambda x: 100.0 * (x[2] - x[1] * x[1]) * (x[2] - x[1] * x[1]) + (1.0 - x[1]) * (1.0 - x[1])
+    r = minimise(ros, 2, [0, -1.2, 1.0], [0, 0.001, 0.001], 1e-14, 10, 50000)
+    print("ros", repr(r[0][1]), repr(r[0][2]), repr(r[1]), r[2], r[3], r[4])
+    # A 3-parameter function with cross terms.
+    g = lambda x: (x[1] - 1.0) * (x[1] - 1.0) + 2.0 * (x[2] + 0.5) * (x[2] + 0.5) + (x[3] - x[1]) * (x[3] - x[1]) * 3.0 + x[1] * x[2]
+    r = minimise(g, 3, [0, 0.0, 0.0, 0.0], [0, 0.01, 0.02, 0.03], 1e-10, 5, 3000)
+    print("g3", repr(r[0][1]), repr(r[0][2]), repr(r[0][3]), repr(r[1]), r[2], r[3], r[4])

@@ -300,6 +300,38 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     EXPECT_GE(h.form.repaintRequests, 2);
 }
 
+// The whole wiring of the minimiser (start point, steps, reqmin, konvge, kcount, parameter order and the
+// negative-parameter penalty) checked against an independent evaluation of the same analysis in Python
+// (tests/trial/reference_analysis.py, on tests/optim/reference_simplex.py); its printed results are
+// pasted here.
+TEST(RunAnalysis, FollowsTheMinimiserOnTheScriptedFlock) {
+    LinearTrial h;
+    h.choose(1, 0, {"50"});
+    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    ASSERT_TRUE(summary.ran);
+    EXPECT_EQ(summary.icount, 101);
+    EXPECT_EQ(summary.numres, 0);
+    EXPECT_EQ(summary.ifault, 0);
+    EXPECT_EQ(summary.ynewlo, 6.149045467737723e-09);
+    EXPECT_EQ(h.trial.TrialFit[1], 30.000020453571253);
+    EXPECT_EQ(h.trial.TrialFit[2], 39.99857588736078);
+    EXPECT_EQ(h.form.evaluations, 101);
+    EXPECT_EQ(h.form.GridOutcome.text(5, 6), " 101");
+}
+
+// An emptied name does not take the ingredient out: the analysis still fits it, its row shows no name.
+TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
+    LinearTrial h;
+    h.choose(1, 0, {"50"});
+    ChooseIngredient(h.ctx);  // the second double-click empties the name
+    ASSERT_EQ(h.form.GridIngreds.text(1, 0), "");
+    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    ASSERT_TRUE(summary.ran);
+    EXPECT_EQ(h.trial.AnalysisIngredient[1], 1);
+    EXPECT_EQ(h.form.GridOutcome.text(1, 0), " 50");
+    EXPECT_NEAR(h.trial.TrialFit[1], 30.0, 0.2);
+}
+
 // The minimiser's last evaluations are its closing probes, one step (0.2 %) off the best point, which
 // here moves feed:gain by 0.0067. The best point is run again, so the trim check runs (the fit is
 // within 0.002) and its run is what the colours judge.
