@@ -1,0 +1,130 @@
+// Timing of "Calibrate Location" on the demo Locations: a mixed flock (Riverbend, three diets, 2.5 kg,
+// feed:gain 1.65, 38 days) and a male flock (Hillcrest, four diets, 3.0 kg, 1.68, 41 days). Each
+// iteration is one click on a freshly loaded Location. The counters tell the objective evaluations and
+// the other runs of a calibration; BM_FittingRun times one such 70-day run of one sex, so that
+// evaluations × its time shows how much of a calibration the simulation takes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "calibration/calibrate_location.h"
+#include "calibration/objective.h"
+#include "mainwin/app_context.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "model/simulation.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/scripted_dialogs.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv {
+namespace {
+
+class NoDatabases : public DatabaseProvider {
+public:
+    Result<std::unique_ptr<Database>> open(const std::string& path) override {
+        return Result<std::unique_ptr<Database>>::failure("no database: " + path);
+    }
+};
+
+// A headless main window with one demo Location loaded; `reset` puts it back as loaded.
+struct Session {
+    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
+    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabases databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    std::unique_ptr<ModelState> loadedModel;
+    std::unique_ptr<MainWindow> loadedMain;
+    std::unique_ptr<CalibrationState> cal;
+    bool ready = false;
+
+    Session(const std::string& location, const std::string& feedToGain) {
+        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        StartUp(app);
+        const int index = main->form.Location.findExact(location);
+        if (index < 0)
+            return;
+        main->form.Location.select(index);
+        SelectLocation(app);
+        main->form.TextQVL.text = feedToGain;
+        ready = main->state.LocationReady;
+        loadedModel = std::make_unique<ModelState>(*model);
+        loadedMain = std::make_unique<MainWindow>(*main);
+    }
+    void reset() {
+        *model = *loadedModel;
+        *main = *loadedMain;
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        cal = std::make_unique<CalibrationState>();
+    }
+};
+
+void Calibrate(benchmark::State& state, const std::string& location, const std::string& feedToGain) {
+    Session s(location, feedToGain);
+    if (!s.ready) {
+        state.SkipWithError("demo Location not loaded");
+        return;
+    }
+    long evaluations = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+        const CalibrateOutcome outcome = CalibrateLocationOutcome(s.app, *s.cal);
+        benchmark::DoNotOptimize(s.model->FinalAge);
+        if (outcome != CalibrateOutcome::Completed) {
+            state.SkipWithError("calibration did not complete");
+            return;
+        }
+        evaluations = s.cal->TotalEvaluations;
+        runs = s.cal->OtherRuns;
+    }
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+    state.counters["other_runs"] = static_cast<double>(runs);
+    state.counters["final_age"] = s.model->FinalAge;
+    state.counters["feed_to_gain"] = s.model->FeedToGain;
+}
+
+void BM_CalibrateMixedFlock(benchmark::State& state) {
+    Calibrate(state, "Riverbend", "1.65");
+}
+void BM_CalibrateMaleFlock(benchmark::State& state) {
+    Calibrate(state, "Hillcrest", "1.68");
+}
+
+// One objective evaluation of the fit: a 70-day run of the males with the breed reference.
+void BM_FittingRun(benchmark::State& state) {
+    Session s("Riverbend", "1.65");
+    if (!s.ready) {
+        state.SkipWithError("demo Location not loaded");
+        return;
+    }
+    s.reset();
+    s.dialogs.answerYes = true;
+    CalibrateLocationOutcome(s.app, *s.cal);  // leaves the reference curve and targets in place
+    CalibrationState& cal = *s.cal;
+    s.model->RunSex = kMales;
+    for (int i = 1; i <= kParamCount; ++i)
+        cal.CalibrationParams[static_cast<std::size_t>(i)] = 100;
+    for (auto _ : state) {
+        EvaluateObjective(*s.model, cal, s.dialogs);
+        benchmark::DoNotOptimize(cal.Objective);
+    }
+}
+
+BENCHMARK(BM_CalibrateMixedFlock)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalibrateMaleFlock)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FittingRun)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ruvezuv

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+
+// The demo Locations in a folder of their own, so that a save writes nothing into the source tree.
+void copyDemo(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+}
+
+std::string g17(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+TEST(CalibrateCommand, JsonCarriesParametersResultsAndCounts) {
+    const CliRun r = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["outcome"], "completed");
+    const auto& curve = j["params"]["GrowthCurve"];
+    ASSERT_EQ(curve.size(), 3u);
+    for (const auto& sex : curve)
+        EXPECT_EQ(sex.size(), 4u);
+    EXPECT_EQ(j["params"]["FeedEfficiencyCorrection"].size(), 3u);
+    EXPECT_GT(curve[1][2].get<double>(), 4.0);
+    EXPECT_GT(j["evaluations"].get<long>(), 100);
+    for (const char* side : {"before", "after"})
+        for (const char* key :
+             {"TextQVL", "TextAge", "TextCarcass", "TextCost", "FeedToGain", "FinalAge", "FeedCostPerBird"})
+            EXPECT_TRUE(j[side].contains(key)) << side << " " << key;
+    // Hillcrest is a male flock of 3.0 kg, 1.68, 41 days: the calibrated calculation lands on it.
+    EXPECT_EQ(j["after"]["FinalWeightKg"], 3.0);
+    EXPECT_NEAR(j["after"]["FinalAge"].get<double>(), 41.0, 0.5);
+    EXPECT_NEAR(j["after"]["FeedToGain"].get<double>(), 1.68, 0.0025);
+    EXPECT_NE(j["before"]["TextAge"], j["after"]["TextAge"]);
+    EXPECT_EQ(j["display"]["TextAge"]["text"], j["after"]["TextAge"]);
+    EXPECT_EQ(j["messages"].back(), "Hover over Results that have changed to see old values");
+    // Doubles are written with 17 significant digits.
+    EXPECT_NE(r.out.find(g17(j["after"]["FinalAge"].get<double>())), std::string::npos);
+    EXPECT_EQ(j["saved"], false);
+}
+
+TEST(CalibrateCommand, FlockFiguresFromTheOptions) {
+    const CliRun r = runCliArgs({"calibrate", "--data", kDemo, "--location", "Riverbend", "--weight", "2.8",
+                                 "--fcr", "1.62", "--age", "38", "--sex", "Males", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["after"]["FinalWeightKg"], 2.8);
+    EXPECT_NEAR(j["after"]["FinalAge"].get<double>(), 38.0, 0.5);
+    EXPECT_NEAR(j["after"]["FeedToGain"].get<double>(), 1.62, 0.0025);
+}
+
+TEST(CalibrateCommand, TextReportAndRefusals) {
+    const CliRun ok = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest"});
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    for (const char* part :
+         {"before", "after", "Flock Feed Conversion", "GrowthCurve", "Males", "Females", "Evaluations: "})
+        EXPECT_NE(ok.out.find(part), std::string::npos) << part;
+
+    const CliRun old = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest", "--age", "75"});
+    EXPECT_EQ(old.code, 1);
+    EXPECT_NE(old.err.find("Set a Flock Age above 0 and below 69.5 days"), std::string::npos) << old.err;
+    EXPECT_NE(old.err.find("nothing was fitted"), std::string::npos);
+    EXPECT_EQ(old.out, "");
+
+    const CliRun missing = runCliArgs({"calibrate", "--data", kDemo, "--location", "Nowhere"});
+    EXPECT_EQ(missing.code, 2);
+}
+
+TEST(CalibrateCommand, SavedCalibrationReloadsWithTheSameResults) {
+    TempDir dir;
+    copyDemo(dir);
+    const std::string before = dir.read("Northfield.clb");
+    const CliRun cal = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Northfield", "--fcr",
+                                   "1.66", "--save", "--json"});
+    ASSERT_EQ(cal.code, 0) << cal.err;
+    const nlohmann::json c = nlohmann::json::parse(cal.out);
+    EXPECT_EQ(c["saved"], true);
+    EXPECT_NE(dir.read("Northfield.clb"), before);
+
+    const CliRun calc = runCliArgs({"calc", "--data", dir.folder(), "--location", "Northfield", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    const nlohmann::json r = nlohmann::json::parse(calc.out);
+    // The file keeps the growth curves to 15 digits and the corrections to four decimals, so the
+    // reloaded run agrees to the shown digits.
+    EXPECT_EQ(r["display"]["TextQVL"], c["after"]["TextQVL"]);
+    EXPECT_EQ(r["display"]["TextAge"], c["after"]["TextAge"]);
+    EXPECT_NEAR(r["summary"]["FinalAge"].get<double>(), c["after"]["FinalAge"].get<double>(), 0.01);
+    EXPECT_NEAR(r["summary"]["FeedToGain"].get<double>(), c["after"]["FeedToGain"].get<double>(), 1e-4);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
