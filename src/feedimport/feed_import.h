@@ -1,0 +1,72 @@
+#pragma once
+#include <string>
+
+#include "feedimport/frm_cloud_form.h"
+#include "gridclip/gridclip.h"
+#include "mainwin/app_context.h"
+
+namespace ruvezuv {
+
+// What every command of frmCloud works on: the program's context and the window.
+struct FeedImportContext {
+    AppContext& app;
+    FrmCloud& cloud;
+
+    FrmCloudForm& form() { return cloud.form; }
+    FeedImportState& state() { return cloud.state; }
+    MainWindowState& main() { return app.state(); }
+};
+
+// The file names the import uses.
+inline constexpr const char* kDefaultFormulationDatabase = "RuvezuvGrowthInterface.mdb";
+inline constexpr const char* kNutrientListFile = "KDXList.txt";
+inline constexpr const char* kNutrientListCopyFile = "filenam.txt";
+
+// GridTarget's two columns and 18 rows with the model's nutrient names in column 0.
+void LayoutTarget(TableModel& target);
+
+// Window load: captions, colours, Grid1's empty rows, "NewOne", the data folder and the row headings.
+void LoadFrmCloud(FeedImportContext& ctx);
+
+// The open dialog and its Yes/No check. True when the user accepted a file.
+bool OpenDatabase(FeedImportContext& ctx);
+// "Open Database": open, then read at once when accepted.
+void Command2Clicked(FeedImportContext& ctx);
+// Menu "Open DataBase": open without reading.
+void OpenBaseClicked(FeedImportContext& ctx);
+
+// "Re-Read DataBase": the database's nutrients into Grid1, the target table, the diets. Everything is
+// read before anything changes, so a database that lacks a table or a column leaves the window as it
+// was and says what is missing.
+void ReadDatabase(FeedImportContext& ctx);
+// The matches of an earlier import from KDXList.txt of the data folder, after a Yes/No question.
+void ReadNutrientList(FeedImportContext& ctx);
+
+// "Finish and Save Files": names the Location, fills the diet table of the main window and writes the
+// nutrient list files. A cancelled or empty name cancels it before anything changes.
+void FinishImport(FeedImportContext& ctx);
+
+// Double-click in GridTarget: the current Grid1 nutrient becomes the match of the current row.
+void TargetDoubleClicked(FeedImportContext& ctx);
+// "Undo": empties the current match cell.
+void UndoClicked(FeedImportContext& ctx);
+// Paints "Finish and Save Files" light green once energy, protein and lysine are matched.
+void FinishSignal(FeedImportContext& ctx);
+// An edit of a GridTarget cell ended.
+void TargetEdited(FeedImportContext& ctx, int row, int col);
+// A key in GridTarget: the table key handling, then the finish signal.
+void TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift);
+
+// The text a drag from Grid1 offers: the selected rows' cells of the selected columns, cells separated
+// by a tab, rows by a line feed.
+std::string Grid1DragText(const FrmCloudForm& form);
+// Text dropped on GridTarget cell (row, col): one line per row downward, tab-separated parts in the
+// following columns; what falls outside the table is left out. A drop on a heading cell is refused
+// (false), since it would overwrite the model's nutrient names.
+bool DropOnTarget(FeedImportContext& ctx, int row, int col, const std::string& text);
+
+// A click in Grid1 as a list box takes it.
+enum class ListClick { Plain, Ctrl, Shift };
+void Grid1Clicked(FrmCloudForm& form, int row, int col, ListClick kind);
+
+}  // namespace ruvezuv

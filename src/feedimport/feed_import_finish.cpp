@@ -1,0 +1,233 @@
+#include <memory>
+#include <vector>
+
+#include "feedimport/db_text.h"
+#include "feedimport/feed_import.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr const char* kValueTable = "mst_SolNutrientValue ";
+constexpr int kClearedMainRows = 18;
+constexpr int kMatchedRowsLast = 14;  // valine (15) and the free rows 16, 17 fill nothing
+constexpr int kOwnNameRowsLast = 13;
+constexpr int kListNameColumn = 15;  // the nutrient text of a list line starts in this column
+
+struct SolutionValue {
+    long dietColumn = 0;
+    bool wholeColumn = false;
+    long nutrient = 0;
+    bool wholeNutrient = false;
+    double value = 0;
+};
+
+// The values of the formulated diets, read before anything changes so that a database that lost its
+// table leaves the main window as it was.
+bool readValues(FeedImportContext& ctx, std::vector<SolutionValue>& values) {
+    const std::string file = ctx.main().DataFolder + ctx.state().DatabaseFileName;
+    Result<std::unique_ptr<Database>> db = ctx.app.databases.open(file);
+    if (!db) {
+        ctx.app.dialogs.showMessage("The formulation database could not be read: " + db.error() +
+                                    " Nothing was changed.");
+        return false;
+    }
+    Result<RecordSet> table = (*db)->openTable(kValueTable);
+    if (!table) {
+        ctx.app.dialogs.showMessage("The database " + file + " has no table \"" + TrimBlanks(kValueTable) +
+                                    "\" of diet nutrient values. Nothing was changed. (" + table.error() +
+                                    ")");
+        return false;
+    }
+    if (table->recordCount() > 0 && table->fieldCount() < 3) {
+        ctx.app.dialogs.showMessage(
+            "The table \"" + TrimBlanks(kValueTable) + "\" of " + file + " has " +
+            std::to_string(table->fieldCount()) +
+            " columns; diet, nutrient number and value are needed. Nothing was changed.");
+        return false;
+    }
+    for (table->moveFirst(); !table->eof(); table->moveNext()) {
+        SolutionValue v;
+        v.wholeColumn = FieldWhole(table->field(0), v.dietColumn);
+        v.wholeNutrient = FieldWhole(table->field(1), v.nutrient);
+        v.value = FieldNumber(table->field(2));
+        values.push_back(v);
+    }
+    return true;
+}
+
+// One line of the nutrient list files: the position as a print item padded to the print zone, then
+// the match.
+std::string listLine(int p, const std::string& match) {
+    std::string line = " " + std::to_string(p) + " ";
+    if (static_cast<int>(line.size()) < kListNameColumn - 1)
+        line.append(static_cast<std::size_t>(kListNameColumn - 1) - line.size(), ' ');
+    return line + match + "\r\n";
+}
+
+void writeNutrientLists(FeedImportContext& ctx) {
+    FeedImportState& st = ctx.state();
+    if (st.ListTooLong && !ctx.app.dialogs.askYesNo(
+                              "Your List of Nutrients File is longer than the required 14, do you want to  "
+                              "OVERWRITE it (If you use Plumeta(TM).exe say NO)"))
+        return;
+    const TableModel& target = ctx.form().GridTarget;
+    std::string text;
+    for (int p = 2; p < target.rows() && !target.text(p, 1).empty(); ++p)
+        text += listLine(p, target.text(p, 1));
+    for (const char* name : {kNutrientListFile, kNutrientListCopyFile}) {
+        const std::string path = ctx.main().DataFolder + name;
+        std::string why;
+        if (!ctx.app.files.writeFile(path, text, &why))
+            ctx.app.dialogs.showMessage("Could not write " + path + (why.empty() ? "." : ": " + why));
+    }
+}
+
+void chooseLocation(FeedImportContext& ctx, const std::string& name) {
+    ComboBox& box = ctx.app.form().Location;
+    const int found = box.findExact(name);
+    if (found >= 0) {
+        box.select(found);
+        SelectLocation(ctx.app);
+    } else {
+        InsertLocation(ctx.app, name);
+    }
+}
+
+void showDietCount(FeedImportContext& ctx) {
+    const FeedImportState& st = ctx.state();
+    Int16 count = 0;
+    for (int i = 1; i <= kImportDiets; ++i)
+        if (st.SpecNumber[static_cast<std::size_t>(i)] > 0)
+            count = static_cast<Int16>(i);
+    ComboBox& diets = ctx.app.form().ComboDiets;
+    int entry = -1;
+    for (std::size_t k = 0; k < diets.items.size(); ++k)
+        if (DietCountOfText(diets.items[k]) == count)
+            entry = static_cast<int>(k);
+    if (entry >= 0)
+        diets.select(entry);
+    else
+        diets.text = std::to_string(count);
+    ctx.app.model.DietCount = count;
+}
+
+// The database nutrient number at the start of a match ("212 Energy kcal/kg" gives 212).
+long matchNumber(const std::string& match) {
+    const std::size_t blank = match.find(' ');
+    if (blank == std::string::npos)
+        return 0;
+    return static_cast<long>(LeadingNumber(match.substr(0, blank)));
+}
+
+void fillMatches(FeedImportContext& ctx) {
+    FeedImportState& st = ctx.state();
+    TableModel& target = ctx.form().GridTarget;
+    TableModel& grid = ctx.app.form().GridCurrFeed;
+    MainWindowState& main = ctx.main();
+    for (int r = 1; r <= kOwnNameRowsLast; ++r) {
+        main.KdxNutrientNumber[static_cast<std::size_t>(r)] = ParseWhole(target.text(r, 1).substr(0, 3));
+        if (target.text(r, 1).empty())
+            target.setText(r, 1, target.text(r, 0));
+    }
+    for (std::string& name : st.MatchName)
+        name.clear();
+    for (int r = 1;
+         r < target.rows() && r < static_cast<int>(st.MatchName.size()) && !target.text(r, 1).empty(); ++r) {
+        st.MatchName[static_cast<std::size_t>(r)] = target.text(r, 1);
+        grid.setText(r == 1 ? 2 : r + 2, 0, target.text(r, 1));
+    }
+    grid.setText(19, 0, "");
+    grid.setText(20, 0, "");
+
+    // Every entry is cleared, not only the first 110, so that no match of an earlier finish survives.
+    st.NutrientRow.clear();
+    for (int r = 2; r <= kMatchedRowsLast; ++r) {
+        const long n = matchNumber(st.MatchName[static_cast<std::size_t>(r)]);
+        // A row left with its own name ("ENERGY") names no database nutrient.
+        if (n != 0)
+            st.NutrientRow[n] = r;
+    }
+}
+
+void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values) {
+    const FeedImportState& st = ctx.state();
+    TableModel& grid = ctx.app.form().GridCurrFeed;
+    const char* const headings[] = {"Diet Type", "Day of Change", "Feed Cost", "Feed Weight"};
+    for (int r = 0; r <= 3; ++r)
+        grid.setText(r, 0, headings[r]);
+    // The fifth diet gets its values below but neither name nor cost.
+    for (int i = 1; i <= 4; ++i) {
+        grid.setText(0, i, st.DietName[static_cast<std::size_t>(i)]);
+        grid.setText(2, i, FormatSig4(st.DietCost[static_cast<std::size_t>(i)]));
+    }
+    int outside = 0;
+    for (const SolutionValue& v : values) {
+        if (!v.wholeNutrient || v.nutrient == 1)
+            continue;
+        const auto row = st.NutrientRow.find(v.nutrient);
+        if (row == st.NutrientRow.end() || row->second == 0)
+            continue;
+        if (!v.wholeColumn || v.dietColumn < 1 || v.dietColumn > kImportDiets) {
+            ++outside;
+            continue;
+        }
+        grid.setText(row->second + 2, static_cast<int>(v.dietColumn), FormatSig4(v.value));
+    }
+    if (outside > 0)
+        ctx.form().notes.push_back(std::to_string(outside) + " value(s) of \"" + TrimBlanks(kValueTable) +
+                                   "\" name a diet column outside 1 to 5 and were left out.");
+}
+
+}  // namespace
+
+void FinishImport(FeedImportContext& ctx) {
+    FrmCloudForm& form = ctx.form();
+    MainWindowState& main = ctx.main();
+    if (!ctx.state().DatabaseRead) {
+        ctx.app.dialogs.showMessage("Read a formulation database first with \"Open Database\".");
+        return;
+    }
+    std::vector<SolutionValue> values;
+    if (!readValues(ctx, values))
+        return;
+
+    const std::string name = TrimBlanks(
+        ctx.app.dialogs.inputBox("Enter the Name of this Location", form.caption, main.LocationName));
+    if (name.empty()) {
+        form.notes.push_back(
+            "No Location name was given, so the import was not finished; nothing was changed.");
+        return;
+    }
+    main.LocationName = name;
+    chooseLocation(ctx, name);
+
+    TableModel& grid = ctx.app.form().GridCurrFeed;
+    for (int r = 1; r <= kClearedMainRows; ++r)
+        for (int c = 1; c <= kImportDiets; ++c)
+            grid.setText(r, c, "");
+    writeNutrientLists(ctx);
+    showDietCount(ctx);
+    fillMatches(ctx);
+    fillDiets(ctx, values);
+
+    grid.gridBackground = kButtonFace;
+    for (int c = 1; c <= ctx.app.model.DietCount; ++c)
+        grid.setBackground(3, c, kFeedWeightRequest);
+
+    // The box shows the imported Location; selecting its entry again would read that Location's files
+    // over the diets just filled in.
+    if (main.LocationReady) {
+        ComboBox& box = ctx.app.form().Location;
+        box.listIndex = box.findExact(name);
+        box.text = name;
+    }
+    if (ctx.app.dialogs.askYesNo("CLOSE THIS WINDOW?"))
+        form.visible = false;
+    ctx.app.form().CommandCalibrate.backColour = kPressNext;
+    form.Command3.backColour = kButtonFace;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,109 @@
+#include <algorithm>
+
+#include "feedimport/feed_import.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr const char* kUpperNames[] = {
+    "ENERGY",        "PROTEIN", "ARGININE",   "HISTIDINE", "LYSINE",  "TRYPTOPHANE", "PHE_TYROSINE",
+    "PHENYLALANINE", "MET_CYS", "METHIONINE", "THREONINE", "LEUCINE", "ISOLEUCINE",  "VALINE"};
+constexpr int kGrid1LoadRows = 100;
+constexpr int kGrid1NameWidth = 2800;
+constexpr int kTargetColWidth = 2000;
+
+}  // namespace
+
+void LayoutTarget(TableModel& target) {
+    target.resize(kTargetRows, 2);
+    target.fixedRows = 1;
+    target.fixedCols = 1;
+    target.setColWidth(0, kTargetColWidth);
+    target.setColWidth(1, kTargetColWidth);
+    target.setText(1, 0, "FEED COST");
+    for (int r = 2; r <= kTargetLastNamedRow; ++r)
+        target.setText(r, 0, kUpperNames[r - 2]);
+}
+
+void LoadFrmCloud(FeedImportContext& ctx) {
+    FrmCloudForm& form = ctx.form();
+    form.Label1.caption =
+        std::string(
+            "Match your Nutrients on the left (by clicking, shif-clicking, or ctrl-clicking), then drag "
+            "them to the right to Match the Values Used By Plumeta(TM) Feed Program.") +
+        "  OR Click on your name and double click on the second column where your name should go." +
+        "  You can drag-drop more than one at a time, if that fits.  After Valine, Order is up to you.";
+    form.Text1.text =
+        "Create a Location which has cost and flock data.  The name can be anything like SanB or SanB0321 "
+        "with "
+        "a date reminder.  The program will store the diet data, matrix and restrictions for Least Cost.  "
+        "The "
+        "only data needed for Calibration is Average Flock Weight, Age and Feed Intake of each diet.";
+    form.Command2.backColour = kPressNext;
+    form.Command3.backColour = kPressNext;
+    form.Command3.visible = false;
+    form.Undo.visible = false;
+    form.Label2.visible = false;
+
+    form.Grid1.resize(kGrid1LoadRows, 2);
+    form.Grid1.fixedRows = 1;
+    form.Grid1.fixedCols = 0;
+    form.Grid1.editable = false;
+    form.Grid1.setColWidth(0, kGrid1NameWidth);
+    form.Grid1.setCurrent(1, 0);
+    form.Grid1Selection.resize(kGrid1LoadRows);
+    LayoutTarget(form.GridTarget);
+
+    FeedImportState& st = ctx.state();
+    for (int p = 1; p <= 99; ++p)
+        st.DatabaseNutrientList[static_cast<std::size_t>(p)].clear();
+    MainWindowState& main = ctx.main();
+    main.LocationName = "NewOne";
+    // The data folder stays where it is: here the program's folder holds the shipped files, not the
+    // user's Locations, and the open dialog below moves the data folder to the chosen database anyway.
+
+    const char* const first[] = {"Diet Type", "Day of Change", "Feed Cost", "Feed Weight"};
+    for (int s = 1; s <= 4; ++s)
+        main.RowHeadings[static_cast<std::size_t>(s)] = first[s - 1];
+    for (int s = 5; s <= 18; ++s)
+        main.RowHeadings[static_cast<std::size_t>(s)] = kUpperNames[s - 5];
+}
+
+bool OpenDatabase(FeedImportContext& ctx) {
+    MainWindowState& main = ctx.main();
+    const std::optional<FileChoice> choice = ctx.app.dialogs.openFile(
+        {"Select DataBase, Change Name if needed", "Ruvezuv*.mdb | RuvezuvGrowthI*.mdb",
+         kDefaultFormulationDatabase, main.DataFolder});
+    // A cancelled dialog chose nothing: nothing to confirm and nothing changes.
+    if (!choice || choice->path.empty())
+        return false;
+    if (!ctx.app.dialogs.askYesNo("DataBase File Name is " + choice->path)) {
+        main.LocationReady = false;
+        return false;
+    }
+    main.LocationReady = true;
+    const std::string& path = choice->path;
+    const std::size_t sep = path.find_last_of("/\\");
+    if (sep != std::string::npos) {
+        std::string folder = path.substr(0, sep + 1);
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        main.DataFolder = folder;
+    }
+    ctx.state().DatabaseFileName = choice->fileName.empty()
+                                       ? (sep == std::string::npos ? path : path.substr(sep + 1))
+                                       : choice->fileName;
+    return true;
+}
+
+void Command2Clicked(FeedImportContext& ctx) {
+    if (!OpenDatabase(ctx))
+        return;
+    ctx.form().Command2.backColour = kButtonFace;
+    ReadDatabase(ctx);
+}
+
+void OpenBaseClicked(FeedImportContext& ctx) {
+    OpenDatabase(ctx);
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,184 @@
+#include <memory>
+#include <vector>
+
+#include "feedimport/db_text.h"
+#include "feedimport/feed_import.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr const char* kNutrientTable = "mst_Nutrients";
+constexpr const char* kSpecTable = "mst_SpecHeader ";
+constexpr int kLargeTable = 140;  // above this many records only numbers up to kLargeScanEnd are asked
+constexpr int kLargeScanEnd = 105;
+constexpr int kSpecColumnsNeeded = 10;  // columns 3 (number), 4 (name) and 9 (cost)
+
+struct ListedNutrient {
+    std::int16_t number = 0;
+    std::string text;
+};
+
+struct ReadOutcome {
+    std::vector<ListedNutrient> listed;  // list slots 2, 3, ...
+    std::vector<std::int16_t> specNumber;
+    std::vector<std::string> dietName;
+    std::vector<double> dietCost;
+    int specRecords = 0;
+};
+
+std::string tableLabel(const std::string& table) {
+    return "\"" + TrimBlanks(table) + "\"";
+}
+
+// The query text as the formulation system is asked: the number printed with its leading blank.
+std::string nutrientQuery(int n) {
+    return std::string("select * from ") + kNutrientTable + " where mst_nut_number =  " + std::to_string(n);
+}
+
+std::int16_t clamp16(long v) {
+    return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+bool readNutrients(Database& db, const std::string& file, ReadOutcome& out, std::string& error) {
+    Result<RecordSet> all = db.openTable(kNutrientTable);
+    if (!all) {
+        error = "The database " + file + " has no table " + tableLabel(kNutrientTable) +
+                " of nutrients, so nothing was read. (" + all.error() + ")";
+        return false;
+    }
+    const int count = all->recordCount();
+    const int last = count > kLargeTable ? kLargeScanEnd : count;
+    for (int n = 2; n <= last; ++n) {
+        Result<RecordSet> one = db.query(nutrientQuery(n));
+        if (!one) {
+            error = "The nutrients of " + file + " could not be read by number, so nothing was read. (" +
+                    one.error() + ")";
+            return false;
+        }
+        if (one->recordCount() == 0)
+            continue;
+        one->moveFirst();
+        const DbValue& number = one->field(0);
+        const std::string name = FieldText(one->field(1));
+        if (FieldText(number).empty() || name.size() < 3)
+            continue;
+        long whole = 0;
+        ListedNutrient item;
+        item.number = FieldWhole(number, whole) ? clamp16(whole) : ParseWhole(FieldText(number));
+        item.text = TrimBlanks(FieldText(number)) + " " + TrimBlanks(name) + " " +
+                    TrimBlanks(FieldText(one->field(2)));
+        out.listed.push_back(item);
+        if (static_cast<int>(out.listed.size()) + 1 >= kLastListSlot)
+            break;
+    }
+    return true;
+}
+
+bool readDiets(Database& db, const std::string& file, ReadOutcome& out, std::string& error) {
+    Result<RecordSet> specs = db.openTable(kSpecTable);
+    if (!specs) {
+        error = "The database " + file + " has no table " + tableLabel(kSpecTable) +
+                " of formulated diets, so nothing was read. (" + specs.error() + ")";
+        return false;
+    }
+    if (specs->recordCount() > 0 && specs->fieldCount() < kSpecColumnsNeeded) {
+        error = "The table " + tableLabel(kSpecTable) + " of " + file + " has " +
+                std::to_string(specs->fieldCount()) + " columns; the diets need " +
+                std::to_string(kSpecColumnsNeeded) +
+                " (number, name and cost in columns 4, 5 and 10), "
+                "so nothing was read.";
+        return false;
+    }
+    out.specRecords = specs->recordCount();
+    for (specs->moveFirst(); !specs->eof() && static_cast<int>(out.specNumber.size()) < kImportDiets;
+         specs->moveNext()) {
+        long whole = 0;
+        const DbValue& number = specs->field(3);
+        out.specNumber.push_back(FieldWhole(number, whole) ? clamp16(whole) : ParseWhole(FieldText(number)));
+        out.dietName.push_back(FieldText(number) + FieldText(specs->field(4)));
+        out.dietCost.push_back(FieldNumber(specs->field(9)));
+    }
+    return true;
+}
+
+void applyRead(FeedImportContext& ctx, const ReadOutcome& in) {
+    FrmCloudForm& form = ctx.form();
+    FeedImportState& st = ctx.state();
+    MainWindowState& main = ctx.main();
+
+    for (std::string& slot : st.DatabaseNutrientList)
+        slot.clear();
+    int lastSlot = 1;
+    for (const ListedNutrient& item : in.listed) {
+        ++lastSlot;
+        main.KdxNutrientNumber[static_cast<std::size_t>(lastSlot)] = item.number;
+        st.DatabaseNutrientList[static_cast<std::size_t>(lastSlot)] = item.text;
+    }
+    main.KdxNutrientNumber[0] = static_cast<std::int16_t>(lastSlot);
+
+    // Only five diets fit the diet table; the rest are left out with a note.
+    ctx.app.model.DietCount =
+        static_cast<Int16>(in.specRecords < kImportDiets ? in.specRecords : kImportDiets);
+    st.SpecNumber.fill(0);
+    st.DietName.fill(std::string());
+    st.DietCost.fill(0);
+    for (std::size_t i = 0; i < in.specNumber.size(); ++i) {
+        st.SpecNumber[i + 1] = in.specNumber[i];
+        st.DietName[i + 1] = in.dietName[i];
+        st.DietCost[i + 1] = in.dietCost[i];
+    }
+    if (in.specRecords > kImportDiets)
+        form.notes.push_back(
+            "The database holds " + std::to_string(in.specRecords) +
+            " formulated diets; the diet table takes five, so only the first five were read.");
+
+    TableModel& target = form.GridTarget;
+    target.resize(0, 0);
+    LayoutTarget(target);
+    target.setText(1, 1, "1 Feed Cost");
+
+    TableModel& list = form.Grid1;
+    list.resize(0, 0);
+    list.resize(lastSlot + 2, 2);
+    for (int p = 1; p <= lastSlot; ++p)
+        list.setText(p, 0, st.DatabaseNutrientList[static_cast<std::size_t>(p)]);
+    list.setCurrent(1, 0);
+    form.Grid1Selection.resize(list.rows());
+
+    form.Undo.visible = true;
+    st.DatabaseRead = true;
+}
+
+}  // namespace
+
+void ReadDatabase(FeedImportContext& ctx) {
+    FeedImportState& st = ctx.state();
+    MainWindowState& main = ctx.main();
+    FrmCloudForm& form = ctx.form();
+    if (st.DatabaseFileName.empty()) {
+        ctx.app.dialogs.showMessage("Choose the formulation database first with \"Open Database\".");
+        return;
+    }
+    const std::string file = main.DataFolder + st.DatabaseFileName;
+    Result<std::unique_ptr<Database>> db = ctx.app.databases.open(file);
+    if (!db) {
+        ctx.app.dialogs.showMessage("The formulation database could not be read: " + db.error());
+        return;
+    }
+    ReadOutcome outcome;
+    std::string error;
+    if (!readNutrients(**db, file, outcome, error) || !readDiets(**db, file, outcome, error)) {
+        ctx.app.dialogs.showMessage(error);
+        return;
+    }
+    form.notes.clear();
+    applyRead(ctx, outcome);
+    if (ctx.app.files.fileExists(main.DataFolder + kNutrientListFile))
+        ReadNutrientList(ctx);
+    form.Command1.backColour = kPressNext;
+    form.Command3.visible = true;
+    form.Label2.visible = true;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,83 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/table_model.h"
+
+namespace ruvezuv {
+
+inline constexpr int kTargetRows = 18;          // GridTarget rows 0..17
+inline constexpr int kTargetLastNamedRow = 15;  // VALINE; rows 16 and 17 are free
+inline constexpr int kNutrientListSlots = 122;  // database nutrient list slots 0..121
+inline constexpr int kLastListSlot = 100;       // the scan stops once this slot is filled
+inline constexpr int kImportDiets = 5;
+inline constexpr Colour kFeedWeightRequest = rgb(164, 249, 251);  // light cyan: "type the feed amount"
+
+// Rows chosen as in a list box: any set of rows, by click, shift-click and ctrl-click.
+struct ListBoxSelection {
+    std::vector<bool> rows;
+    int anchor = -1;
+
+    bool isSelected(int row) const {
+        return row >= 0 && row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)];
+    }
+    void resize(int count) { rows.assign(static_cast<std::size_t>(count < 0 ? 0 : count), false); }
+    void clear() { std::fill(rows.begin(), rows.end(), false); }
+    // A plain click: the row alone.
+    void selectOnly(int row);
+    // Ctrl-click: the row changes state, the others stay.
+    void toggle(int row);
+    // Shift-click: the rows from the anchor (the last plain or ctrl click) to this one.
+    void extendTo(int row);
+    std::vector<int> selectedRows() const;
+};
+
+// The controls of the feed-database window frmCloud.
+struct FrmCloudForm {
+    std::string caption = "Feed Data Base";
+    bool visible = false;
+
+    Button Command2{"Open Database", ""};
+    Button Command1{"Re-Read DataBase", ""};
+    Button Command3{"Finish and Save Files", ""};
+    Button Undo{"Undo", ""};
+    std::string OpenBaseCaption = "Open DataBase";  // the menu entry OpenBase
+    Label Label1;
+    Label Label2{"Sort the Nutrients and then Click Below"};
+    TextBox Text1;
+
+    TableModel Grid1;
+    ListBoxSelection Grid1Selection;
+    TableModel GridTarget;
+
+    // What the last read or finish skipped or could not do, shown in the window so nothing is dropped
+    // silently.
+    std::vector<std::string> notes;
+};
+
+// The window's working data; it lives while the program runs (the window is hidden, not destroyed).
+struct FeedImportState {
+    std::string DatabaseFileName;
+    std::array<std::string, kNutrientListSlots> DatabaseNutrientList{};
+    std::array<std::int16_t, kImportDiets + 1> SpecNumber{};
+    std::array<std::string, kImportDiets + 1> DietName{};
+    std::array<double, kImportDiets + 1> DietCost{};
+    // Which target row a database nutrient fills, by database nutrient number. A map rather than a
+    // fixed array: a formulation system may number its nutrients beyond any fixed range.
+    std::map<long, int> NutrientRow;
+    std::array<std::string, kTargetRows + 1> MatchName{};
+    bool ListTooLong = false;
+    bool DatabaseRead = false;
+};
+
+// frmCloud: its controls and its working data.
+struct FrmCloud {
+    FrmCloudForm form;
+    FeedImportState state;
+};
+
+}  // namespace ruvezuv

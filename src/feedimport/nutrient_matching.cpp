@@ -1,0 +1,147 @@
+#include <algorithm>
+
+#include "feedimport/feed_import.h"
+
+namespace ruvezuv {
+
+void ListBoxSelection::selectOnly(int row) {
+    clear();
+    if (row >= 0 && row < static_cast<int>(rows.size()))
+        rows[static_cast<std::size_t>(row)] = true;
+    anchor = row;
+}
+
+void ListBoxSelection::toggle(int row) {
+    if (row >= 0 && row < static_cast<int>(rows.size()))
+        rows[static_cast<std::size_t>(row)] = !rows[static_cast<std::size_t>(row)];
+    anchor = row;
+}
+
+void ListBoxSelection::extendTo(int row) {
+    const int from = anchor < 0 ? row : anchor;
+    clear();
+    for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+        if (r >= 0 && r < static_cast<int>(rows.size()))
+            rows[static_cast<std::size_t>(r)] = true;
+}
+
+std::vector<int> ListBoxSelection::selectedRows() const {
+    std::vector<int> out;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r])
+            out.push_back(static_cast<int>(r));
+    return out;
+}
+
+void Grid1Clicked(FrmCloudForm& form, int row, int col, ListClick kind) {
+    TableModel& grid = form.Grid1;
+    if (!grid.contains(row, col) || row < grid.fixedRows)
+        return;
+    if (static_cast<int>(form.Grid1Selection.rows.size()) != grid.rows())
+        form.Grid1Selection.resize(grid.rows());
+    switch (kind) {
+        case ListClick::Plain:
+            form.Grid1Selection.selectOnly(row);
+            break;
+        case ListClick::Ctrl:
+            form.Grid1Selection.toggle(row);
+            break;
+        case ListClick::Shift:
+            form.Grid1Selection.extendTo(row);
+            break;
+    }
+    grid.Row = row;
+    grid.Col = col;
+    grid.ColSel = col;
+    grid.RowSel = row;
+}
+
+void FinishSignal(FeedImportContext& ctx) {
+    const TableModel& target = ctx.form().GridTarget;
+    // Energy, protein and lysine are what a diet needs at the least for the growth model.
+    if (!target.text(2, 1).empty() && !target.text(3, 1).empty() && !target.text(6, 1).empty())
+        ctx.form().Command3.backColour = kPressNext;
+}
+
+void TargetDoubleClicked(FeedImportContext& ctx) {
+    FrmCloudForm& form = ctx.form();
+    TableModel& target = form.GridTarget;
+    // The heading row holds no match.
+    if (target.Row >= target.fixedRows && target.Row < target.rows()) {
+        target.setText(target.Row, 1, form.Grid1.text(form.Grid1.Row, 0));
+        form.Grid1.Col = 0;
+        form.Grid1.ColSel = 0;
+    }
+    FinishSignal(ctx);
+}
+
+void UndoClicked(FeedImportContext& ctx) {
+    TableModel& target = ctx.form().GridTarget;
+    // The model's nutrient names in the heading column are not the user's to empty.
+    if (target.Row >= target.fixedRows && target.Col >= target.fixedCols)
+        target.setText(target.Row, target.Col, "");
+}
+
+void TargetEdited(FeedImportContext& ctx, int row, int col) {
+    FinishSignal(ctx);
+}
+
+void TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift) {
+    HandleGridKey(ctx.form().GridTarget, ctx.app.clipboard, key, ctrl, shift);
+    FinishSignal(ctx);
+}
+
+std::string Grid1DragText(const FrmCloudForm& form) {
+    const TableModel& grid = form.Grid1;
+    std::string text;
+    bool firstRow = true;
+    for (int r : form.Grid1Selection.selectedRows()) {
+        if (r >= grid.rows())
+            continue;
+        if (!firstRow)
+            text += '\n';
+        firstRow = false;
+        for (int c = grid.selLeft(); c <= grid.selRight() && c < grid.cols(); ++c) {
+            if (c > grid.selLeft())
+                text += '\t';
+            text += grid.text(r, c);
+        }
+    }
+    return text;
+}
+
+bool DropOnTarget(FeedImportContext& ctx, int row, int col, const std::string& text) {
+    TableModel& target = ctx.form().GridTarget;
+    if (!target.contains(row, col) || row < target.fixedRows || col < target.fixedCols)
+        return false;
+    int r = row;
+    std::size_t start = 0;
+    while (start <= text.size() && r < target.rows()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // A line end after the last line adds no row.
+        if (end == text.size() && line.empty() && start > 0)
+            break;
+        int c = col;
+        std::size_t from = 0;
+        while (c < target.cols()) {
+            const std::size_t tab = line.find('\t', from);
+            target.setText(r, c,
+                           line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+            ++c;
+        }
+        ++r;
+        start = end + 1;
+    }
+    FinishSignal(ctx);
+    return true;
+}
+
+}  // namespace ruvezuv
