@@ -158,7 +158,7 @@ void SimulateDay(ModelState& m, MessageSink& messages, Int16& day, Int16& diet, 
 
 void RunSimulation(ModelState& m, MessageSink& messages) {
     // The sex and the diet count index fixed arrays; a value outside their boxes' lists cannot run.
-    if (m.RunSex < kMixed || m.RunSex > kFemales || m.DietCount > kMaxDiets) {
+    if (m.RunSex < kMixed || m.RunSex > kFemales || m.DietCount < 0 || m.DietCount > kMaxDiets) {
         return;
     }
     m.BodyWeight[1][0] = m.GrowthCurve[1][0];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "model/demo_flock.h"
 #include "recording_sink.h"
@@ -324,6 +325,20 @@ TEST_F(RunTest, TheLimitingAminoAcidOfAnEarlierRunSurvivesARunThatFindsNone) {
     m->AminoAcidCoefficients = {};
     run();
     EXPECT_EQ(m->AminoAcidCoefficients[2][5], 0.08);
+}
+
+TEST_F(RunTest, ASexOrDietCountOutsideTheListsDoesNotRun) {
+    // These index fixed arrays; an unchosen box (-1) or a count past five must not reach them.
+    for (const auto& [sex, diets] : {std::pair<Int16, Int16>{-1, 3}, {3, 3}, {0, 6}, {0, -1}}) {
+        SetUp();
+        m->RunSex = sex;
+        m->DietCount = diets;
+        run();
+        EXPECT_EQ(m->FinalAge, -5);
+        EXPECT_EQ(m->BodyWeight[1][0], 0);
+        EXPECT_EQ(m->RunFailed, 0);
+    }
+    EXPECT_TRUE(sink.texts.empty());
 }
 
 TEST_F(RunTest, ARunStartsFromAFreshState) {
