@@ -1,0 +1,333 @@
+#include "enzyme/enzyme_setup.h"
+
+#include <memory>
+
+#include "gridclip/gridclip.h"
+#include "numfmt/numfmt.h"
+#include "platform/database.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kSelectRows = kEnzymeSelectRows + 1;
+constexpr int kSelectCols = 6;
+
+std::string fieldText(const DbValue& v) {
+    switch (v.kind) {
+        case DbValue::Kind::Null:
+            return "0";  // an empty column reads as 0
+        case DbValue::Kind::Text:
+            return v.text;
+        case DbValue::Kind::Number:
+            break;
+    }
+    std::string text = NumberText(v.number);
+    const std::size_t b = text.find_first_not_of(' ');
+    return b == std::string::npos ? std::string("0") : text.substr(b);
+}
+
+void layoutGridSelect(FrmEnzyme1Form& form) {
+    TableModel& grid = form.GridSelect;
+    grid.resize(kSelectRows, kSelectCols);
+    grid.fixedRows = 1;
+    grid.fixedCols = 0;
+    grid.setText(0, 0, "Ingredient Name");
+    grid.setColWidth(0, 2400);
+    for (int c = 1; c < kSelectCols; ++c) {
+        grid.setText(0, c, "Diet " + std::to_string(c));
+        grid.setColWidth(c, 1500);
+    }
+    form.GridSelectWidthTwips = 10000;
+    form.GridSelectHeightTwips = 2000;
+    form.GridSelectLeftTwips = 1150;
+    form.GridSelectTopTwips = 2000;
+}
+
+void setTexts(FrmEnzyme1Form& form) {
+    form.ComboEnzyme.text = "Enzyme  Name";
+    form.ComboEnzyme.toolTip =
+        "Select your Enzyme from this List with the Addition Level Recommended by the Producer";
+    form.ComboIngred.text = "Select up to 4 Ingredients";
+    form.ComboIngred.toolTip =
+        "Select Each Ingredient then Double Click on the desired line in the Grid to the Right, then add "
+        "percent "
+        "added into the feed in the Grid";
+    form.Popup1 = {{"Copy Highlighted Cells", "Ctrl+C"},
+                   {"Copy All", "Ctrl+A"},
+                   {"Clear Highlighted Cells", "Ctrl+X"},
+                   {"Paste", "Ctrl+V"}};
+}
+
+void setLabel2(FrmEnzyme1Form& form) {
+    form.Label2.caption =
+        std::string(
+            "Select your Enzyme.  Then Select up to Four Bulk Ingredients affected by the enzyme.  "
+            "Selecting them on the Left, then double clicking on the desired line.  If you select the "
+            "wrong one, double-click on the line again or Replace the Ingredient with the right one, "
+            "select it on the Left and Double Click on the Line. ") +
+        " Paste or type in the Percent of each Ingredient. Then Click on Recalulate Diets and The diets on "
+        "the "
+        "Main Window will be replaced with the new Values so Growth can be Calculated";
+    form.Label2TopTwips = 4400;
+    form.Label2HeightTwips = 1800;
+}
+
+// The enzyme table into GridEnzyme; false (with the message shown) when it cannot be read.
+bool readEnzymeTable(EnzymeContext& ctx) {
+    FrmEnzyme1Form& form = ctx.form();
+    EnzymeData& data = ctx.data();
+    const std::string path = EnzymeDatabasePath(ctx.app);
+    if (!ctx.app.files.fileExists(path)) {
+        ctx.app.dialogs.showMessage("The enzyme table " + std::string(kEnzymeDatabase) +
+                                    " was not found in " + ctx.app.state().DataFolder +
+                                    ", so no enzyme can be chosen.");
+        return false;
+    }
+    Result<std::unique_ptr<Database>> db = ctx.app.databases.open(path);
+    if (!db) {
+        ctx.app.dialogs.showMessage("The enzyme table could not be read, so no enzyme can be chosen: " +
+                                    db.error());
+        return false;
+    }
+    Result<RecordSet> table = (*db)->openTable(kEnzymeTable);
+    if (!table) {
+        ctx.app.dialogs.showMessage("The database " + path + " has no table \"" + kEnzymeTable +
+                                    "\" of enzymes, so no enzyme can be chosen. (" + table.error() + ")");
+        return false;
+    }
+    data.EnzymeRows = table->recordCount();
+    form.GridEnzyme.resize(0, 0);
+    form.GridEnzyme.resize(data.EnzymeRows + 1, kEnzymeTableColumns);
+    if (data.EnzymeRows == 0)
+        return true;
+    if (table->fieldCount() < kEnzymeTableColumns)
+        form.notes.push_back("The table \"" + std::string(kEnzymeTable) + "\" has " +
+                             std::to_string(table->fieldCount()) + " columns instead of " +
+                             std::to_string(kEnzymeTableColumns) + "; the missing improvements count as 0.");
+    int r = 1;
+    for (table->moveFirst(); !table->eof(); table->moveNext(), ++r)
+        for (int c = 1; c < kEnzymeTableColumns; ++c)
+            form.GridEnzyme.setText(r, c, fieldText(table->field(c)));
+    return true;
+}
+
+// Distinct enzyme names in record order; records of one enzyme follow each other.
+void findEnzymes(EnzymeContext& ctx) {
+    FrmEnzyme1Form& form = ctx.form();
+    EnzymeData& data = ctx.data();
+    const TableModel& g = form.GridEnzyme;
+    int count = 0;
+    int lastRecord = 0;
+    int leftOut = 0;
+    std::string last;
+    for (int r = 1; r <= data.EnzymeRows && !g.text(r, 1).empty(); ++r) {
+        if (count == 0 || g.text(r, 1) != last) {
+            if (count == kMaxEnzymes) {
+                ++leftOut;
+                last = g.text(r, 1);
+                continue;
+            }
+            if (leftOut > 0)
+                continue;
+            ++count;
+            last = g.text(r, 1);
+            data.EnzymeNames[static_cast<std::size_t>(count)] = last;
+            data.FirstRow[static_cast<std::size_t>(count)] = r;
+        }
+        if (leftOut == 0)
+            lastRecord = r;
+    }
+    data.EnzymeCount = count;
+    // One past the last record of the last enzyme kept.
+    data.FirstRow[static_cast<std::size_t>(count + 1)] = lastRecord + 1;
+    if (leftOut > 0)
+        form.notes.push_back("The enzyme table names more than " + std::to_string(kMaxEnzymes) +
+                             " enzymes; only the first " + std::to_string(kMaxEnzymes) + " are offered.");
+}
+
+void buildMatrix(EnzymeContext& ctx) {
+    FrmEnzyme1Form& form = ctx.form();
+    EnzymeData& data = ctx.data();
+    for (int e = 1; e <= data.EnzymeCount; ++e) {
+        const int first = data.FirstRow[static_cast<std::size_t>(e)];
+        const int end = data.FirstRow[static_cast<std::size_t>(e + 1)];
+        int kept = end - first;
+        if (kept > kMaxEnzymeIngredients) {
+            form.notes.push_back("The enzyme " + data.EnzymeNames[static_cast<std::size_t>(e)] + " has " +
+                                 std::to_string(kept) + " ingredients; only the first " +
+                                 std::to_string(kMaxEnzymeIngredients) + " are offered.");
+            kept = kMaxEnzymeIngredients;
+        }
+        data.IngredientCount[static_cast<std::size_t>(e)] = kept;
+        for (int i = 1; i <= kept; ++i)
+            for (int n = 1; n <= kEnzymeNutrients; ++n)
+                data.EnzymeMatrix[static_cast<std::size_t>(e)][1][static_cast<std::size_t>(i)]
+                                 [static_cast<std::size_t>(n)] =
+                    ParseNumberOf(form.GridEnzyme.text(first + i - 1, n + 2));
+    }
+}
+
+double cellNumber(const TableModel& grid, int row, int col) {
+    return ParseNumberOf(grid.text(row, col));
+}
+
+}  // namespace
+
+std::string EnzymeDatabasePath(AppContext& app) {
+    const std::string inData = app.state().DataFolder + kEnzymeDatabase;
+    if (app.files.fileExists(inData) || app.state().ProgramFolder.empty())
+        return inData;
+    const std::string inProgram = app.state().ProgramFolder + kEnzymeDatabase;
+    return app.files.fileExists(inProgram) ? inProgram : inData;
+}
+
+void OpenEnzymeWindow(EnzymeContext& ctx) {
+    if (!ctx.form().loaded)
+        LoadFrmEnzyme1(ctx);
+    ctx.form().visible = true;
+}
+
+void LoadFrmEnzyme1(EnzymeContext& ctx) {
+    ctx.enzyme.form = FrmEnzyme1Form{};
+    // A fresh record on the heap: the matrix is too large for a temporary on the stack.
+    ctx.enzyme.data = std::make_unique<EnzymeData>();
+    FrmEnzyme1Form& form = ctx.form();
+    form.loaded = true;
+    setTexts(form);
+    form.GridEnzymeVisible = false;
+    form.ComboIngred.visible = false;
+    layoutGridSelect(form);
+    setLabel2(form);
+    if (!readEnzymeTable(ctx) || ctx.data().EnzymeRows == 0 || form.GridEnzyme.text(1, 1).empty())
+        return;
+    findEnzymes(ctx);
+    buildMatrix(ctx);
+    for (int e = 1; e <= ctx.data().EnzymeCount; ++e)
+        form.ComboEnzyme.addItem(ctx.data().EnzymeNames[static_cast<std::size_t>(e)]);
+}
+
+void ChooseEnzyme(EnzymeContext& ctx) {
+    FrmEnzyme1Form& form = ctx.form();
+    EnzymeData& data = ctx.data();
+    const int pick = form.ComboEnzyme.listIndex;
+    if (pick < 0 || pick >= static_cast<int>(form.ComboEnzyme.items.size()))
+        return;
+    data.ChosenEnzyme = pick + 1;
+    form.ComboIngred.visible = true;
+    form.ComboIngred.items.clear();
+    form.ComboIngred.listIndex = -1;
+    const int first = data.FirstRow[static_cast<std::size_t>(data.ChosenEnzyme)];
+    const int count = data.IngredientCount[static_cast<std::size_t>(data.ChosenEnzyme)];
+    for (int i = 0; i < count; ++i)
+        form.ComboIngred.addItem(form.GridEnzyme.text(first + i, 2));
+}
+
+void ChooseEnzymeIngredient(EnzymeContext& ctx) {
+    TableModel& grid = ctx.form().GridSelect;
+    const int r = grid.Row;
+    if (r < 1 || r > kEnzymeSelectRows)
+        return;
+    if (!grid.text(r, 0).empty()) {
+        grid.setText(r, 0, "");
+        return;
+    }
+    const ComboBox& combo = ctx.form().ComboIngred;
+    grid.setText(r, 0, combo.text);
+    const bool chosen = combo.listIndex >= 0 && combo.listIndex < static_cast<int>(combo.items.size());
+    ctx.trial.SelectedIngredient[static_cast<std::size_t>(r)] =
+        static_cast<Int16>(chosen ? combo.listIndex + 1 : 0);
+}
+
+void RecalculateDiets(EnzymeContext& ctx) {
+    FrmEnzyme1Form& form = ctx.form();
+    EnzymeData& data = ctx.data();
+    int k = 0;
+    for (int s = 1; s <= kEnzymeSelectRows; ++s)
+        if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(s)] > 0)
+            k = s;
+    const int e = form.ComboEnzyme.listIndex + 1;
+    // Without an enzyme every improvement would be 0: the same message, and the diets stay.
+    if (k == 0 || e < 1 || e > data.EnzymeCount) {
+        ctx.app.dialogs.showMessage("Choose an Enzyme");
+        return;
+    }
+    TableModel& diets = ctx.app.form().GridCurrFeed;
+    const auto& matrix = data.EnzymeMatrix[static_cast<std::size_t>(e)][1];
+    for (int d = 1; d <= ctx.app.model.DietCount; ++d) {
+        for (int n = 1; n <= kEnzymeNutrients; ++n) {
+            double v = cellNumber(diets, n + 3, d);
+            for (int s = 1; s <= k; ++s) {
+                const int ingredient = ctx.trial.SelectedIngredient[static_cast<std::size_t>(s)];
+                // A choice the trial window left beyond this enzyme's ingredients improves nothing.
+                if (ingredient < 0 || ingredient > kMaxEnzymeIngredients)
+                    continue;
+                v = v + cellNumber(form.GridSelect, s, d) *
+                            matrix[static_cast<std::size_t>(ingredient)][static_cast<std::size_t>(n)] / 100;
+            }
+            diets.setText(n + 3, d, FormatSig4(v));
+        }
+    }
+    form.visible = false;
+}
+
+void CancelEnzyme(EnzymeContext& ctx) {
+    ctx.form().ComboEnzyme.listIndex = -1;
+    ctx.data().ChosenEnzyme = 0;
+    if (ctx.app.state().ActiveGrid == &ctx.form().GridSelect)
+        ctx.app.state().ActiveGrid = nullptr;
+    ctx.form().visible = false;
+    ctx.form().loaded = false;
+}
+
+void GridSelectPressed(EnzymeContext& ctx) {
+    ctx.app.state().ActiveGrid = &ctx.form().GridSelect;
+}
+
+bool GridSelectKey(EnzymeContext& ctx, char key) {
+    TableModel& grid = ctx.form().GridSelect;
+    Clipboard& clip = ctx.app.clipboard;
+    switch (key) {
+        case 'C':
+        case 'c':
+            CopyRange(grid, clip);
+            return true;
+        case 'A':
+        case 'a':
+            CopyAll(grid, clip);
+            return true;
+        case 'P':
+        case 'p':
+        case 'V':
+        case 'v':
+            PasteText(grid, clip);
+            return true;
+        case 'X':
+        case 'x':
+            ClearRange(grid);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void EnzymePopupCommand(EnzymeContext& ctx, int index) {
+    TableModel& grid = ctx.app.state().ActiveGrid ? *ctx.app.state().ActiveGrid : ctx.form().GridSelect;
+    switch (index) {
+        case 0:
+            CopyRange(grid, ctx.app.clipboard);
+            break;
+        case 1:
+            CopyAll(grid, ctx.app.clipboard);
+            break;
+        case 2:
+            ClearRange(grid);
+            break;
+        case 3:
+            PasteText(grid, ctx.app.clipboard);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "enzyme/enzyme_form.h"
+#include "mainwin/app_context.h"
+#include "trial/trial_state.h"
+
+namespace ruvezuv {
+
+// What every command of FrmEnzyme1 works on: the program's context, the trial record (its
+// SelectedIngredient is shared with the trial window) and the window.
+struct EnzymeContext {
+    AppContext& app;
+    TrialState& trial;
+    FrmEnzyme1& enzyme;
+
+    FrmEnzyme1Form& form() { return enzyme.form; }
+    EnzymeData& data() { return *enzyme.data; }
+};
+
+inline constexpr const char* kEnzymeDatabase = "DataEnzyme.mdb";
+inline constexpr const char* kEnzymeTable = "Table1";
+
+// Where the enzyme table is looked for: the data folder, else the program's folder (where the program
+// ships its own copy).
+std::string EnzymeDatabasePath(AppContext& app);
+
+// Opening the window: the first opening (and the first after "Cancel") loads it; a hidden window
+// keeps its choices and tables.
+void OpenEnzymeWindow(EnzymeContext& ctx);
+// Window load: reads the enzyme table, builds EnzymeMatrix, lays out GridSelect and lists the enzymes.
+// A missing database or table gives a message and a window without enzymes.
+void LoadFrmEnzyme1(EnzymeContext& ctx);
+
+// A click in ComboEnzyme (or a change of its text): the chosen enzyme's ingredients into ComboIngred.
+void ChooseEnzyme(EnzymeContext& ctx);
+// Double-click in GridSelect: an empty row takes the ingredient chosen in ComboIngred, a filled row
+// is emptied (its choice stays until another is written into the row).
+void ChooseEnzymeIngredient(EnzymeContext& ctx);
+// "Recalculate Diets": adds the enzyme's improvements, weighted by the inclusion rates, to the diets.
+void RecalculateDiets(EnzymeContext& ctx);
+// "Cancel": clears the chosen enzyme and unloads the window.
+void CancelEnzyme(EnzymeContext& ctx);
+
+// A mouse press or double-click in GridSelect makes it the table the clipboard commands act on.
+void GridSelectPressed(EnzymeContext& ctx);
+// A key in GridSelect: C copies the highlighted cells, A copies all, P or V pastes, X clears; the
+// modifier keys are not looked at. True when the key was one of these.
+bool GridSelectKey(EnzymeContext& ctx, char key);
+// The pop-up menu's entries in order: copy highlighted, copy all, clear highlighted, paste.
+void EnzymePopupCommand(EnzymeContext& ctx, int index);
+
+}  // namespace ruvezuv
