@@ -327,6 +327,32 @@ TEST_F(RunTest, TheLimitingAminoAcidOfAnEarlierRunSurvivesARunThatFindsNone) {
     EXPECT_EQ(m->AminoAcidCoefficients[2][5], 0.08);
 }
 
+TEST_F(RunTest, TheOvershootOfAFiveDietProgrammeDoesNotLeakIntoTheNextRun) {
+    // Five diets: the slot after the last diet is slot 6, which a feed-target run fills.
+    const auto fiveDiets = [](ModelState& s) {
+        s.DietCount = 5;
+        for (int d = 4; d <= 5; ++d) {
+            s.DietNutrients[d] = s.DietNutrients[3];
+            s.CalibrationDietEnergy[1][d] = s.CalibrationDietEnergy[1][3];
+            s.CalibrationDietEnergy[2][d] = s.CalibrationDietEnergy[2][3];
+        }
+        s.DietFeedWeight = {0, 0.35, 0.5, 0.5, 0.5, 0.5};
+    };
+    fiveDiets(*m);
+    m->TargetKind = 2;
+    m->TargetValue = 3.0;
+    run();
+    ASSERT_GT(m->DietFeedEaten[6], 0);
+    m->TargetKind = 1;
+    m->TargetValue = 2500;
+    run();
+    auto fresh = another();
+    fiveDiets(*fresh);
+    RunSimulation(*fresh, sink);
+    EXPECT_EQ(m->DietFeedEaten, fresh->DietFeedEaten);
+    EXPECT_EQ(m->FeedToGain, fresh->FeedToGain);
+}
+
 TEST_F(RunTest, ASexOrDietCountOutsideTheListsDoesNotRun) {
     // These index fixed arrays; an unchosen box (-1) or a count past five must not reach them.
     for (const auto& [sex, diets] : {std::pair<Int16, Int16>{-1, 3}, {3, 3}, {0, 6}, {0, -1}}) {
