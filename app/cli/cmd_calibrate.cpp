@@ -192,7 +192,8 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
     const Results after = Results::Of(s, fitted);
 
     bool saved = false;
-    if (o.save && fitted) {
+    // A fit that stopped half-way is shown but not saved over the Location.
+    if (o.save && outcome == CalibrateOutcome::Completed) {
         // The save path's own prompts, each answered with its proposed name.
         const std::string name = s.form().Location.text;
         s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
@@ -225,6 +226,8 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         printMessages(s.messages(), io.err);
     if (!fitted)
         io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
+    else if (o.save && !saved)
+        io.err << "The calibration stopped before its end: the Location was not saved.\n";
     return outcome == CalibrateOutcome::Completed ? 0 : kExitNotCompleted;
 }
 

@@ -81,6 +81,9 @@ struct CalibrationState {
     // Passes made by the final adjustment of the last calibration, and how it ended.
     int FinalAdjustmentPasses = 0;
     AdjustEnd FinalAdjustmentEnd = AdjustEnd::AlreadyWithin;
+    // Its misfit |dAge| / 0.25 + |dFG| / 0.0025 on entry and the smallest it met.
+    double AdjustmentEntryMisfit = 0;
+    double AdjustmentBestMisfit = 0;
 };
 
 // The live weight each sex must reach at the flock age lives in day slot 100 of BodyWeight, which no

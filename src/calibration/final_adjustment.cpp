@@ -60,6 +60,8 @@ AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& mes
     Misfit f = MisfitOfLastRun(m, cal);
     Adjusted best = Adjusted::Of(m);
     double bestMisfit = AdjustmentMisfit(f.dAge, f.dFG);
+    cal.AdjustmentEntryMisfit = bestMisfit;
+    cal.AdjustmentBestMisfit = bestMisfit;
     if (Done(f))
         return AdjustEnd::AlreadyWithin;
 
@@ -111,6 +113,7 @@ AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& mes
         const double misfit = AdjustmentMisfit(f.dAge, f.dFG);
         if (misfit < bestMisfit) {
             bestMisfit = misfit;
+            cal.AdjustmentBestMisfit = misfit;
             best = Adjusted::Of(m);
         }
         if (!GoOn(f))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "calibration/calibrate_location.h"
@@ -23,6 +24,21 @@ struct WholeCase {
     const char* diets;  // programme of data/demo/demo_diets.csv
     FlockFigures flock;
 };
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.diets << " sex " << c.flock.sex << " " << c.flock.weight << " kg " << c.flock.feedToGain << " "
+        << c.flock.age << " d";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WholeCase>& info) {
+    const char* sexes[] = {"Mixed", "Males", "Females"};
+    std::string name =
+        std::string(info.param.diets) + sexes[info.param.flock.sex] + info.param.flock.weight + "kg";
+    for (char& ch : name)
+        if (ch == '.')
+            ch = '_';
+    return name;
+}
 
 class WholeCalibration : public ::testing::TestWithParam<WholeCase> {};
 
@@ -60,7 +76,43 @@ INSTANTIATE_TEST_SUITE_P(DemoProgrammes, WholeCalibration,
                                            WholeCase{"Hillcrest", {"2.2", "1.55", "35", 0, 2}},
                                            WholeCase{"Northfield", {"3.0", "1.80", "41", 1, 12}},
                                            WholeCase{"Northfield", {"2.2", "1.66", "38", 2, 14}},
-                                           WholeCase{"Northfield", {"2.0", "1.58", "35", 2, 14}}));
+                                           WholeCase{"Northfield", {"2.0", "1.58", "35", 2, 14}}),
+                         CaseName);
+
+// Figures the protein-poorest programme cannot reach: the fit leaves the feed:gain too high and the
+// adjustment's correction step, which on these amino-acid limited birds raises the feed:gain when it
+// lowers the correction, drives it further off until its runs run out of days or its passes run out.
+// The calibration then ends on the best parameters the adjustment met, never worse than it entered.
+class UnreachableFigures : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(UnreachableFigures, CalibrationEndsNoWorseThanTheAdjustmentBegan) {
+    const WholeCase& c = GetParam();
+    CalibrationHarness h(DemoDiets(c.diets), c.flock);
+    h.dialogs.queueYesNo(true);
+    ASSERT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Completed);
+    const ModelState& m = h.model;
+    const double dAge = m.FinalAge - std::stod(c.flock.age);
+    const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);
+    std::printf(
+        "[ table ] %-10s sex %d %s kg %s %s d: dAge %+.4f dFG %+.5f evaluations %ld runs %ld passes %d end "
+        "%d\n",
+        c.diets, c.flock.sex, c.flock.weight.c_str(), c.flock.feedToGain.c_str(), c.flock.age.c_str(), dAge,
+        dFG, h.cal.TotalEvaluations, h.cal.OtherRuns, h.cal.FinalAdjustmentPasses,
+        static_cast<int>(h.cal.FinalAdjustmentEnd));
+    EXPECT_TRUE(h.cal.FinalAdjustmentEnd == AdjustEnd::OutOfDays ||
+                h.cal.FinalAdjustmentEnd == AdjustEnd::PassLimit);
+    EXPECT_LE(h.cal.AdjustmentBestMisfit, h.cal.AdjustmentEntryMisfit);
+    // The closing calculation repeats the run of the restored parameters (its feed weights are shown
+    // to four digits, which moves the result a little).
+    const double misfit = std::fabs(dAge) / 0.25 + std::fabs(dFG) / 0.0025;
+    EXPECT_NEAR(misfit, h.cal.AdjustmentBestMisfit, 0.05);
+    EXPECT_NEAR(m.FinalWeightKg, std::stod(c.flock.weight), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProteinPoorProgramme, UnreachableFigures,
+                         ::testing::Values(WholeCase{"Northfield", {"2.5", "1.65", "38", 0, 12}},
+                                           WholeCase{"Northfield", {"2.2", "1.62", "38", 2, 14}}),
+                         CaseName);
 
 }  // namespace
 }  // namespace ruvezuv::test
