@@ -159,8 +159,8 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
     int repeat = 0;
     double q = 1.0;
 
-    // The curve was fitted on the calibration diets; a diet richer than the reference energy of the
-    // age slows the potential gain, a poorer one speeds it up.
+    // The curve was fitted on the calibration diets: the richer they were than the reference energy
+    // of the age, the less of the curve's gain is owed to the bird rather than to the feed.
     const double Er = d < 21 ? 3100 : 3350;
     auto& calibrationEnergy = m.CalibrationDietEnergy[s];
     if (calibrationEnergy[diet] == 0) {
