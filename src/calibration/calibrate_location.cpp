@@ -1,5 +1,6 @@
 #include "calibration/calibrate_location.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,11 @@ bool InputsCanBeServed(AppContext& ctx) {
         ctx.dialogs.showMessage("The Male Breed has no growth values to calibrate from: choose another");
         return false;
     }
+    // "Diet No." would leave the programme empty and the last feed weight written over the heading.
+    if (DietCountOfText(form.ComboDiets.text) < 1) {
+        ctx.dialogs.showMessage("Choose the No. of Diets");
+        return false;
+    }
     return true;
 }
 
@@ -88,7 +94,8 @@ void ShowCarcass(AppContext& ctx) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
-    const int day = static_cast<int>(std::floor(m.FinalAge));
+    // A target below the day-0 weight gives a negative age; the daily arrays hold days 0..100.
+    const int day = static_cast<int>(std::clamp(std::floor(m.FinalAge), 0.0, static_cast<double>(kDays - 1)));
     form.TextCarcass.text =
         " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
 }
@@ -120,7 +127,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
         return CalibrateOutcome::Refused;
     }
 
-    m.DietCount = ParseWhole(form.ComboDiets.text);
+    m.DietCount = DietCountOfText(form.ComboDiets.text);
     findgomp(m);
     form.CommandCalibrate.backColour = kCalibrateAccepted;
     form.requestRepaint();

@@ -42,6 +42,7 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
     f.ComboSex.select(-1);
     f.TextAge.text = "70";
     f.ComboMales.select(-1);
+    f.ComboDiets.select(0);  // "Diet No."
     h.grid().setText(3, 1, "0");
     f.TextWt.text = "0";
     for (ComboBox* box : {&f.ComboEnergy, &f.ComboWts, &f.ComboFeedCost, &f.ComboAAs})
@@ -62,6 +63,7 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
         {"Choose a Male Breed and a Female Breed", false, false, [&] { f.ComboMales.select(25); }},
         {"The Male Breed has no growth values to calibrate from: choose another", false, false,
          [&] { f.ComboMales.select(12); }},
+        {"Choose the No. of Diets", false, false, [&] { f.ComboDiets.select(3); }},
         {"Set the Feed Intake Values", true, true, [&] { h.grid().setText(3, 1, feedWeight); }},
         {"Set a Target Value", true, true, [&] { f.TextWt.text = "2.5"; }},
         {"Set the Energy Value", true, true, [&] { f.ComboEnergy.select(0); }},
