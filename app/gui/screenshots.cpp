@@ -107,22 +107,22 @@ int main(int argc, char** argv) {
     settle();
 
     // A Location loaded and calculated three times (a heavier target each time) for the history.
-    if (w->Location->count() > 1)
+    // A mixed flock shows males, females and the flock in the growth chart.
+    if (w->Location->findText("Riverbend") >= 0)
+        pick(w->Location, "Riverbend");
+    else if (w->Location->count() > 1)
         pick(w->Location, w->Location->itemText(0));
     settle();
     const QString weight = w->TextWt->text();
     bool numeric = false;
     const double target = weight.toDouble(&numeric);
+    // Three runs, each to a lighter target, the last one to the Location's own flock weight.
     for (int run = 0; run < 3; ++run) {
         if (numeric)
-            type(w->TextWt, QString::number(target + 0.1 * (2 - run), 'f', 2));
+            type(w->TextWt, QString::number(target + 0.2 * (2 - run), 'f', 1));
         w->Command1->click();
         settle();
     }
-    if (numeric)
-        type(w->TextWt, weight);
-    w->Command1->click();
-    settle();
     save(w, out, "main_window");
 
     w->Option2->click();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include "mainwin/startup.h"
 #include "ui/control_binding.h"
 #include "ui/desktop_session.h"
+#include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "ui/twips.h"
 
@@ -60,13 +62,15 @@ AstartWindow::AstartWindow(DesktopSession& session, AstartForm& form)
     : QMainWindow(nullptr), session_(session), form_(form) {
     setObjectName("Astart");
     auto* central = new QWidget(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(buildFlockBox(), 3);
-    top->addWidget(buildChoicesBox(), 2);
-    top->addWidget(buildCommandsBox(), 0);
+    auto* top = new QGridLayout;
+    top->addWidget(buildFlockBox(), 0, 0);
+    top->addWidget(buildChoicesBox(), 0, 1);
+    top->addWidget(buildRulesBox(), 1, 0, 1, 2);
+    top->addWidget(buildCommandsBox(), 0, 2, 2, 1);
+    top->setColumnStretch(0, 3);
+    top->setColumnStretch(1, 2);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
-    layout->addWidget(buildRulesBox());
     buildDietTable();
     layout->addWidget(GridCurrFeed);
     layout->addStretch(1);
@@ -87,7 +91,7 @@ QWidget* AstartWindow::buildFlockBox() {
     auto* form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     Location = makeCombo(box, true, "Location");
-    Location->setMinimumContentsLength(18);
+    Location->setMinimumContentsLength(12);
     Location->installEventFilter(this);
     if (Location->lineEdit())
         Location->lineEdit()->installEventFilter(this);
@@ -153,9 +157,8 @@ QWidget* AstartWindow::buildCommandsBox() {
 }
 
 QWidget* AstartWindow::buildRulesBox() {
-    auto* box = new QWidget(this);
+    auto* box = new QGroupBox(tr("Ratio rules for diet edits"), this);
     auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
     Check1 = new QCheckBox(box);
     Check1->setObjectName("Check1");
     Check2 = new QCheckBox(box);
@@ -174,6 +177,11 @@ QWidget* AstartWindow::buildRulesBox() {
 void AstartWindow::buildDietTable() {
     GridCurrFeed = new GridView(form_.GridCurrFeed, this);
     GridCurrFeed->setObjectName("GridCurrFeed");
+    // A Location's diet file does not name its diets: until a name is typed or read, the columns say
+    // which diet they hold.
+    GridCurrFeed->gridModel()->emptyColumnHeading = [](int col) {
+        return QStringLiteral("Diet %1").arg(col);
+    };
     GridCurrFeed->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
     GridCurrFeed->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500, this));
     Popup1 = new QMenu(this);
@@ -211,11 +219,9 @@ void AstartWindow::pullLabels() {
 void AstartWindow::pullStatus() {
     QString text = QString::fromStdString(form_.statusText);
     const long evaluations = session_.evaluationsNow();
-    if (evaluations > 0) {
-        if (!text.isEmpty())
-            text += QStringLiteral("    ");
-        text += tr("Evaluations: %1").arg(evaluations);
-    }
+    // The logic's own status line names the evaluations when it has one.
+    if (evaluations > 0 && text.isEmpty())
+        text = tr("Evaluations: %1").arg(evaluations);
     if (status_->text() != text)
         status_->setText(text);
 }

@@ -97,14 +97,18 @@ Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const {
 QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
     const bool horizontal = orientation == Qt::Horizontal;
     const bool fixed = horizontal ? fixedRows_ > 0 : fixedCols_ > 0;
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(horizontal ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    // Alignment is the header's default (set by the view), so a wrapping header can ask for it.
     if (role != Qt::DisplayRole)
         return {};
     if (!fixed)
         return QString();
-    if (horizontal)
-        return QString::fromStdString(table_.text(0, section + colOffset()));
+    if (horizontal) {
+        const int col = section + colOffset();
+        const std::string& text = table_.text(0, col);
+        if (text.empty() && emptyColumnHeading)
+            return emptyColumnHeading(col);
+        return QString::fromStdString(text);
+    }
     return QString::fromStdString(table_.text(section + rowOffset(), 0));
 }
 

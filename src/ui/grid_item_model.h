@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <functional>
 
 #include "platform/table_model.h"
 
@@ -28,6 +29,10 @@ public:
     // Brings the view up to date with the table: a reset when its size or fixed parts changed,
     // otherwise one dataChanged for everything when its revision moved. True when anything changed.
     bool sync();
+
+    // What a heading column shows while its table cell is empty (the view's own label; the table
+    // keeps the empty text). None by default.
+    std::function<QString(int tableCol)> emptyColumnHeading;
 
 Q_SIGNALS:
     // The user finished editing table cell (row, col) (table coordinates).

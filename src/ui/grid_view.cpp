@@ -46,6 +46,7 @@ GridView::GridView(TableModel& table, QWidget* parent)
     horizontalHeader()->setHighlightSections(true);
     verticalHeader()->setHighlightSections(true);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     const int rowHeight = fontMetrics().height() + 6;
     verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -81,10 +82,12 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GridView::refresh() {
-    model_->sync();
+    const bool changed = model_->sync();
     horizontalHeader()->setVisible(model_->rowOffset() > 0 || table_.fixedRows > 0);
     verticalHeader()->setVisible(model_->colOffset() > 0 || table_.fixedCols > 0);
     applyWidths();
+    if (changed && model_->columnCount() > 0)
+        fitUnsizedColumns();
     applySelection();
     if (viewport())
         viewport()->update();
@@ -100,11 +103,13 @@ void GridView::applyWidths() {
         return;
     lastWidths_ = widths;
     const int offset = model_->colOffset();
-    // A table without widths of its own shares the view's width among its columns.
-    const bool anyWidth = std::any_of(
-        widths.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(widths.size())),
-        widths.end(), [](int w) { return w > 0; });
-    horizontalHeader()->setSectionResizeMode(anyWidth ? QHeaderView::Interactive : QHeaderView::Stretch);
+    // A narrow table without widths of its own shares the view's width among its columns; a wide one
+    // (or one with widths) lets the columns without a width follow their contents.
+    const bool anyWidth =
+        std::any_of(widths.begin() + std::min<std::size_t>(static_cast<std::size_t>(offset), widths.size()),
+                    widths.end(), [](int w) { return w > 0; });
+    const bool stretch = !anyWidth && model_->columnCount() <= 6;
+    horizontalHeader()->setSectionResizeMode(stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     for (int c = 0; c < table_.cols(); ++c) {
         const int twips = widths[static_cast<std::size_t>(c)];
         if (c < offset) {
@@ -115,9 +120,22 @@ void GridView::applyWidths() {
                 verticalHeader()->setMinimumWidth(0);
         } else if (twips > 0) {
             setColumnWidth(c - offset, twipsToPixels(twips, this));
-        } else {
-            setColumnWidth(c - offset, horizontalHeader()->defaultSectionSize());
         }
+    }
+}
+
+void GridView::fitUnsizedColumns() {
+    // Columns that the table gives no width follow their contents, never narrower than a number.
+    if (horizontalHeader()->sectionResizeMode(0) == QHeaderView::Stretch)
+        return;
+    const int offset = model_->colOffset();
+    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 8;
+    for (int c = offset; c < table_.cols(); ++c) {
+        if (table_.colWidth(c) > 0)
+            continue;
+        resizeColumnToContents(c - offset);
+        if (columnWidth(c - offset) < minimum)
+            setColumnWidth(c - offset, minimum);
     }
 }
 

@@ -53,6 +53,7 @@ protected:
 
 private:
     void applyWidths();
+    void fitUnsizedColumns();
     void applySelection();
 
     TableModel& table_;

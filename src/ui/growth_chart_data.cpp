@@ -12,8 +12,9 @@ constexpr std::size_t kBreast = 12;
 constexpr std::size_t kDrumMeat = 14;
 constexpr std::size_t kThighMeat = 16;
 
-bool anyAbove0(const std::vector<double>& v) {
-    return std::any_of(v.begin(), v.end(), [](double x) { return x > 0; });
+// Day 0 holds the chick of every sex; a sex the run simulated has values after it.
+bool simulated(const std::vector<double>& v) {
+    return v.size() > 1 && std::any_of(v.begin() + 1, v.end(), [](double x) { return x > 0; });
 }
 
 }  // namespace
@@ -38,11 +39,16 @@ GrowthRunSeries CollectGrowthSeries(const ModelState& m, const std::string& titl
         s.breastMeat.push_back(m.PartWeight[sex][kBreast][d] / 1000.0);
         s.legMeat.push_back((m.PartWeight[sex][kThighMeat][d] + m.PartWeight[sex][kDrumMeat][d]) / 1000.0);
     }
-    // A sex that was not simulated stays all zero: it is left out rather than drawn along the axis.
+    // A sex that was not simulated is left out rather than drawn along the axis.
     for (std::vector<double>* v : {&s.maleWeight, &s.femaleWeight, &s.flockWeight, &s.maleIntake,
                                    &s.femaleIntake, &s.flockIntake, &s.breastMeat, &s.legMeat})
-        if (!anyAbove0(*v))
+        if (!simulated(*v))
             v->clear();
+    // The last day of a run is a fraction of a day: its intake is not a day's intake and is not drawn.
+    if (static_cast<double>(last) > m.FinalAge)
+        for (std::vector<double>* v : {&s.maleIntake, &s.femaleIntake, &s.flockIntake})
+            if (!v->empty())
+                v->pop_back();
     return s;
 }
 

@@ -73,9 +73,12 @@ void fillChart(QChart* chart, const GrowthRunSeries& current, const GrowthRunSer
                 continue;
             QLineSeries* s = makeSeries(run.days, *c.values, c.name, c.colour, faint);
             chart->addSeries(s);
+            // The caption names the faint run; the legend lists the current one.
+            if (faint && !chart->legend()->markers(s).isEmpty())
+                chart->legend()->markers(s).front()->setVisible(false);
             s->attachAxis(x);
             s->attachAxis(y);
-            maxX = std::max(maxX, run.days.back());
+            maxX = std::max(maxX, run.days[c.values->size() - 1]);
             maxY = std::max(maxY, *std::max_element(c.values->begin(), c.values->end()));
         }
     };

@@ -137,8 +137,9 @@ QWidget* TrialWindow::buildInputTab() {
     layout->addWidget(Label4);
     layout->addLayout(top);
     layout->addWidget(ComboIngred, 0, Qt::AlignLeft);
-    layout->addWidget(GridIngreds, 1);
+    layout->addWidget(GridIngreds);
     layout->addWidget(Label6);
+    layout->addStretch(1);
     return page;
 }
 
@@ -189,7 +190,7 @@ QWidget* TrialWindow::buildResultTab() {
     layout->addWidget(GridResult, 1);
     auto* sideBox = new QWidget(page);
     sideBox->setLayout(side);
-    sideBox->setFixedWidth(twipsToPixels(3600, this));
+    sideBox->setFixedWidth(twipsToPixels(4800, this));
     layout->addWidget(sideBox);
     return page;
 }
@@ -299,13 +300,20 @@ void TrialWindow::pullForm() {
     pull(Text3, f.Text3);
     pull(Command1, f.Command1);
     GridIngreds->setVisible(f.GridIngredsPlace.visible);
+    if (f.GridIngredsPlace.height > 0)
+        GridIngreds->setFixedHeight(std::max(twipsToPixels(f.GridIngredsPlace.height, this),
+                                             GridIngreds->horizontalHeader()->height() +
+                                                 5 * GridIngreds->verticalHeader()->defaultSectionSize()));
+    if (f.gridResultHeaderHeightTwips > 0)
+        GridResult->horizontalHeader()->setFixedHeight(twipsToPixels(f.gridResultHeaderHeightTwips, this));
+    GridResult->horizontalHeader()->setDefaultAlignment(
+        f.gridResultHeaderWraps ? Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap) : Qt::AlignCenter);
     GridIngreds->refresh();
     GridOutcome->refresh();
     GridResult->refresh();
     QString status = QString::fromStdString(f.statusText);
-    if (f.evaluations > 0)
-        status += (status.isEmpty() ? QString() : QStringLiteral("    ")) +
-                  tr("Evaluations: %1").arg(f.evaluations);
+    if (f.evaluations > 0 && status.isEmpty())
+        status = tr("Evaluations: %1").arg(f.evaluations);
     if (status_->text() != status)
         status_->setText(status);
 }

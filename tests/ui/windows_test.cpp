@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <fstream>
+
+#include "session_fixture.h"
+#include "ui/about_dialog.h"
+#include "ui/history_window.h"
+#include "ui/trial_window.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+QColor buttonColour(QPushButton* b) {
+    return b->palette().color(QPalette::Button);
+}
+
+double number(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toDouble();
+}
+
+// Triggers an entry of a pop-up menu as a user would: right press on a cell, then the entry.
+void popupEntry(GridView* view, int row, int col, const QString& entry) {
+    TableModel& t = view->table();
+    const QPoint at = view->visualRect(view->model()->index(row - t.fixedRows, col - t.fixedCols)).center();
+    bool found = false;
+    QTimer::singleShot(30, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (a->text() == entry) {
+                found = true;
+                menu->close();
+                a->trigger();
+                return;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(found) << entry.toStdString();
+}
+
+TEST_F(SessionFixture, StartsOnTheDemoDataWithEveryChoiceReady) {
+    EXPECT_EQ(w->windowTitle(), "Ruvezuv Growth by Quorvella, LLC");
+    QStringList locations;
+    for (int i = 0; i < w->Location->count(); ++i)
+        locations << w->Location->itemText(i);
+    EXPECT_EQ(locations, (QStringList{"Hillcrest", "Northfield", "Riverbend", "SEARCH"}));
+    EXPECT_EQ(w->Location->toolTip(), "OverWrite Name to Create a New Location");
+    EXPECT_EQ(w->ComboSex->count(), 3);
+    EXPECT_EQ(w->ComboSex->itemText(2), "Females");
+    EXPECT_EQ(w->ComboDiets->itemText(3), "   3");
+    EXPECT_EQ(w->ComboEnergy->placeholderText(), "Energy Unit");
+    EXPECT_EQ(w->ComboMales->count(), 15);
+    EXPECT_EQ(w->CommandCalibrate->toolTip(), "When you start, the calibration is the first step.");
+    EXPECT_EQ(w->Command2->isVisible(), RUVEZUV_ENZYME_EDITION != 0);
+    EXPECT_EQ(w->GridCurrFeed->model()->headerData(3, Qt::Vertical).toString(), "Energy");
+    EXPECT_EQ(w->Popup1->actions().size(), 5);
+    EXPECT_EQ(w->Popup1->actions()[1]->shortcut(), QKeySequence("Ctrl+C"));
+    if (w->screen()->logicalDotsPerInchX() == 96) {
+        EXPECT_EQ(w->width(), 933);                 // 14000 twips
+        EXPECT_EQ(w->GridCurrFeed->height(), 400);  // 6000 twips
+    }
+}
+
+TEST_F(SessionFixture, ChoosingALocationFillsTheBoxesAndTheDietTable) {
+    selectLocation("Riverbend");
+    // The demo programme of Riverbend (data/demo/demo_diets.csv): three diets, Starter first, 3000 kcal/kg
+    // and 23 % protein, Finisher at 3200 kcal/kg.
+    EXPECT_EQ(w->ComboDiets->currentText(), "   3");
+    // The diet file names no diets: the columns show which diet they hold.
+    EXPECT_EQ(w->GridCurrFeed->model()->headerData(1, Qt::Horizontal).toString(), "Diet 2");
+    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(4, 1)), 3000);
+    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(5, 1)), 23.0);
+    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(4, 3)), 3200);
+    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(3, 2)).toString(), "3200");
+    EXPECT_FALSE(w->TextWt->text().isEmpty());
+    EXPECT_EQ(w->TextWt->text().toStdString(), form().TextWt.text);
+    EXPECT_EQ(w->ComboSex->currentIndex(), form().ComboSex.listIndex);
+    EXPECT_GE(w->ComboEnergy->currentIndex(), 0);
+}
+
+TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    EXPECT_FALSE(w->TextQVL->text().isEmpty());
+    EXPECT_FALSE(w->TextAge->text().isEmpty());
+    EXPECT_TRUE(w->TextCarcass->text().contains(" ,  "));
+    // Cost per bird is the feed cost per kg times the kilograms eaten of each diet (rows 2 and 3 after
+    // the run, kilograms being the weight unit of the demo).
+    ASSERT_EQ(w->ComboWts->currentText(), "Kilograms");
+    double cost = 0;
+    for (int d = 1; d <= 3; ++d)
+        cost += number(form().GridCurrFeed.text(2, d)) * number(form().GridCurrFeed.text(3, d));
+    EXPECT_NEAR(w->TextCost->text().toDouble(), cost, 0.005 * cost);
+    const TableModel& history = form().GridSave;
+    EXPECT_EQ(history.text(1, 1), w->ComboSex->currentText().toStdString());
+    EXPECT_EQ(history.text(3, 1), w->TextQVL->text().toStdString());
+    EXPECT_EQ(history.text(4, 5), history.text(4, 1));  // the first run is also "Initial"
+    EXPECT_EQ(history.text(3, 2), "");
+    EXPECT_TRUE(session->currentRun().days.size() > 30);
+}
+
+TEST_F(SessionFixture, EditingAProteinCellWithTheProteinRuleTickedRatiosTheAminoAcids) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Check1->click();
+    EXPECT_TRUE(form().Check1.checked);
+    editCell(w->GridCurrFeed, 5, 1, "25.3");
+    // Starter: 23 % protein and 1.44 % lysine at the run; 25.3 × 1.44 / 23 = 1.584.
+    EXPECT_EQ(form().GridCurrFeed.text(8, 1), "1.584");
+    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(7, 0)).toString(), "1.584");
+    // Arginine 1.48 × 25.3 / 23 = 1.628; diet 2 is untouched.
+    EXPECT_EQ(form().GridCurrFeed.text(6, 1), "1.628");
+    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(8, 2)), 1.29);
+}
+
+TEST_F(SessionFixture, PopupCopyGivesTabSeparatedTextOfTheHighlightedCells) {
+    selectLocation("Riverbend");
+    GridView* grid = w->GridCurrFeed;
+    const auto cellAt = [&](int r, int c) {
+        return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(4, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellAt(5, 2));
+    popupEntry(grid, 5, 2, "Copy Highlighted Cells");
+    const TableModel& t = form().GridCurrFeed;
+    const QString expected = QString::fromStdString(t.text(4, 1) + "\t" + t.text(4, 2) + "\n" + t.text(5, 1) +
+                                                    "\t" + t.text(5, 2));
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    EXPECT_EQ(QApplication::clipboard()->text().left(5), "3000\t");
+}
+
+TEST_F(SessionFixture, TextFromASpreadsheetWithCrLfRowsPastesCleanlyAtTheCurrentCell) {
+    selectLocation("Riverbend");
+    QApplication::clipboard()->setText("1.11\t2.22\r\n3.33\t4.44\r\n");
+    GridView* grid = w->GridCurrFeed;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(5, 0)).center());
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    const TableModel& t = form().GridCurrFeed;
+    EXPECT_EQ(t.text(6, 1), "1.11");
+    EXPECT_EQ(t.text(6, 2), "2.22");
+    EXPECT_EQ(t.text(7, 1), "3.33");
+    EXPECT_EQ(t.text(7, 2), "4.44");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(6, 1)).toString(), "4.44");
+}
+
+TEST_F(SessionFixture, KeepTrackShowsTheHistoryAsItWasWhenTheWindowOpened) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    type(w->TextWt, "2.8");
+    w->Command1->click();
+    w->Option2->click();
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(w->Option2->isChecked());
+    const TableModel& saved = h->gridSavedModel();
+    EXPECT_EQ(saved.text(0, 1), "Current");
+    EXPECT_EQ(saved.text(2, 0), "Live Weight");
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));
+    EXPECT_NE(saved.text(2, 1), saved.text(2, 2));  // two different targets
+    EXPECT_EQ(h->GridSaved->model()->headerData(4, Qt::Horizontal).toString(), "Initial");
+
+    type(w->TextWt, "2.6");
+    w->Command1->click();
+    w->Option2->click();
+    EXPECT_NE(saved.text(2, 1), form().GridSave.text(2, 1));  // still open: the copy it took
+    h->close();
+    w->Option2->click();
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // loaded again: a fresh copy
+}
+
+TEST_F(SessionFixture, CalibrationAsksFirstThenColoursTheButtonsToPressNext) {
+    selectLocation("Riverbend");
+    answers.yes();  // "It will take some time to run the calibration, OKAY? "
+    answers.ok();   // "Hover over Results that have changed to see old values"
+    const long repaintsBefore = form().repaintRequests;
+    // A click on Calculate while the calibration runs is ignored, not run afterwards.
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w->Command1, Qt::LeftButton); });
+    w->CommandCalibrate->click();
+    ASSERT_EQ(answers.seen.size(), 2);
+    EXPECT_EQ(answers.seen[0], "It will take some time to run the calibration, OKAY? ");
+    EXPECT_EQ(answers.seen[1], "Hover over Results that have changed to see old values");
+    EXPECT_GT(form().repaintRequests, repaintsBefore);
+    EXPECT_EQ(buttonColour(w->Command1), QColor(128, 255, 128));
+    EXPECT_EQ(buttonColour(w->CommandSave), QColor(128, 255, 128));
+    EXPECT_EQ(buttonColour(w->CommandCalibrate), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(w->TextCarcass->toolTip().startsWith("Breast Wt, Thigh and Leg Meat "));
+    EXPECT_GT(session->ignoredInputs(), 0);
+    // The calibration ended with one Calculate run: one history column, the ignored click made none.
+    EXPECT_FALSE(form().GridSave.text(1, 1).empty());
+    EXPECT_EQ(form().GridSave.text(1, 2), "");
+    QTest::qWait(50);
+    EXPECT_EQ(form().GridSave.text(1, 2), "");
+    EXPECT_TRUE(w->statusBar()->findChild<QLabel*>()->text().contains("evaluations", Qt::CaseInsensitive));
+}
+
+TEST_F(SessionFixture, AnsweringNoToTheCalibrationQuestionChangesNothing) {
+    selectLocation("Riverbend");
+    const std::string before = form().TextQVL.text;
+    answers.no();
+    w->CommandCalibrate->click();
+    EXPECT_EQ(answers.seen.size(), 1);
+    EXPECT_EQ(form().TextQVL.text, before);
+    EXPECT_EQ(form().GridSave.text(1, 1), "");
+}
+
+TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhenClosed) {
+    w->Option1->click();
+    AboutDialog* about = session->aboutDialog();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_EQ(about->windowTitle(), " Quorvella Systems");
+    const QString text = about->lblDescription->text();
+    EXPECT_TRUE(text.startsWith("Altamix(TM).exe:  This Program computes growth"));
+    EXPECT_TRUE(text.contains("your input.\n     Plumeta(TM).exe:  This Program is a multi-faceted tool"));
+    EXPECT_TRUE(text.contains("new ingredients and enzymes.\n\n"));
+    EXPECT_TRUE(about->cmdOK->isDefault());
+    if (about->screen()->logicalDotsPerInchX() == 96)
+        EXPECT_EQ(about->size(), QSize(382, 315));  // 5730 × 4725 twips
+    about->cmdOK->click();
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(w->Option1->isChecked());
+    EXPECT_FALSE(form().Option1.value);
+
+    w->Option1->click();
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(w->Option1->isChecked());
+}
+
+TEST_F(SessionFixture, EvaluateTrialNeedsACalculationFirst) {
+    selectLocation("Riverbend");
+    answers.ok();
+    w->Command3->click();
+    EXPECT_EQ(answers.seen.back(), "Run the Current Calc first to make a comparison");
+    EXPECT_EQ(session->trialWindow(), nullptr);
+}
+
+TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    const double age = w->TextAge->text().toDouble();
+    const double fcr = w->TextQVL->text().toDouble();
+    w->Command3->click();
+    TrialWindow* t = session->trialWindow();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    EXPECT_EQ(t->windowTitle(), "Enzyme/Ingredient/Process Evaluation");
+    // The ingredients are those of the matrix file, in file order (its second line is ingredient 1).
+    std::ifstream matrix(std::string(RUVEZUV_DATA_DIR) + "/AlxMatrix.tbx");
+    std::string header, first;
+    std::getline(matrix, header);
+    std::getline(matrix, first);
+    const std::string firstName =
+        first.substr(first.find('\t') + 1, first.find('\t', first.find('\t') + 1) - first.find('\t') - 1);
+    ASSERT_GT(t->ComboIngred->count(), 1);
+    EXPECT_EQ(t->ComboIngred->itemText(0).toStdString(), firstName);
+
+    // A trial whose birds converted 2 % better at the same weight, with corn in every diet.
+    type(t->TestFlockWt, w->TextWt->text());
+    type(t->TestQVL, QString::number(fcr * 0.98, 'f', 3));
+    type(t->TestAge, QString::number(age, 'f', 2));
+    pick(t->ComboIngred, QString::fromStdString(firstName));
+    TrialForm& f = session->trialContext().form;
+    const QModelIndex row1 = t->GridIngreds->model()->index(0, 0);
+    QTest::mouseDClick(t->GridIngreds->viewport(), Qt::LeftButton, {},
+                       t->GridIngreds->visualRect(row1).center());
+    EXPECT_EQ(f.GridIngreds.text(1, 0), firstName);
+    for (int d = 1; d <= 3; ++d)
+        editCell(t->GridIngreds, 1, d, "55");
+    t->CommandAnal->click();
+    EXPECT_EQ(t->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(buttonColour(t->CommandAnal), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(
+        QString::fromStdString(f.GridOutcome.text(1, 0)).startsWith(QString::fromStdString(firstName)));
+    EXPECT_FALSE(f.GridOutcome.text(1, 1).empty());
+    EXPECT_GT(f.repaintRequests, 0);
+    // The best fit reaches the trial's feed conversion closely.
+    const QString outcomeFcr = QString::fromStdString(f.GridOutcome.text(5, 2)).section(' ', 0, 0);
+    EXPECT_NEAR(outcomeFcr.toDouble(), fcr * 0.98, 0.02);
+    EXPECT_TRUE(t->GridOutcome->isVisible());
+}
+
+TEST_F(SessionFixture, ClosingTheMainWindowClosesEveryWindow) {
+    w->Option1->click();
+    ASSERT_TRUE(session->aboutDialog()->isVisible());
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(session->aboutDialog()->isVisible());
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
