@@ -127,6 +127,20 @@ TEST(CalibrateLocation, AnsweringNoChangesNothing) {
     EXPECT_EQ(h.form().CommandCalibrate.backColour, kButtonFace);
 }
 
+TEST(CalibrateLocation, ReferenceRunRefusedForItsEnergyStopsTheFit) {
+    CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
+    h.grid().setText(4, 1, "2200");
+    h.dialogs.queueYesNo(true);
+    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Stopped);
+    const auto& msgs = h.dialogs.messages;
+    ASSERT_GE(msgs.size(), 3u);
+    EXPECT_EQ(msgs[0].rfind("The energy in diet 1 is too low  ", 0), 0u);
+    EXPECT_EQ(msgs[1], "The reference run did not reach 70 days: check the energy of the diets");
+    EXPECT_EQ(msgs.back(), "Hover over Results that have changed to see old values");
+    EXPECT_EQ(h.cal.TotalEvaluations, 0);  // nothing was fitted
+    EXPECT_EQ(h.form().CommandCalibrate.backColour, kButtonFace);
+}
+
 // One whole calibration of a mixed flock, shared by the tests of what the user sees.
 class CalibratedMixedFlock : public ::testing::Test {
 protected:
