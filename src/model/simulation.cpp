@@ -27,14 +27,26 @@ void loadDiet(ModelState& m, int g) {
     }
 }
 
-// Only days 0..98 of parts 1..29 belong to a run; the rest of the arrays is left as it was.
+// Only days 0..98 of parts 1..29 belong to a run; the rest of the arrays is left as it was. One
+// block copy per sex and table, with the two spare days of each row put back, is much cheaper than
+// 29 short copies.
+void copyDays0To98(Arr2<double, kParts, kDays>& to, const Arr2<double, kParts, kDays>& from) {
+    constexpr int kSpare = kDays - (kLastTableDay + 1);
+    double spare[kPartSum + 1][kSpare];
+    for (int part = 1; part <= kPartSum; ++part) {
+        std::memcpy(spare[part], &to[part][kLastTableDay + 1], sizeof spare[part]);
+    }
+    constexpr std::size_t count = (kPartSum - 1) * kDays + (kLastTableDay + 1);
+    std::memcpy(&to[1][0], &from[1][0], count * sizeof(double));
+    for (int part = 1; part < kPartSum; ++part) {
+        std::memcpy(&to[part][kLastTableDay + 1], spare[part], sizeof spare[part]);
+    }
+}
+
 void copyBaselineTables(ModelState& m) {
-    constexpr std::size_t bytes = (kLastTableDay + 1) * sizeof(double);
     for (int sex = 0; sex <= 2; ++sex) {
-        for (int part = 1; part <= kPartSum; ++part) {
-            std::memcpy(m.PartWeight[sex][part].data(), m.PartBaselineWeight[sex][part].data(), bytes);
-            std::memcpy(m.PartShare[sex][part].data(), m.PartBaselineShare[sex][part].data(), bytes);
-        }
+        copyDays0To98(m.PartWeight[sex], m.PartBaselineWeight[sex]);
+        copyDays0To98(m.PartShare[sex], m.PartBaselineShare[sex]);
     }
 }
 

@@ -367,6 +367,27 @@ TEST_F(RunTest, ASexOrDietCountOutsideTheListsDoesNotRun) {
     EXPECT_TRUE(sink.texts.empty());
 }
 
+TEST_F(RunTest, PartTablesAreCopiedForDays0To98Only) {
+    m->PartWeight[1][5][99] = 7;
+    m->PartWeight[2][28][100] = 8;
+    m->PartShare[0][1][99] = 9;
+    m->PartShare[2][kPartSum][100] = 10;
+    m->PartWeight[1][0][20] = 11;  // part slot 0 is not copied either
+    m->PartBaselineWeight[0][3][50] = 12;
+    run();
+    EXPECT_EQ(m->PartWeight[1][5][99], 7);
+    EXPECT_EQ(m->PartWeight[2][28][100], 8);
+    EXPECT_EQ(m->PartShare[0][1][99], 9);
+    EXPECT_EQ(m->PartShare[2][kPartSum][100], 10);
+    EXPECT_EQ(m->PartWeight[1][0][20], 11);
+    // Days after the run keep the baseline weights; the shares are the baseline shares throughout.
+    EXPECT_EQ(m->PartWeight[0][3][50], 12);
+    EXPECT_EQ(m->PartWeight[1][12][60], m->PartBaselineWeight[1][12][60]);
+    EXPECT_EQ(m->PartWeight[2][kPartSum][98], m->PartBaselineWeight[2][kPartSum][98]);
+    EXPECT_EQ(m->PartShare[1][20][98], m->PartBaselineShare[1][20][98]);
+    EXPECT_EQ(m->PartShare[2][1][0], m->PartBaselineShare[2][1][0]);
+}
+
 TEST_F(RunTest, ARunStartsFromAFreshState) {
     run();
     const auto first = std::make_unique<ModelState>(*m);
