@@ -186,6 +186,7 @@ TEST(ChildProcess, CrashLoopAndNormalWork) {
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok.value(), std::string(300000, 'x'));
 
+    // A crash: under the sanitizers its handler turns the signal into an exit status.
     auto crashed = mdb::runInChild(
         [] {
             ::raise(SIGSEGV);
@@ -193,7 +194,16 @@ TEST(ChildProcess, CrashLoopAndNormalWork) {
         },
         5s);
     ASSERT_FALSE(crashed.ok());
-    EXPECT_TRUE(contains(crashed.error(), "signal " + std::to_string(SIGSEGV))) << crashed.error();
+    EXPECT_TRUE(contains(crashed.error(), "signal") || contains(crashed.error(), "exit status"))
+        << crashed.error();
+    auto killed = mdb::runInChild(
+        [] {
+            ::raise(SIGKILL);
+            return std::string("never");
+        },
+        5s);
+    ASSERT_FALSE(killed.ok());
+    EXPECT_TRUE(contains(killed.error(), "signal " + std::to_string(SIGKILL))) << killed.error();
 
     const auto start = std::chrono::steady_clock::now();
     auto looped = mdb::runInChild(
