@@ -23,7 +23,8 @@ constexpr int kExitSetup = 2;
 struct CalcOptions {
     std::string data;
     std::string location;
-    std::optional<std::string> weight;  // given, even empty, it replaces the flock weight box
+    std::string weight;
+    bool weightGiven = false;  // given, even empty, it replaces the flock weight box
     std::string sex;
     bool json = false;
     std::string dailyCsv;
@@ -183,8 +184,8 @@ int runCalc(const CalcOptions& o, Io& io) {
         return kExitSetup;
     }
     AstartForm& form = s.form();
-    if (o.weight)
-        form.TextWt.text = *o.weight;
+    if (o.weightGiven)
+        form.TextWt.text = o.weight;
     if (!o.sex.empty()) {
         form.ComboSex.select(form.ComboSex.findExact(o.sex));
         ChoiceChanged(s.context(), ChoiceBox::Sex);
@@ -224,13 +225,18 @@ void setupCalc(CLI::App& root, Io& io, int& exitCode) {
         "not be loaded or the daily file not written.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
     cmd->add_option("--location", options->location, "Location name as listed")->required();
-    cmd->add_option("--weight", options->weight, "Target flock weight in the Location's weight unit");
+    // A plain string with its own count: CLI11 turns an empty text given to an optional into no value.
+    CLI::Option* weight =
+        cmd->add_option("--weight", options->weight, "Target flock weight in the Location's weight unit");
     cmd->add_option("--sex", options->sex, "Flock sex")->check(CLI::IsMember({"Mixed", "Males", "Females"}));
     cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
     cmd->add_option("--daily", options->dailyCsv,
                     "Write a CSV row per day (live weight, feed intake, body parts); with --json the daily "
                     "arrays are added to the output");
-    cmd->callback([options, &io, &exitCode] { exitCode = runCalc(*options, io); });
+    cmd->callback([options, weight, &io, &exitCode] {
+        options->weightGiven = weight->count() > 0;
+        exitCode = runCalc(*options, io);
+    });
 }
 
 const bool registered = registerCommand("calc", &setupCalc);
