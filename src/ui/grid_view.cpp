@@ -1,6 +1,7 @@
 #include "ui/grid_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/grid_item_model.h"
+#include "ui/qt_colour.h"
 #include "ui/twips.h"
 
 namespace ruvezuv::ui {
@@ -85,6 +87,12 @@ void GridView::refresh() {
     const bool changed = model_->sync();
     horizontalHeader()->setVisible(model_->rowOffset() > 0 || table_.fixedRows > 0);
     verticalHeader()->setVisible(model_->colOffset() > 0 || table_.fixedCols > 0);
+    const QColor background = toQColor(table_.gridBackground, QApplication::palette());
+    if (viewport()->palette().color(QPalette::Base) != background) {
+        QPalette palette = viewport()->palette();
+        palette.setColor(QPalette::Base, background);
+        viewport()->setPalette(palette);
+    }
     applyWidths();
     if (changed && model_->columnCount() > 0)
         fitUnsizedColumns();

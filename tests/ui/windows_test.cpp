@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 
 #include "session_fixture.h"
@@ -305,6 +306,103 @@ TEST_F(SessionFixture, ClosingTheMainWindowClosesEveryWindow) {
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(session->aboutDialog()->isVisible());
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, SearchOpensACalibrationFileOfAnotherFolderAndLoadsIt) {
+    test::TempDir other;
+    for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
+        std::filesystem::copy_file(dir.file(std::string("Northfield") + ext),
+                                   other.file(std::string("Upland") + ext));
+    answers.file(QString::fromStdString(other.file("Upland.clb").string()));
+    pick(w->Location, "SEARCH");
+    EXPECT_EQ(answers.seen, QStringList{"Calibration File"});
+    EXPECT_EQ(session->main().state.DataFolder, other.folder());
+    EXPECT_EQ(w->Location->currentText(), "Upland");
+    EXPECT_EQ(w->Location->itemText(0), "Upland");
+    EXPECT_EQ(w->Location->itemText(w->Location->count() - 1), "SEARCH");
+    EXPECT_FALSE(w->TextWt->text().isEmpty());
+}
+
+TEST_F(SessionFixture, SaveCalibrationWritesTheLocationUnderATypedName) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Location->lineEdit()->selectAll();
+    QTest::keyClicks(w->Location->lineEdit(), "Upland");
+    EXPECT_EQ(form().Location.text, "Upland");
+    answers.file(QString::fromStdString(dir.file("Upland.clb").string()));
+    for (int i = 0; i < 4; ++i)
+        answers.inputDefault();  // the proposed names of the other Location files
+    w->CommandSave->click();
+    for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("Upland") + ext))) << ext;
+    EXPECT_EQ(answers.seen.front(), "Save New Location");
+}
+
+TEST_F(SessionFixture, SaveGridWritesTheDietTableAsTabSeparatedTextWithCrLfLines) {
+    selectLocation("Riverbend");
+    QTest::mouseClick(w->GridCurrFeed->viewport(), Qt::LeftButton, {},
+                      w->GridCurrFeed->visualRect(w->GridCurrFeed->model()->index(0, 0)).center());
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const std::string text = dir.read("Riverbend Copy.txt");
+    const TableModel& t = form().GridCurrFeed;
+    const std::string energyLine =
+        t.text(4, 0) + "\t" + t.text(4, 1) + "\t" + t.text(4, 2) + "\t" + t.text(4, 3);
+    EXPECT_NE(text.find("\r\n" + energyLine), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), t.rows());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), t.rows());
+}
+
+TEST_F(SessionFixture, ResizingTheMainWindowKeepsTheDietTableHeightAndWhiteBackground) {
+    w->resize(w->width() + 120, w->height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(form().GridCurrFeedHeightTwips, 6000);
+    EXPECT_EQ(w->GridCurrFeed->viewport()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(SessionFixture, TrialWindowDoseHelpAndGridSearchWorkThroughTheWindow) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Command3->click();
+    TrialWindow* t = session->trialWindow();
+    ASSERT_NE(t, nullptr);
+    TrialForm& f = session->trialContext().form;
+    type(t->TestFlockWt, w->TextWt->text());
+    type(t->TestQVL, w->TextQVL->text());
+    type(t->TestAge, w->TextAge->text());
+    t->Command2->click();  // "Grid Search"
+    EXPECT_EQ(t->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f.GridOutcome.text(3, 0), "Outcome >");
+    // One trace line per point of the 21 × 21 grid.
+    const std::string trace = dir.read("AllVals.txt");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 441);
+
+    // The help on row 3 or 4 of column 4 of the outcome table.
+    answers.ok();
+    f.GridOutcome.setCurrent(4, 4);
+    t->GridOutcome->refresh();
+    const QModelIndex help = t->GridOutcome->model()->index(3, 3);
+    QTest::mouseDClick(t->GridOutcome->viewport(), Qt::LeftButton, {},
+                       t->GridOutcome->visualRect(help).center());
+    ASSERT_FALSE(answers.seen.isEmpty());
+    EXPECT_TRUE(answers.seen.back().startsWith("If the cell background below is pink"));
+
+    // The dose box: its placeholder goes on a click, a key marks the dose button to press next.
+    t->SSTab1->setCurrentIndex(2);
+    QTest::mouseClick(t->Text3, Qt::LeftButton);
+    EXPECT_EQ(t->Text3->text(), "");
+    QTest::keyClicks(t->Text3, "0,05");
+    EXPECT_EQ(t->Command1->palette().color(QPalette::Button), QColor(128, 255, 128));
+    t->Command1->click();
+    EXPECT_EQ(t->Text3->text(), "0.05");
+    EXPECT_EQ(f.GridResult.text(1, 2), "Dose 0.05 %");
 }
 
 }  // namespace
