@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "import_fixture.h"
+#include "mainwin/calibration_fixture.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+using test::ImportHarness;
+using test::val;
+
+// Values of nutrient n in diet d: 1000 d + n, so every cell says where it came from.
+double valueOf(int d, int n) {
+    return 1000.0 * d + n;
+}
+
+std::vector<test::ValueRecord> allValues(int diets, int lastNutrient) {
+    std::vector<test::ValueRecord> v;
+    for (int d = 1; d <= diets; ++d)
+        for (int n = 1; n <= lastNutrient; ++n)
+            v.push_back(val(d, n, valueOf(d, n)));
+    return v;
+}
+
+std::vector<test::SpecRecord> fourDiets() {
+    return {{101, "STARTER", 418.6},
+            {102, "GROWER", 401.25},
+            {103, "FINISHER", 389.9},
+            {104, "WITHDRAWAL", 381.4}};
+}
+
+TEST(FinishImport, FillsNamesCostsAndTheMatchedValues) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    t.finish("Mill");
+    ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
+
+    TableModel& g = t.diets();
+    EXPECT_EQ(g.text(0, 0), "Diet Type");
+    EXPECT_EQ(g.text(3, 0), "Feed Weight");
+    EXPECT_EQ(g.text(0, 1), "101STARTER");
+    EXPECT_EQ(g.text(0, 4), "104WITHDRAWAL");
+    EXPECT_EQ(g.text(2, 2), FormatSig4(401.25));
+    EXPECT_EQ(g.text(2, 1), FormatSig4(418.6));
+    // Database nutrient r sits in target row r, which fills main-table row r + 2.
+    for (int d = 1; d <= 4; ++d)
+        for (int r = 2; r <= 14; ++r)
+            EXPECT_EQ(g.text(r + 2, d), FormatSig4(valueOf(d, r))) << "diet " << d << " row " << r;
+    // Headings follow the matches; the first four rows get their fixed headings back afterwards.
+    EXPECT_EQ(g.text(2, 0), "Feed Cost");
+    EXPECT_EQ(g.text(4, 0), "2 ME POULTRY kcal/kg");
+    EXPECT_EQ(g.text(16, 0), "14 ISOLEUCINE %");
+    // The database has no feed amounts: those cells ask for them in light cyan.
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(g.background(3, d), d <= 4 ? kFeedWeightRequest : kWindowBackground) << d;
+    EXPECT_EQ(g.gridBackground, kButtonFace);
+    EXPECT_EQ(t.h.model.DietCount, 4);
+    EXPECT_EQ(t.h.form().ComboDiets.text, "   4");
+    EXPECT_EQ(t.h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.Command3.backColour, kButtonFace);
+    EXPECT_FALSE(t.cloud.form.visible);
+}
+
+TEST(FinishImport, ValineAndTheFreeRowsAreNotWritten) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    t.match(15, 15);  // valine
+    t.match(16, 16);  // calcium
+    t.match(17, 17);  // available phosphorus
+    for (int d = 1; d <= 4; ++d)
+        t.diets().setText(17, d, "stale");
+    t.finish("Mill");
+    for (int d = 1; d <= 5; ++d) {
+        EXPECT_EQ(t.diets().text(17, d), "") << d;
+        EXPECT_EQ(t.diets().text(18, d), "") << d;
+        EXPECT_EQ(t.diets().text(19, d), "") << d;
+    }
+    EXPECT_EQ(t.diets().text(17, 0), "15 VALINE %");
+    EXPECT_EQ(t.diets().text(18, 0), "16 CALCIUM %");
+    // Row 19's heading is emptied after the matches are shown.
+    EXPECT_EQ(t.diets().text(19, 0), "");
+}
+
+TEST(FinishImport, NutrientNumberOneNeverFillsANutrientRow) {
+    ImportHarness t;
+    std::vector<test::NutrientRecord> nutrients = test::standardNutrients();
+    t.writeDatabase(
+        {test::nutrientTable(nutrients), test::specTable(fourDiets()), test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    // The cost line of the list dropped onto the arginine row.
+    ASSERT_TRUE(DropOnTarget(t.ctx, 4, 1, "1 COST $/t"));
+    t.finish("Mill");
+    for (int d = 1; d <= 4; ++d) {
+        EXPECT_EQ(t.diets().text(6, d), "") << d;
+        EXPECT_EQ(t.diets().text(2, d), FormatSig4(fourDiets()[static_cast<std::size_t>(d - 1)].cost));
+    }
+}
+
+TEST(FinishImport, TheFifthDietGetsValuesButNoNameAndNoCost) {
+    ImportHarness t;
+    std::vector<test::SpecRecord> specs = fourDiets();
+    specs.push_back({105, "BREEDER", 377.0});
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(specs),
+                     test::valueTable(allValues(5, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    t.finish("Mill");
+    EXPECT_EQ(t.h.model.DietCount, 5);
+    EXPECT_EQ(t.diets().text(0, 5), "");
+    EXPECT_EQ(t.diets().text(2, 5), "");
+    EXPECT_EQ(t.diets().text(4, 5), FormatSig4(valueOf(5, 2)));
+    EXPECT_EQ(t.diets().background(3, 5), kFeedWeightRequest);
+}
+
+TEST(FinishImport, DietColumnsOutsideOneToFiveAreLeftOutWithANote) {
+    ImportHarness t;
+    std::vector<test::ValueRecord> values = allValues(2, 17);
+    values.push_back(val(0, 2, 77));
+    values.push_back(val(6, 2, 78));
+    values.push_back(val(-1, 3, 79));
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(values)});
+    t.openAndRead();
+    t.matchStandard();
+    t.finish("Mill");
+    // Column 0 holds the headings: a value there would overwrite one.
+    EXPECT_EQ(t.diets().text(4, 0), "2 ME POULTRY kcal/kg");
+    EXPECT_EQ(t.diets().text(4, 1), FormatSig4(valueOf(1, 2)));
+    ASSERT_EQ(t.cloud.form.notes.size(), 1u);
+    EXPECT_NE(t.cloud.form.notes[0].find("3 value(s)"), std::string::npos) << t.cloud.form.notes[0];
+}
+
+TEST(FinishImport, WritesBothNutrientListFilesUpToTheFirstEmptyMatch) {
+    ImportHarness t;
+    t.writeDatabase(
+        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
+    t.openAndRead();
+    t.match(2, 2);
+    t.match(3, 3);
+    t.match(5, 5);  // row 4 left empty ends the list
+    t.finish("Mill");
+    const std::string expected =
+        std::string(" 2            2 ME POULTRY kcal/kg\r\n") + " 3            3 CRUDE PROTEIN %\r\n";
+    EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
+    EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
+}
+
+TEST(FinishImport, ATooLongListIsKeptWhenTheOverwriteQuestionIsAnsweredNo) {
+    ImportHarness t;
+    t.writeDatabase(
+        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
+    std::string list;
+    for (int p = 2; p <= 16; ++p)
+        list += " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
+    t.h.dir.write("KDXList.txt", list);
+    t.openAndRead();
+    ASSERT_TRUE(t.cloud.state.ListTooLong);
+    t.finish("Mill", true, false);
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+    EXPECT_EQ(t.h.dir.read("KDXList.txt"), list);
+    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
+}
+
+TEST(FinishImport, ACancelledNameChangesNothing) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    t.diets().setText(4, 1, "3000");
+    t.h.dialogs.queueInput("");
+    FinishImport(t.ctx);
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+    EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
+    EXPECT_EQ(t.diets().text(4, 1), "3000");
+    EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_EQ(t.h.state().LocationName, "NewOne");
+    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
+    EXPECT_EQ(t.cloud.form.notes.size(), 1u);
+}
+
+TEST(FinishImport, ANewNameIsInsertedFirstAndAKnownNameIsSelected) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(allValues(4, 17))});
+    t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .8", 2, 2));
+    t.h.form().Location.items = {"Farm", "SEARCH"};
+    t.openAndRead();
+    t.matchStandard();
+    t.finish("Mill");
+    EXPECT_EQ(t.h.form().Location.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
+    EXPECT_EQ(t.h.form().Location.text, "Mill");
+    EXPECT_EQ(t.h.state().LocationName, "Mill");
+
+    // The second import into the existing Location loads its calibration and keeps the list.
+    t.cloud.form.visible = true;
+    t.h.dialogs.messages.clear();
+    t.finish("Farm");
+    EXPECT_EQ(t.h.form().Location.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
+    EXPECT_EQ(t.h.form().Location.text, "Farm");
+    EXPECT_EQ(t.h.form().Location.listIndex, 1);
+    EXPECT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
+    EXPECT_EQ(t.diets().text(4, 2), FormatSig4(valueOf(2, 2)));
+}
+
+TEST(FinishImport, AMissingValueTableIsReportedBeforeAnythingChanges) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets())});
+    t.openAndRead();
+    t.matchStandard();
+    t.diets().setText(4, 1, "3000");
+    FinishImport(t.ctx);
+    ASSERT_EQ(t.h.dialogs.messages.size(), 1u);
+    EXPECT_NE(t.h.dialogs.messages[0].find("mst_SolNutrientValue"), std::string::npos);
+    EXPECT_EQ(t.diets().text(4, 1), "3000");
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+}
+
+}  // namespace
+}  // namespace ruvezuv

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "import_fixture.h"
+
+namespace ruvezuv {
+namespace {
+
+using test::ImportHarness;
+using test::nut;
+
+std::vector<test::SpecRecord> threeDiets() {
+    return {{101, "STARTER", 418.6}, {102, "GROWER", 401.25}, {103, "FINISHER", 389.9}};
+}
+
+TEST(OpenDatabase, AcceptedFileMovesTheDataFolderAndRefusalChangesNothingElse) {
+    ImportHarness t;
+    const std::string before = t.h.state().DataFolder;
+    t.h.dialogs.queueOpen(FileChoice{"/elsewhere/db/Mill.mdb", "Mill.mdb"});
+    t.h.dialogs.queueYesNo(false);
+    t.h.state().LocationReady = true;
+    EXPECT_FALSE(OpenDatabase(t.ctx));
+    EXPECT_FALSE(t.h.state().LocationReady);
+    EXPECT_EQ(t.h.state().DataFolder, before);
+    EXPECT_TRUE(t.cloud.state.DatabaseFileName.empty());
+    ASSERT_EQ(t.h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(t.h.dialogs.shown[0].text, "Select DataBase, Change Name if needed");
+    EXPECT_EQ(t.h.dialogs.shown[0].defaultAnswer, "RuvezuvGrowthInterface.mdb");
+    EXPECT_EQ(t.h.dialogs.shown[1].text, "DataBase File Name is /elsewhere/db/Mill.mdb");
+
+    t.h.dialogs.queueOpen(FileChoice{"/elsewhere/db/Mill.mdb", "Mill.mdb"});
+    t.h.dialogs.queueYesNo(true);
+    EXPECT_TRUE(OpenDatabase(t.ctx));
+    EXPECT_TRUE(t.h.state().LocationReady);
+    EXPECT_EQ(t.h.state().DataFolder, "/elsewhere/db/");
+    EXPECT_EQ(t.cloud.state.DatabaseFileName, "Mill.mdb");
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+}
+
+TEST(OpenDatabase, CancelledDialogAsksNothingFurther) {
+    ImportHarness t;
+    t.h.dialogs.queueOpen(std::nullopt);
+    t.h.state().LocationReady = true;
+    Command2Clicked(t.ctx);
+    EXPECT_EQ(t.h.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(t.h.state().LocationReady);
+    EXPECT_EQ(t.cloud.form.Command2.backColour, kPressNext);
+}
+
+TEST(ReadDatabase, ListsNutrientsWithTheirNumberNameAndUnitAndTheDiets) {
+    ImportHarness t;
+    t.writeDatabase(
+        {test::nutrientTable({nut(1, "COST", "$/t"), nut(2, " ME POULTRY ", "kcal/kg"),
+                              nut(3, "CRUDE PROTEIN", "%"), nut(4, "DE", "%"), nut(5, "ASH", "%")}),
+         test::specTable(threeDiets()), test::valueTable({})});
+    t.openAndRead();
+    ASSERT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
+
+    // Nutrient 1 is never asked for; "DE" is shorter than three characters and is left out.
+    EXPECT_EQ(t.list().rows(), 4 + 2);
+    EXPECT_EQ(t.list().text(1, 0), "");
+    EXPECT_EQ(t.list().text(2, 0), "2 ME POULTRY kcal/kg");
+    EXPECT_EQ(t.list().text(3, 0), "3 CRUDE PROTEIN %");
+    EXPECT_EQ(t.list().text(4, 0), "5 ASH %");
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[0], 4);
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[4], 5);
+
+    EXPECT_EQ(t.h.model.DietCount, 3);
+    EXPECT_EQ(t.cloud.state.DietName[1], "101STARTER");
+    EXPECT_EQ(t.cloud.state.DietName[3], "103FINISHER");
+    EXPECT_EQ(t.cloud.state.SpecNumber[2], 102);
+    EXPECT_EQ(t.cloud.state.DietCost[2], 401.25);
+
+    EXPECT_EQ(t.target().rows(), 18);
+    EXPECT_EQ(t.target().text(1, 1), "1 Feed Cost");
+    EXPECT_EQ(t.target().text(2, 0), "ENERGY");
+    EXPECT_EQ(t.target().text(7, 0), "TRYPTOPHANE");
+    EXPECT_EQ(t.target().text(15, 0), "VALINE");
+    EXPECT_EQ(t.target().text(16, 0), "");
+
+    EXPECT_TRUE(t.cloud.form.Command3.visible);
+    EXPECT_TRUE(t.cloud.form.Undo.visible);
+    EXPECT_TRUE(t.cloud.form.Label2.visible);
+    EXPECT_EQ(t.cloud.form.Command1.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.Command2.backColour, kButtonFace);
+}
+
+// Numbers 2 to 60 carry too short a name, so only what the scan reaches beyond them is listed.
+std::vector<test::NutrientRecord> manyNutrients(int count) {
+    std::vector<test::NutrientRecord> records;
+    for (int n = 1; n <= count; ++n)
+        records.push_back(nut(n, n <= 60 ? "X" : "NUTRIENT " + std::to_string(n)));
+    return records;
+}
+
+struct ScanCase {
+    int records;
+    int lastListed;  // the highest number the scan reaches
+};
+
+class LargeNutrientTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(LargeNutrientTable, AboveOneHundredFortyRecordsOnlyNumbersUpTo105AreAsked) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(manyNutrients(GetParam().records)), test::specTable(threeDiets()),
+                     test::valueTable({})});
+    t.openAndRead();
+    const int listed = GetParam().lastListed - 60;
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[0], listed + 1);
+    EXPECT_EQ(t.list().rows(), listed + 3);
+    EXPECT_EQ(t.list().text(2, 0), "61 NUTRIENT 61 %");
+    EXPECT_EQ(t.list().text(listed + 1, 0), "" + std::to_string(GetParam().lastListed) + " NUTRIENT " +
+                                                std::to_string(GetParam().lastListed) + " %");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LargeNutrientTable,
+                         ::testing::Values(ScanCase{140, 140}, ScanCase{141, 105}, ScanCase{200, 105}));
+
+TEST(ReadDatabase, TheScanStopsOnceSlotOneHundredIsFilled) {
+    ImportHarness t;
+    std::vector<test::NutrientRecord> records;
+    for (int n = 1; n <= 130; ++n)
+        records.push_back(nut(n, "NUTRIENT " + std::to_string(n)));
+    t.writeDatabase({test::nutrientTable(records), test::specTable(threeDiets()), test::valueTable({})});
+    t.openAndRead();
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[0], 100);
+    EXPECT_EQ(t.list().rows(), 102);
+    EXPECT_EQ(t.list().text(100, 0), "100 NUTRIENT 100 %");
+    EXPECT_EQ(t.listRowOf(101), -1);
+}
+
+TEST(ReadDatabase, MoreThanFiveDietsKeepsTheFirstFiveWithANote) {
+    ImportHarness t;
+    std::vector<test::SpecRecord> specs;
+    for (int i = 1; i <= 7; ++i)
+        specs.push_back({100 + i, "DIET" + std::to_string(i), 400.0 - i});
+    t.writeDatabase(
+        {test::nutrientTable(test::standardNutrients()), test::specTable(specs), test::valueTable({})});
+    t.openAndRead();
+    EXPECT_EQ(t.h.model.DietCount, 5);
+    EXPECT_EQ(t.cloud.state.DietName[5], "105DIET5");
+    ASSERT_EQ(t.cloud.form.notes.size(), 1u);
+    EXPECT_NE(t.cloud.form.notes[0].find("7 formulated diets"), std::string::npos) << t.cloud.form.notes[0];
+}
+
+struct MissingCase {
+    const char* what;
+    std::vector<mdb::WriterTable> tables;
+    const char* expectedInMessage;
+};
+
+TEST(ReadDatabase, AMissingTableOrColumnIsReportedAndTheWindowIsLeftAsItWas) {
+    mdb::WriterTable noNumberColumn = test::nutrientTable(test::standardNutrients());
+    noNumberColumn.columns[0].name = "number";
+    mdb::WriterTable shortSpecs{"mst_SpecHeader",
+                                {{"id", mdb::ColumnType::Long}, {"name", mdb::ColumnType::Text}},
+                                {{DbValue::num(1), DbValue::str("STARTER")}}};
+    const std::vector<MissingCase> cases = {
+        {"no nutrient table", {test::specTable(threeDiets())}, "mst_Nutrients"},
+        {"no diet table", {test::nutrientTable(test::standardNutrients())}, "mst_SpecHeader"},
+        {"no number column", {noNumberColumn, test::specTable(threeDiets())}, "mst_nut_number"},
+        {"too few diet columns", {test::nutrientTable(test::standardNutrients()), shortSpecs}, "2 columns"},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportHarness t;
+        t.writeDatabase(c.tables);
+        t.list().setText(5, 0, "kept");
+        t.openAndRead();
+        ASSERT_EQ(t.h.dialogs.messages.size(), 1u);
+        EXPECT_NE(t.h.dialogs.messages[0].find(c.expectedInMessage), std::string::npos)
+            << t.h.dialogs.messages[0];
+        EXPECT_EQ(t.list().rows(), 100);
+        EXPECT_EQ(t.list().text(5, 0), "kept");
+        EXPECT_FALSE(t.cloud.form.Command3.visible);
+        EXPECT_FALSE(t.cloud.state.DatabaseRead);
+    }
+}
+
+TEST(ReadDatabase, AFileThatIsNoDatabaseGivesAMessage) {
+    ImportHarness t;
+    t.h.dir.write("Formulation.mdb", "not a database at all");
+    t.openAndRead();
+    ASSERT_EQ(t.h.dialogs.messages.size(), 1u);
+    EXPECT_FALSE(t.cloud.state.DatabaseRead);
+}
+
+TEST(ReadDatabase, ReReadBeforeAnyOpenAsksForTheDatabase) {
+    ImportHarness t;
+    ReadDatabase(t.ctx);
+    ASSERT_EQ(t.h.dialogs.messages.size(), 1u);
+    EXPECT_NE(t.h.dialogs.messages[0].find("Open Database"), std::string::npos);
+}
+
+TEST(LoadFrmCloud, SetsTheNewOneNameTheRowHeadingsAndTheColours) {
+    ImportHarness t;
+    EXPECT_EQ(t.h.state().LocationName, "NewOne");
+    EXPECT_EQ(t.h.state().RowHeadings[1], "Diet Type");
+    EXPECT_EQ(t.h.state().RowHeadings[4], "Feed Weight");
+    EXPECT_EQ(t.h.state().RowHeadings[5], "ENERGY");
+    EXPECT_EQ(t.h.state().RowHeadings[18], "VALINE");
+    EXPECT_EQ(t.list().rows(), 100);
+    EXPECT_EQ(t.list().Row, 1);
+    EXPECT_EQ(t.cloud.form.Command2.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.Command3.backColour, kPressNext);
+    EXPECT_FALSE(t.cloud.form.Command3.visible);
+    EXPECT_EQ(t.cloud.form.caption, "Feed Data Base");
+}
+
+}  // namespace
+}  // namespace ruvezuv
