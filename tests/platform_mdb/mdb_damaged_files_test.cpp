@@ -181,6 +181,31 @@ TEST_F(DamagedSamples, CorruptedCopiesNeverTakeTheCallerDown) {
     EXPECT_EQ(attempts, static_cast<int>(test::sampleFiles().size()) * 12);
 }
 
+// Each table is read once per open database, its failure included: the import asks for the same table
+// again and again, and a damaged table must not cost the time limit on every request.
+TEST(DatabaseCache, TablesAndTheirFailuresAreReadOnce) {
+    test::TempDir dir;
+    const std::string path = dir.file("cached.mdb").string();
+    const mdb::WriterTable one{"One", {{"a", mdb::ColumnType::Long}}, {{DbValue::num(7)}}};
+    const mdb::WriterTable two{"Two", {{"b", mdb::ColumnType::Text}}, {{DbValue::str("x")}}};
+    test::writeDatabase(path, {one, two});
+    MdbDatabaseProvider provider;
+    auto db = provider.open(path);
+    ASSERT_TRUE(db.ok()) << db.error();
+    ASSERT_TRUE(db.value()->openTable("One").ok());
+    const std::string bytes = test::readBytes(path);
+    std::filesystem::remove(path);
+    auto cached = db.value()->selectWhereEquals("One ", "a", 7);
+    ASSERT_TRUE(cached.ok()) << cached.error();
+    EXPECT_EQ(cached->recordCount(), 1);
+    auto gone = db.value()->openTable("Two");
+    ASSERT_FALSE(gone.ok());
+    EXPECT_TRUE(contains(gone.error(), "does not exist")) << gone.error();
+    test::writeBytes(path, bytes);
+    EXPECT_FALSE(db.value()->openTable("Two").ok());                  // remembered
+    EXPECT_TRUE(provider.open(path).value()->openTable("Two").ok());  // a new open reads the file again
+}
+
 TEST(ChildProcess, CrashLoopAndNormalWork) {
     auto ok = mdb::runInChild([] { return std::string(300000, 'x'); }, 5s);
     ASSERT_TRUE(ok.ok()) << ok.error();

@@ -1,6 +1,7 @@
 #include "platform/mdb/mdb_database.h"
 
 #include <charconv>
+#include <map>
 
 #include "platform/mdb/child_process.h"
 #include "platform/mdb/mdb_reader.h"
@@ -116,17 +117,27 @@ public:
     }
 
 private:
+    // A table is read once per open database: the import asks for one nutrient at a time, and each
+    // read outside the cache costs a child process and a full scan.
     Result<TableData> read(const std::string& name) {
-        if (isolation_ == MdbDatabaseProvider::Isolation::InProcess)
-            return mdb::readTable(path_, name);
-        return isolated<TableData>(
-            path_, limit_, [&] { return mdb::readTable(path_, name); }, &mdb::encodeTable, &mdb::decodeTable);
+        const std::string key = trimTrailingBlanks(name);
+        if (auto it = cache_.find(key); it != cache_.end())
+            return it->second;
+        Result<TableData> t = isolation_ == MdbDatabaseProvider::Isolation::InProcess
+                                  ? mdb::readTable(path_, key)
+                                  : isolated<TableData>(
+                                        path_, limit_, [&] { return mdb::readTable(path_, key); },
+                                        &mdb::encodeTable, &mdb::decodeTable);
+        // Failures are kept too: a damaged table must not cost the time limit again on every request.
+        cache_.emplace(key, t);
+        return t;
     }
 
     std::string path_;
     std::vector<std::string> tables_;
     MdbDatabaseProvider::Isolation isolation_;
     std::chrono::milliseconds limit_;
+    std::map<std::string, Result<TableData>> cache_;
 };
 
 }  // namespace

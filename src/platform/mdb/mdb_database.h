@@ -12,7 +12,8 @@ namespace ruvezuv {
 // libmdb can loop for ever on a damaged file (measured: byte-corrupted and truncated copies of real
 // files hang its catalog reader), so by default every read runs in a child process with a time limit;
 // a damaged file then gives an error value and the program keeps the user's unsaved work. InProcess
-// is for the tools that have nothing to lose.
+// is for the tools that have nothing to lose. An open database reads each table once and answers
+// later requests for it from memory; open the file again to see changes made since.
 class MdbDatabaseProvider : public DatabaseProvider {
 public:
     enum class Isolation { ChildProcess, InProcess };
