@@ -39,7 +39,7 @@ struct DemoFlock {
 const DemoFlock kFlocks[] = {
     {"Riverbend", 0, "2.5", "1.60", "38", "Ross 308"},
     {"Hillcrest", 1, "3.0", "1.68", "41", "Cobb 500"},
-    {"Northfield", 2, "2.2", "1.62", "38", "Arbor Acres Plus"},
+    {"Northfield", 2, "2.2", "1.66", "38", "Arbor Acres Plus"},
 };
 
 // Reference temperatures of weeks 1..15.

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Locations, DemoData,
     ::testing::Values(DemoLocation{"Riverbend", "Mixed", "2.5", "1.60", "38", "Ross 308"},
                       DemoLocation{"Hillcrest", "Males", "3.0", "1.68", "41", "Cobb 500"},
-                      DemoLocation{"Northfield", "Females", "2.2", "1.62", "38", "Arbor Acres Plus"}),
+                      DemoLocation{"Northfield", "Females", "2.2", "1.66", "38", "Arbor Acres Plus"}),
     [](const ::testing::TestParamInfo<DemoLocation>& p) { return std::string(p.param.name); });
 
 TEST(DemoDataFolder, ListsTheThreeLocations) {
