@@ -18,6 +18,10 @@ struct TableData {
 Result<std::vector<std::string>> readTableNames(const std::string& path);
 // A name given with trailing blanks finds the table without them; names compare case-insensitively
 // when no table has exactly that name, as Access object names do.
+// Values: every numeric column (byte, integer, long, single, double, currency, decimal) gives the
+// exact number it holds (currency as units / 10000); yes/no gives 1 or 0; text and memo give UTF-8
+// text; a date gives the text "YYYY-MM-DD hh:mm:ss"; binary data gives "0x" and hex digits; an OLE
+// object gives the text "(OLE object)". Null is null, distinct from the empty text.
 Result<TableData> readTable(const std::string& path, const std::string& name);
 
 // Quick checks made before libmdb sees the file, so that a missing file and a file of another kind get
