@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
              !last.isEmpty() && QDir(last).exists())
         dataFolder = last;
     else
-        dataFolder = paths.demoFolder;
+        dataFolder = ruvezuv::ui::writableDemoFolder(paths.demoFolder);
 
     ruvezuv::ui::SessionOptions options;
     options.dataFolder = ruvezuv::ui::asFolder(dataFolder);

@@ -146,7 +146,6 @@ int main(int argc, char** argv) {
     w->Command3->click();
     settle();
     if (TrialWindow* t = session.trialWindow()) {
-        save(t, out, "trial_input_empty");
         TrialContext& ctx = session.trialContext();
         TrialForm& f = ctx.form;
         const double age = QString::fromStdString(session.main().form.TextAge.text).toDouble();

@@ -67,6 +67,7 @@ DesktopSession::DesktopSession(SessionOptions options)
     main_->form.repaintHook = [this] { repaintNow(); };
     trialForm_.repaintHook = [this] { repaintNow(); };
     qApp->installEventFilter(this);
+    registerPluggedWindows(*this);
 }
 
 DesktopSession::~DesktopSession() {

@@ -33,6 +33,10 @@ struct SessionOptions {
     QString applicationTitle = QStringLiteral("Ruvezuv Growth");
 };
 
+class DesktopSession;
+// Registers the windows of the feed-database import and the enzyme set-up (plugged_windows.cpp).
+void registerPluggedWindows(DesktopSession& session);
+
 // One program run of the desktop program: the model state and every form model, the Qt
 // implementations of the platform interfaces, and the windows, each created once. It runs the
 // handlers of the user's actions (one at a time), refreshes every window afterwards and answers the

@@ -34,6 +34,7 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
         gridSaved_.setColWidth(c, 1150);
     GridSaved = new GridView(gridSaved_, this);
     GridSaved->setObjectName("GridSaved");
+    GridSaved->setFocusPolicy(Qt::NoFocus);
     GridSaved->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSaved->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);

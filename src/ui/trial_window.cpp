@@ -300,10 +300,11 @@ void TrialWindow::pullForm() {
     pull(Text3, f.Text3);
     pull(Command1, f.Command1);
     GridIngreds->setVisible(f.GridIngredsPlace.visible);
-    if (f.GridIngredsPlace.height > 0)
-        GridIngreds->setFixedHeight(std::max(twipsToPixels(f.GridIngredsPlace.height, this),
-                                             GridIngreds->horizontalHeader()->height() +
-                                                 5 * GridIngreds->verticalHeader()->defaultSectionSize()));
+    // As tall as its rows: the ingredient rows are all there is to it.
+    const int ingredsRows = std::max(0, f.GridIngreds.rows() - f.GridIngreds.fixedRows);
+    GridIngreds->setFixedHeight(GridIngreds->horizontalHeader()->sizeHint().height() +
+                                ingredsRows * GridIngreds->verticalHeader()->defaultSectionSize() +
+                                2 * GridIngreds->frameWidth());
     if (f.gridResultHeaderHeightTwips > 0)
         GridResult->horizontalHeader()->setFixedHeight(twipsToPixels(f.gridResultHeaderHeightTwips, this));
     GridResult->horizontalHeader()->setDefaultAlignment(

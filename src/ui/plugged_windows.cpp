@@ -1,0 +1,14 @@
+// The windows that other parts of the program add to the desktop program register here: each gets a
+// factory that makes the window once; the main window's logic opens them through WindowOpener.
+#include "ui/desktop_session.h"
+
+namespace ruvezuv::ui {
+
+void registerPluggedWindows(DesktopSession& session) {
+    // "frmCloud": the feed-database import (opened by "Import Data").
+    // "FrmEnzyme1": the enzyme set-up (opened by "Add an Enzyme").
+    // For example: session.registerWindow("frmCloud", [](DesktopSession& s) { return new ImportWindow(s); });
+    (void)session;
+}
+
+}  // namespace ruvezuv::ui
