@@ -1,12 +1,14 @@
 // ruvezuv-cli db create / tables / dump, in-process with the streams in strings.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "mdb_test_util.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace ruvezuv {
 namespace {
@@ -116,11 +118,15 @@ TEST_F(DbCommand, ErrorsGoToStderrWithAnExitCode) {
     EXPECT_NE(missing.err.find("no table \"Nope\""), std::string::npos) << missing.err;
 }
 
-// Every real Access-made file can be listed and dumped.
-TEST(DbCommandOnRealFiles, TablesAndDumpWorkOnEverySample) {
-    if (test::sampleFiles().empty())
-        GTEST_SKIP() << "no real Access files in " << test::samplesDir();
-    for (const std::string& file : test::sampleFiles()) {
+// Every real Access-made file and every shipped database can be listed and dumped.
+TEST(DbCommandOnRealFiles, TablesAndDumpWorkOnEverySampleAndShippedFile) {
+    std::vector<std::string> files = test::sampleFiles();
+    if (files.empty())
+        std::cout << "[ NOTE ] no real Access files in " << test::samplesDir() << "; shipped files only\n";
+    for (const char* shipped :
+         {"DataEnzyme.mdb", "demo/DataEnzyme.mdb", "demo/GrowData.mdb", "demo/RuvezuvGrowthInterface.mdb"})
+        files.push_back(std::string(RUVEZUV_DATA_DIR "/") + shipped);
+    for (const std::string& file : files) {
         const CliResult tables = cli({"db", "tables", file});
         ASSERT_EQ(tables.code, 0) << file << ": " << tables.err;
         std::istringstream names(tables.out);
