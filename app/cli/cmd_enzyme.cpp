@@ -1,0 +1,234 @@
+// ruvezuv-cli enzyme: in the enzyme edition, selects a Location, runs "Calculate with Diets in Grid",
+// adds an enzyme through the enzyme set-up window ("Add an Enzyme", "Recalculate Diets") and runs the
+// calculation again on the changed diets, printing both.
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "enzyme/enzyme_setup.h"
+#include "mainwin/startup.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitSetup = 2;
+constexpr int kDietTableRows = 20;
+
+struct EnzymeOptions {
+    std::string data;
+    std::string location;
+    std::string enzyme;
+    std::vector<std::string> ingredients;
+    bool json = false;
+};
+
+struct IngredientRates {
+    std::string name;
+    std::vector<std::string> rates;
+};
+
+class EnzymeWindowRequest : public WindowOpener {
+public:
+    void openEnzymeWindow() override { opened = true; }
+    bool opened = false;
+};
+
+bool parseIngredients(const std::vector<std::string>& specs, std::vector<IngredientRates>& out,
+                      std::string& error) {
+    for (const std::string& spec : specs) {
+        const std::size_t eq = spec.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) {
+            error = "Expected --ingredient NAME=r1,r2,..., got \"" + spec + "\"";
+            return false;
+        }
+        IngredientRates item{spec.substr(0, eq), {}};
+        std::string rest = spec.substr(eq + 1);
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            item.rates.push_back(rest.substr(0, comma));
+            if (comma == std::string::npos)
+                break;
+            rest = rest.substr(comma + 1);
+        }
+        if (static_cast<int>(item.rates.size()) > kMaxDiets) {
+            error = "--ingredient " + spec + ": at most " + std::to_string(kMaxDiets) + " diets";
+            return false;
+        }
+        out.push_back(std::move(item));
+    }
+    if (out.empty() || static_cast<int>(out.size()) > kEnzymeSelectRows) {
+        error = "Give one to " + std::to_string(kEnzymeSelectRows) + " --ingredient options";
+        return false;
+    }
+    return true;
+}
+
+struct RunFigures {
+    std::string outcome;
+    double finalWeightKg = 0;
+    double feedToGain = 0;
+    double finalAge = 0;
+    double feedCostPerBird = 0;
+    std::vector<std::vector<std::string>> diets;  // [diet][row]
+};
+
+RunFigures figures(CliSession& s, CalcOutcome outcome) {
+    RunFigures f;
+    f.outcome = outcome == CalcOutcome::Completed ? "completed" : "not completed";
+    const ModelState& m = s.model();
+    f.finalWeightKg = m.FinalWeightKg;
+    f.feedToGain = m.FeedToGain;
+    f.finalAge = m.FinalAge;
+    f.feedCostPerBird = FeedCostPerBird(m);
+    for (int d = 1; d <= m.DietCount; ++d) {
+        std::vector<std::string> column;
+        for (int row = 0; row < kDietTableRows; ++row)
+            column.push_back(s.form().GridCurrFeed.text(row, d));
+        f.diets.push_back(std::move(column));
+    }
+    return f;
+}
+
+nlohmann::json figuresJson(const RunFigures& f) {
+    return {{"outcome", f.outcome},   {"FinalWeightKg", f.finalWeightKg},     {"FeedToGain", f.feedToGain},
+            {"FinalAge", f.finalAge}, {"FeedCostPerBird", f.feedCostPerBird}, {"dietTable", f.diets}};
+}
+
+void printFigures(const std::string& title, const RunFigures& f, CliSession& s, std::ostream& out) {
+    out << title << " (" << f.outcome << ")\n";
+    out << std::left << std::setw(26) << "Final weight, kg" << f.finalWeightKg << "\n";
+    out << std::left << std::setw(26) << "Feed to gain" << f.feedToGain << "\n";
+    out << std::left << std::setw(26) << "Age, days" << f.finalAge << "\n";
+    out << std::left << std::setw(26) << "Feed cost per bird" << f.feedCostPerBird << "\n";
+    for (int row = 0; row < kDietTableRows; ++row) {
+        out << std::left << std::setw(26) << s.form().GridCurrFeed.text(row, 0);
+        for (const auto& column : f.diets)
+            out << std::right << std::setw(12) << column[static_cast<std::size_t>(row)];
+        out << "\n";
+    }
+    out << "\n";
+}
+
+int runEnzyme(const EnzymeOptions& o, Io& io) {
+#if !RUVEZUV_ENZYME_EDITION
+    io.err << "The enzyme set-up belongs to the enzyme edition (build with -DEnzymeEdition=ON).\n";
+    return kExitSetup;
+#else
+    std::vector<IngredientRates> ingredients;
+    std::string error;
+    if (!parseIngredients(o.ingredients, ingredients, error)) {
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    if (!std::filesystem::is_directory(o.data)) {
+        io.err << "No data folder " << o.data << "\n";
+        return kExitSetup;
+    }
+    CliSession s;
+    s.open(o.data);
+    s.takeMessages();
+    if (!s.selectLocation(o.location, &error)) {
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    EnzymeWindowRequest windows;
+    AppContext& base = s.context();
+    AppContext ctx{base.model, base.main,      base.dialogs, base.clipboard,
+                   base.files, base.databases, windows,      base.settings};
+
+    const CalcOutcome before = CalculateRunOutcome(ctx);
+    const RunFigures control = figures(s, before);
+    AddEnzymeClicked(ctx);
+    if (!windows.opened) {
+        io.err << "The enzyme window did not open: the calculation on the Location's diets did not finish.\n";
+        for (const std::string& m : s.messages())
+            io.err << m << "\n";
+        return kExitFailed;
+    }
+    TrialState trial;
+    FrmEnzyme1 window;
+    EnzymeContext ectx{ctx, trial, window};
+    OpenEnzymeWindow(ectx);
+    FrmEnzyme1Form& form = window.form;
+    const int enzyme = form.ComboEnzyme.findExact(o.enzyme);
+    if (enzyme < 0) {
+        io.err << "No enzyme \"" << o.enzyme << "\" in " << EnzymeDatabasePath(ctx) << ".";
+        if (!form.ComboEnzyme.items.empty()) {
+            io.err << " Listed:";
+            for (const std::string& name : form.ComboEnzyme.items)
+                io.err << " \"" << name << "\"";
+        }
+        io.err << "\n";
+        for (const std::string& m : s.messages())
+            io.err << m << "\n";
+        return kExitSetup;
+    }
+    form.ComboEnzyme.select(enzyme);
+    ChooseEnzyme(ectx);
+    for (std::size_t k = 0; k < ingredients.size(); ++k) {
+        const int row = static_cast<int>(k) + 1;
+        const int item = form.ComboIngred.findExact(ingredients[k].name);
+        if (item < 0) {
+            io.err << "The enzyme \"" << o.enzyme << "\" lists no ingredient \"" << ingredients[k].name
+                   << "\"\n";
+            return kExitSetup;
+        }
+        form.ComboIngred.select(item);
+        form.GridSelect.setCurrent(row, 0);
+        ChooseEnzymeIngredient(ectx);
+        for (std::size_t d = 0; d < ingredients[k].rates.size(); ++d)
+            form.GridSelect.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
+    }
+    RecalculateDiets(ectx);
+    const RunFigures improved = figures(s, CalculateRunOutcome(ctx));
+    const int code = before == CalcOutcome::Completed ? 0 : kExitFailed;
+
+    if (o.json) {
+        io.out << dumpJson({{"location", o.location},
+                            {"enzyme", o.enzyme},
+                            {"control", figuresJson(control)},
+                            {"withEnzyme", figuresJson(improved)},
+                            {"notes", form.notes},
+                            {"messages", s.messages()}})
+               << "\n";
+    } else {
+        io.out << "Location: " << o.location << "\nEnzyme: " << o.enzyme << "\n\n";
+        printFigures("Control", control, s, io.out);
+        printFigures("With the enzyme", improved, s, io.out);
+        for (const std::string& m : s.messages())
+            io.out << "Message: " << m << "\n";
+    }
+    return code;
+#endif
+}
+
+void setupEnzyme(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<EnzymeOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "enzyme",
+        "Enzyme edition: select a Location, calculate, add an enzyme as \"Add an Enzyme\" and \"Recalculate "
+        "Diets\" do, and calculate again; prints both runs and the changed diets. Exit code 1 when a run did "
+        "not complete, 2 for bad arguments or a build without the enzyme edition.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--location", options->location, "Location name as listed")->required();
+    cmd->add_option("--enzyme", options->enzyme, "Enzyme name as DataEnzyme.mdb lists it")->required();
+    cmd->add_option(
+           "--ingredient", options->ingredients,
+           "NAME=r1,r2,...: an ingredient of the enzyme and its inclusion rate (%) in diets 1, 2, ...; "
+           "up to four")
+        ->required();
+    cmd->add_flag("--json", options->json, "Print the result as JSON");
+    cmd->callback([options, &io, &exitCode] { exitCode = runEnzyme(*options, io); });
+}
+
+const bool registered = registerCommand("enzyme", &setupEnzyme);
+
+}  // namespace
+}  // namespace ruvezuv::cli

@@ -1,0 +1,268 @@
+// ruvezuv-cli import: runs the feed-database window headless. It opens a formulation database, reads
+// its nutrients and diets, matches nutrients from the arguments (or from the nutrient list), finishes
+// as "Finish and Save Files" does and prints the filled diet table; --save then saves the Location.
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "feedimport/feed_import.h"
+#include "location/location_files.h"
+#include "model/model_state.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kDietTableRows = 20;
+constexpr int kExitFailed = 1;
+constexpr int kExitSetup = 2;
+
+struct ImportOptions {
+    std::string data;
+    std::string db;
+    std::string location;
+    std::vector<std::string> matches;
+    std::vector<std::string> sets;
+    bool useList = false;
+    bool save = false;
+    bool json = false;
+};
+
+struct Match {
+    int row = 0;
+    int number = 0;
+};
+
+// The answers a user of the window would give: this database, this name, the list if asked for, close
+// the window; a nutrient list longer than the window writes is kept (the formulation system may own it).
+class ImportDialogs : public Dialogs {
+public:
+    ImportDialogs(const ImportOptions& o, std::string dbPath) : options_(o), dbPath_(std::move(dbPath)) {}
+
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& text) override {
+        if (text.rfind("There is a list of Nutrients", 0) == 0)
+            return options_.useList;
+        if (text.rfind("Your List of Nutrients File is longer", 0) == 0)
+            return false;
+        return true;
+    }
+    std::string inputBox(const std::string& prompt, const std::string&,
+                         const std::string& defaultAnswer) override {
+        return prompt == "Enter the Name of this Location" ? options_.location : defaultAnswer;
+    }
+    std::optional<FileChoice> openFile(const FileDialogRequest&) override {
+        return FileChoice{dbPath_, std::filesystem::path(dbPath_).filename().string()};
+    }
+    std::optional<FileChoice> saveFile(const FileDialogRequest& request) override {
+        return FileChoice{request.startFolder + options_.location + ".clb", options_.location + ".clb"};
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    const ImportOptions& options_;
+    std::string dbPath_;
+};
+
+bool parseMatches(const std::vector<std::string>& specs, std::vector<Match>& out, std::string& error) {
+    for (const std::string& spec : specs) {
+        const std::size_t eq = spec.find('=');
+        Match m;
+        try {
+            if (eq == std::string::npos)
+                throw std::invalid_argument(spec);
+            std::size_t used = 0;
+            m.row = std::stoi(spec.substr(0, eq), &used);
+            if (used != eq)
+                throw std::invalid_argument(spec);
+            const std::string number = spec.substr(eq + 1);
+            m.number = std::stoi(number, &used);
+            if (used != number.size())
+                throw std::invalid_argument(spec);
+        } catch (const std::exception&) {
+            error = "Expected --match ROW=NUTRIENT_NUMBER, got \"" + spec + "\"";
+            return false;
+        }
+        if (m.row < 2 || m.row >= kTargetRows) {
+            error =
+                "--match " + spec + ": the target rows are 2 (ENERGY) to " + std::to_string(kTargetRows - 1);
+            return false;
+        }
+        out.push_back(m);
+    }
+    return true;
+}
+
+int listRowOf(const TableModel& list, int number) {
+    for (int r = 1; r < list.rows(); ++r) {
+        const std::string& t = list.text(r, 0);
+        if (!t.empty() && t.substr(0, t.find(' ')) == std::to_string(number))
+            return r;
+    }
+    return -1;
+}
+
+nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
+                          const std::vector<std::string>& messages, bool saved) {
+    const AstartForm& form = const_cast<CliSession&>(s).form();
+    nlohmann::json matches = nlohmann::json::array();
+    for (int r = 1; r < cloud.form.GridTarget.rows(); ++r)
+        matches.push_back({{"row", r},
+                           {"model", cloud.form.GridTarget.text(r, 0)},
+                           {"match", cloud.form.GridTarget.text(r, 1)}});
+    nlohmann::json headings = nlohmann::json::array();
+    for (int row = 0; row < kDietTableRows; ++row)
+        headings.push_back(form.GridCurrFeed.text(row, 0));
+    nlohmann::json diets = nlohmann::json::array();
+    const int count = const_cast<CliSession&>(s).model().DietCount;
+    for (int d = 1; d <= count; ++d) {
+        nlohmann::json column = nlohmann::json::array();
+        for (int row = 0; row < kDietTableRows; ++row)
+            column.push_back(form.GridCurrFeed.text(row, d));
+        diets.push_back(std::move(column));
+    }
+    return {{"location", o.location},    {"database", o.db},     {"dietCount", count},
+            {"matches", matches},        {"headings", headings}, {"dietTable", diets},
+            {"notes", cloud.form.notes}, {"messages", messages}, {"saved", saved}};
+}
+
+void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
+               const std::vector<std::string>& messages, bool saved, std::ostream& out) {
+    const AstartForm& form = s.form();
+    out << "Location: " << o.location << "\nDatabase: " << o.db << "\n\nMatches\n";
+    for (int r = 1; r < cloud.form.GridTarget.rows(); ++r)
+        out << std::right << std::setw(3) << r << "  " << std::left << std::setw(16)
+            << cloud.form.GridTarget.text(r, 0) << cloud.form.GridTarget.text(r, 1) << "\n";
+    out << "\nDiet table\n";
+    for (int row = 0; row < kDietTableRows; ++row) {
+        out << std::left << std::setw(26) << form.GridCurrFeed.text(row, 0);
+        for (int d = 1; d <= s.model().DietCount; ++d)
+            out << std::right << std::setw(18) << form.GridCurrFeed.text(row, d);
+        out << "\n";
+    }
+    for (const std::string& note : cloud.form.notes)
+        out << "Note: " << note << "\n";
+    for (const std::string& message : messages)
+        out << "Message: " << message << "\n";
+    if (saved)
+        out << "Saved as " << s.state().DataFolder << o.location << ".clb\n";
+}
+
+int runImport(const ImportOptions& o, Io& io) {
+    std::vector<Match> matches;
+    std::string error;
+    if (!parseMatches(o.matches, matches, error)) {
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    if (o.location.empty() || o.location.find_first_not_of(' ') == std::string::npos) {
+        io.err << "--location must name the new Location\n";
+        return kExitSetup;
+    }
+    if (!std::filesystem::is_directory(o.data)) {
+        io.err << "No data folder " << o.data << "\n";
+        return kExitSetup;
+    }
+    CliSession s;
+    s.open(o.data);
+    s.takeMessages();
+    const std::string dbPath = std::filesystem::absolute(o.db).lexically_normal().string();
+    ImportDialogs dialogs(o, dbPath);
+    AppContext& base = s.context();
+    AppContext ctx{base.model, base.main,      dialogs,      base.clipboard,
+                   base.files, base.databases, base.windows, base.settings};
+    FrmCloud cloud;
+    FeedImportContext import{ctx, cloud};
+    LoadFrmCloud(import);
+    cloud.form.visible = true;
+    Command2Clicked(import);
+    if (!cloud.state.DatabaseRead) {
+        for (const std::string& m : dialogs.messages)
+            io.err << m << "\n";
+        return kExitFailed;
+    }
+    for (const Match& m : matches) {
+        const int source = listRowOf(cloud.form.Grid1, m.number);
+        if (source < 0) {
+            io.err << "The database lists no nutrient number " << m.number << "\n";
+            return kExitSetup;
+        }
+        cloud.form.Grid1.setCurrent(source, 0);
+        cloud.form.GridTarget.setCurrent(m.row, 1);
+        TargetDoubleClicked(import);
+    }
+    const std::size_t before = dialogs.messages.size();
+    FinishImport(import);
+    if (cloud.form.visible && dialogs.messages.size() > before) {
+        // The finish stopped on a message (the database lost a table): nothing was changed.
+        for (const std::string& m : dialogs.messages)
+            io.err << m << "\n";
+        return kExitFailed;
+    }
+    // What the database does not hold (feed amounts, valine, calcium, phosphorus), typed as the user
+    // would type it into the diet table.
+    for (const std::string& spec : o.sets) {
+        const std::size_t eq = spec.find('=');
+        const int row = eq == std::string::npos ? 0 : std::atoi(spec.substr(0, eq).c_str());
+        if (row < 1 || row >= kDietTableRows) {
+            io.err << "Expected --set ROW=v1,v2,... with ROW 1 to " << kDietTableRows - 1 << ", got \""
+                   << spec << "\"\n";
+            return kExitSetup;
+        }
+        std::string rest = spec.substr(eq + 1);
+        for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
+            const std::size_t comma = rest.find(',');
+            s.form().GridCurrFeed.setText(row, d, rest.substr(0, comma));
+            rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+        }
+    }
+    bool saved = false;
+    if (o.save) {
+        // The Location files carry the model's diet programme: it takes the table first, as the run
+        // that precedes a save in the window does.
+        DIETIN(ctx);
+        SaveLocation(ctx);
+        saved = s.files().fileExists(s.state().DataFolder + o.location + ".clb");
+    }
+    if (o.json)
+        io.out << dumpJson(resultJson(s, cloud, o, dialogs.messages, saved)) << "\n";
+    else
+        printText(s, cloud, o, dialogs.messages, saved, io.out);
+    return o.save && !saved ? kExitFailed : 0;
+}
+
+void setupImport(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<ImportOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "import",
+        "Import the formulated diets of a formulation database as the \"Import Data\" window does: read its "
+        "nutrients and diets, match nutrients (--match, or the nutrient list KDXList.txt with --use-list), "
+        "finish, and print the filled diet table. The nutrient list files are written beside the database. "
+        "Exit code 1 when the database could not be read or the save failed, 2 for bad arguments.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--db", options->db, "The formulation database (.mdb)")->required();
+    cmd->add_option("--location", options->location, "Name of the new (or existing) Location")->required();
+    cmd->add_option(
+        "--match", options->matches,
+        "ROW=NUTRIENT_NUMBER: the database nutrient matched to target row ROW (2 ENERGY, 3 PROTEIN, "
+        "4 ARGININE ... 15 VALINE, 16 and 17 free); may be repeated");
+    cmd->add_option("--set", options->sets,
+                    "ROW=v1,v2,...: fill diet-table row ROW of diets 1, 2, ... as typed (3 Feed Weight, 17 "
+                    "Valine, 18 Calcium, 19 Avail. Phosphorus: what a formulation database does not fill); "
+                    "may be repeated");
+    cmd->add_flag("--use-list", options->useList, "Take the matches of an earlier import from KDXList.txt");
+    cmd->add_flag("--save", options->save, "Save the Location afterwards (as \"Save Calibration\")");
+    cmd->add_flag("--json", options->json, "Print the result as JSON");
+    cmd->callback([options, &io, &exitCode] { exitCode = runImport(*options, io); });
+}
+
+const bool registered = registerCommand("import", &setupImport);
+
+}  // namespace
+}  // namespace ruvezuv::cli

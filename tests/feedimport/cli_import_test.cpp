@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/cli_run.h"
+#include "numfmt/numfmt.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+const std::string kValuesCsv =
+    std::string(RUVEZUV_DATA_DIR) + "/db/RuvezuvGrowthInterface/mst_SolNutrientValue.csv";
+
+// (diet column, nutrient number) -> value, read from the CSV the demo database is built from.
+std::map<std::pair<int, int>, double> demoValues() {
+    std::ifstream in(kValuesCsv);
+    std::map<std::pair<int, int>, double> values;
+    std::string line;
+    std::getline(in, line);  // the typed header
+    while (std::getline(in, line)) {
+        std::stringstream fields(line);
+        std::string a, b, c;
+        std::getline(fields, a, ',');
+        std::getline(fields, b, ',');
+        std::getline(fields, c, ',');
+        if (!a.empty())
+            values[{std::stoi(a), std::stoi(b)}] = std::stod(c);
+    }
+    return values;
+}
+
+// A copy of the demo data folder: the import writes its nutrient lists beside the database.
+struct DemoCopy {
+    TempDir dir;
+    DemoCopy() {
+        for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    }
+    std::string db() const { return dir.folder() + "RuvezuvGrowthInterface.mdb"; }
+};
+
+// Target rows 2 (energy) to 14 (isoleucine) to the demo database's numbers 3 to 15.
+std::vector<std::string> standardMatches() {
+    std::vector<std::string> args;
+    for (int row = 2; row <= 14; ++row) {
+        args.push_back("--match");
+        args.push_back(std::to_string(row) + "=" + std::to_string(row + 1));
+    }
+    return args;
+}
+
+std::vector<std::string> importArgs(const DemoCopy& demo, const std::string& name,
+                                    std::vector<std::string> extra) {
+    std::vector<std::string> args = {"import",     "--data", demo.dir.folder(), "--db", demo.db(),
+                                     "--location", name};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST(ImportCommand, FillsTheDietTableWithTheDemoDatabaseValues) {
+    DemoCopy demo;
+    std::vector<std::string> extra = standardMatches();
+    extra.push_back("--json");
+    const CliRun run = runCliArgs(importArgs(demo, "Mill", extra));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["dietCount"], 4);
+    ASSERT_EQ(j["dietTable"].size(), 4u);
+    const auto values = demoValues();
+    for (int d = 1; d <= 4; ++d) {
+        const auto& column = j["dietTable"][static_cast<std::size_t>(d - 1)];
+        // Main-table row r + 2 holds the nutrient matched to target row r: database number r + 1.
+        for (int r = 2; r <= 14; ++r) {
+            const double expected = values.at({d, r + 1});
+            EXPECT_NEAR(LeadingNumber(column[static_cast<std::size_t>(r + 2)].get<std::string>()), expected,
+                        1e-9 + expected * 5e-4)
+                << "diet " << d << " row " << r;
+        }
+        EXPECT_EQ(column[17], "");  // valine is not written
+    }
+    EXPECT_EQ(j["dietTable"][0][0], "101BR STARTER");
+    EXPECT_EQ(j["headings"][4], "3 ME POULTRY kcal/kg");
+    EXPECT_TRUE(std::filesystem::exists(demo.dir.file("KDXList.txt")));
+    EXPECT_EQ(demo.dir.read("KDXList.txt"), demo.dir.read("filenam.txt"));
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Mill.clb")));
+}
+
+TEST(ImportCommand, TheNutrientListOfAnEarlierImportGivesTheSameMatches) {
+    DemoCopy demo;
+    std::vector<std::string> first = standardMatches();
+    first.push_back("--json");
+    const CliRun a = runCliArgs(importArgs(demo, "Mill", first));
+    ASSERT_EQ(a.code, 0) << a.err;
+    const CliRun b = runCliArgs(importArgs(demo, "Mill2", {"--use-list", "--json"}));
+    ASSERT_EQ(b.code, 0) << b.err;
+    const nlohmann::json ja = nlohmann::json::parse(a.out);
+    const nlohmann::json jb = nlohmann::json::parse(b.out);
+    EXPECT_EQ(ja["dietTable"], jb["dietTable"]);
+    EXPECT_EQ(ja["matches"], jb["matches"]);
+
+    // Without the list nothing is matched: the rows keep their own names and no value is filled.
+    const CliRun c = runCliArgs(importArgs(demo, "Mill3", {"--json"}));
+    ASSERT_EQ(c.code, 0) << c.err;
+    const nlohmann::json jc = nlohmann::json::parse(c.out);
+    EXPECT_EQ(jc["matches"][1]["match"], "ENERGY");
+    EXPECT_EQ(jc["dietTable"][0][4], "");
+}
+
+TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {
+    DemoCopy demo;
+    std::vector<std::string> extra = standardMatches();
+    for (const char* set :
+         {"3=0.35,1.4,2.5,1.0", "17=1.06,0.98,0.9,0.85", "18=0.96,0.87,0.8,0.76", "19=0.48,0.44,0.4,0.38"}) {
+        extra.push_back("--set");
+        extra.push_back(set);
+    }
+    extra.push_back("--save");
+    // Into the calibrated demo Location, which keeps its growth curve and takes the imported diets.
+    const CliRun run = runCliArgs(importArgs(demo, "Riverbend", extra));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string dts = demo.dir.read("Riverbend.dts");
+    EXPECT_NE(dts.find("3 ME POULTRY kcal/kg\t2975"), std::string::npos) << dts;
+    const CliRun calc =
+        runCliArgs({"calc", "--data", demo.dir.folder(), "--location", "Riverbend", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err << calc.out;
+    const nlohmann::json j = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(j["dietTable"][0][4], "2975");
+}
+
+TEST(ImportCommand, BadArgumentsAndAMissingDatabaseAreRefused) {
+    DemoCopy demo;
+    EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "1=3"})).code, 2);
+    EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "18=3"})).code, 2);
+    EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "2=x"})).code, 2);
+    EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "2=999"})).code, 2);
+    const CliRun missing = runCliArgs(
+        {"import", "--data", demo.dir.folder(), "--db", demo.dir.folder() + "none.mdb", "--location", "M"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.empty());
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
