@@ -198,3 +198,74 @@ TEST(AdjustmentMisfit, AgeInQuarterDaysPlusFeedToGainInQuarterHundredths) {
 
 }  // namespace
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+namespace {
+
+TEST(FinalAdjustment, EveryPassFollowsTheStepRulesFromTheRunBeforeIt) {
+    // The parameters of each pass re-derived from the outcome of the run before it: s = +1 when the
+    // last two runs' ages differ by more than the age misfit still left, else −1; L of both sexes
+    // − s · dAge · 0.01 when |dAge| > 0.2, back to its entry value when |dAge| > 3; both corrections
+    // − 0.2 · dFG when |dFG| > 0.002; a mixed flock first starts both corrections from their mean less
+    // the misfit. Flocks chosen so that the loop makes several passes and the sign flips.
+    const struct {
+        Sex sex;
+        double dAge, dFG;
+    } cases[] = {
+        {kMales, 1.5, 0.01},
+        {kMales, -2.0, -0.006},
+        {kMixed, 1.2, 0.008},
+        {kFemales, 2.5, -0.004},
+    };
+    int totalFlips = 0;
+    for (const auto& c : cases) {
+        AdjustSetUp s(c.sex);
+        s.flock(c.dAge, c.dFG);
+        const Params entry = Params::Of(s.m);
+        std::vector<Params> used;
+        std::vector<double> ages, fcrs;
+        FinalAdjustment(s.m, s.cal, s.sink, [&](const ModelState& m, int) {
+            used.push_back(Params::Of(m));
+            ages.push_back(m.FinalAge);
+            fcrs.push_back(m.FeedToGain);
+        });
+        ASSERT_GE(used.size(), 2u) << c.sex << " " << c.dAge;
+
+        Params expect = entry;
+        double dAge = s.A - s.cal.FlockAge;
+        double dFG = s.F - s.cal.FlockFeedToGain;
+        if (c.sex == kMixed) {
+            expect.fec[0] = entry.fec[2] + entry.fec[1];
+            expect.fec[1] = expect.fec[0] * 0.5 - dFG;
+            expect.fec[2] = expect.fec[0] * 0.5 - dFG;
+        }
+        double previousAge = 0, lastAge = 0;
+        int flips = 0;
+        for (std::size_t pass = 0; pass < used.size(); ++pass) {
+            const double sign = std::fabs(previousAge - lastAge) > std::fabs(dAge) ? 1.0 : -1.0;
+            flips += sign > 0 ? 1 : 0;
+            if (std::fabs(dAge) > 0.2) {
+                expect.maleL = expect.maleL - sign * dAge * 0.01;
+                expect.femaleL = expect.femaleL - sign * dAge * 0.01;
+            }
+            if (std::fabs(dAge) > 3) {
+                expect.maleL = entry.maleL;
+                expect.femaleL = entry.femaleL;
+            }
+            if (std::fabs(dFG) > 0.002) {
+                expect.fec[1] = expect.fec[1] - 0.2 * dFG;
+                expect.fec[2] = expect.fec[2] - 0.2 * dFG;
+            }
+            EXPECT_TRUE(used[pass] == expect) << c.sex << " " << c.dAge << " pass " << pass + 1;
+            previousAge = lastAge;
+            lastAge = ages[pass];
+            dAge = ages[pass] - s.cal.FlockAge;
+            dFG = fcrs[pass] - s.cal.FlockFeedToGain;
+        }
+        totalFlips += flips;
+    }
+    EXPECT_GT(totalFlips, 0);  // the cases reach the passes where the L step turns round
+}
+
+}  // namespace
+}  // namespace ruvezuv
