@@ -63,8 +63,9 @@ void DietCellEdited(AppContext& ctx, int row, int col) {
             (form.Check2.checked && row == kLysineRow))
             ProteinAdj(ctx, d);
     }
-    // Recorded after the rule ran, so the rule still saw the cell's previous typed value.
-    values(ctx, d, kTyped)[static_cast<std::size_t>(row - 3)] = value;
+    // Recorded after the rule ran, so the rule still saw the cell's previous typed value. The cell is
+    // read again: the lysine rule rewrites the edited lysine cell in the shown form.
+    values(ctx, d, kTyped)[static_cast<std::size_t>(row - 3)] = cellValue(form.GridCurrFeed, row, d);
 }
 
 void ProteinAdj(AppContext& ctx, int d) {

@@ -87,6 +87,17 @@ TEST_F(DietEditTest, LysineRuleLeavesArginineAndUsesTheReferenceAsMissingSnapsho
     EXPECT_DOUBLE_EQ(typed(5), 1.2);
 }
 
+TEST_F(DietEditTest, LysineRuleRecordsTheEditedLysineAsTheRuleShowsIt) {
+    ref(5) = 1.0;
+    show(kLysine, "1");
+    h.form().Check2.checked = true;
+    type(kLysine, "1.23456");
+    // The rule rewrites the lysine cell as 1.23456 x 1.0 / 1.0 with three decimals, and the typed value
+    // is read from the cell after the rule: 1.235, not the 1.23456 that was typed.
+    EXPECT_EQ(cell(kLysine), "1.235");
+    EXPECT_EQ(typed(5), 1.235);
+}
+
 TEST_F(DietEditTest, LysineRuleWithoutReferenceLysineSaysSoAndChangesNothing) {
     ref(5) = 0;
     show(kMethionine, "0.45");
