@@ -56,8 +56,11 @@ void fillChart(QChart* chart, const GrowthRunSeries& current, const GrowthRunSer
                const std::vector<Curve>& currentCurves, const std::vector<Curve>& previousCurves,
                const QString& yTitle) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is the caller's again.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     auto* x = new QValueAxis;
     x->setTitleText(QObject::tr("Age, days"));
     x->setLabelFormat("%d");

@@ -1,14 +1,16 @@
 // The windows that other parts of the program add to the desktop program register here: each gets a
 // factory that makes the window once; the main window's logic opens them through WindowOpener.
 #include "ui/desktop_session.h"
+#include "ui/frm_cloud.h"
+#include "ui/frm_enzyme1.h"
 
 namespace ruvezuv::ui {
 
 void registerPluggedWindows(DesktopSession& session) {
     // "frmCloud": the feed-database import (opened by "Import Data").
-    // "FrmEnzyme1": the enzyme set-up (opened by "Add an Enzyme").
-    // For example: session.registerWindow("frmCloud", [](DesktopSession& s) { return new ImportWindow(s); });
-    (void)session;
+    registerFrmCloud(session);
+    // "FrmEnzyme1": the enzyme set-up (opened by "Add an Enzyme", enzyme edition only).
+    registerFrmEnzyme1(session);
 }
 
 }  // namespace ruvezuv::ui

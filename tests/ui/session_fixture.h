@@ -61,9 +61,17 @@ protected:
     static void editCell(ui::GridView* view, int row, int col, const QString& text) {
         TableModel& t = view->table();
         const QModelIndex index = view->model()->index(row - t.fixedRows, col - t.fixedCols);
+        // The editor of an earlier edit goes away from the event loop: wait for it first.
+        const auto openEditor = [view]() -> QLineEdit* {
+            for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        ASSERT_TRUE(waitFor([&] { return openEditor() == nullptr; }, 3000));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
         QTest::keyClick(view, text.at(0).toLatin1());
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QLineEdit* editor = openEditor();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);

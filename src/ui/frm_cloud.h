@@ -1,0 +1,111 @@
+#pragma once
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "feedimport/drag_detection.h"
+#include "feedimport/feed_import.h"
+#include "ui/grid_view.h"
+
+class QLabel;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QAction;
+
+namespace ruvezuv::ui {
+
+class DesktopSession;
+class GridItemModel;
+
+// Grid1, the database's nutrients: rows chosen as in a list box, and a drag source whose drag starts
+// only as the drag detection says.
+class NutrientListView : public QTableView {
+    Q_OBJECT
+public:
+    NutrientListView(DesktopSession& session, FeedImportContext& ctx, QWidget* parent = nullptr);
+
+    // Pulls the table and its list-box selection.
+    void refresh();
+    // Starts the drag with the offered text; the default runs a real drag-and-drop operation. Tests
+    // replace it to see what a drag would offer.
+    std::function<void(const QString& text)> startDrag;
+    bool detecting() const { return detection_.has_value(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Table cell under a viewport position, or (-1, -1).
+    std::pair<int, int> cellAt(const QPoint& pos) const;
+    void applySelection();
+    void runDrag(const QString& text);
+
+    DesktopSession& session_;
+    FeedImportContext& ctx_;
+    GridItemModel* model_;
+    std::optional<DragDetection> detection_;
+    int pressRow_ = -1;
+    int pressCol_ = -1;
+};
+
+// GridTarget: the model's nutrients and their matches; dropped text is pasted from the drop cell down.
+class MatchTargetView : public GridView {
+    Q_OBJECT
+public:
+    MatchTargetView(DesktopSession& session, FeedImportContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    DesktopSession& session_;
+    FeedImportContext& ctx_;
+};
+
+// frmCloud, the feed-database window: a view of FrmCloud.
+class FrmCloudWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmCloudWindow(DesktopSession& session, QWidget* parent = nullptr);
+
+    void pullForm();
+    FrmCloud& model() { return cloud_; }
+    FeedImportContext& context() { return ctx_; }
+
+    QMenuBar* menu = nullptr;
+    QAction* OpenBase = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Undo = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* Notes = nullptr;
+    NutrientListView* Grid1 = nullptr;
+    MatchTargetView* GridTarget = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void act(const std::function<void()>& handler);
+
+    DesktopSession& session_;
+    FrmCloud cloud_;
+    FeedImportContext ctx_;
+};
+
+// Registers the window with the session so that "Import Data" opens it.
+void registerFrmCloud(DesktopSession& session);
+
+}  // namespace ruvezuv::ui
