@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -170,6 +171,19 @@ int main(int argc, char** argv) {
         t->SSTab1->setCurrentIndex(2);
         settle();
         save(t, out, "trial_results");
+        t->close();
     }
+
+    // A calibration of the Location: its question as the user sees it, then the main window afterwards.
+    answers.add([&](QWidget* question) {
+        question->grab().save(QDir(out).filePath("calibration_question.png"), "PNG");
+        std::cout << "wrote " << QDir(out).filePath("calibration_question.png").toStdString() << "\n";
+        if (auto* box = qobject_cast<QMessageBox*>(question))
+            box->button(QMessageBox::Yes)->click();
+    });
+    answers.ok();
+    w->CommandCalibrate->click();
+    settle();
+    save(w, out, "main_window_calibrated");
     return 0;
 }

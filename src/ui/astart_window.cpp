@@ -38,7 +38,7 @@ QComboBox* makeCombo(QWidget* parent, bool editable, const char* name) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(16);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(10);
+    combo->setMinimumContentsLength(6);
     return combo;
 }
 
@@ -91,7 +91,7 @@ QWidget* AstartWindow::buildFlockBox() {
     auto* form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     Location = makeCombo(box, true, "Location");
-    Location->setMinimumContentsLength(12);
+    Location->setMinimumContentsLength(10);
     Location->installEventFilter(this);
     if (Location->lineEdit())
         Location->lineEdit()->installEventFilter(this);
@@ -158,19 +158,16 @@ QWidget* AstartWindow::buildCommandsBox() {
 
 QWidget* AstartWindow::buildRulesBox() {
     auto* box = new QGroupBox(tr("Ratio rules for diet edits"), this);
-    auto* layout = new QHBoxLayout(box);
+    auto* layout = new QVBoxLayout(box);
     Check1 = new QCheckBox(box);
     Check1->setObjectName("Check1");
     Check2 = new QCheckBox(box);
     Check2->setObjectName("Check2");
     Check3 = new QCheckBox(box);
     Check3->setObjectName("Check3");
-    auto* column = new QVBoxLayout;
-    column->addWidget(Check1);
-    column->addWidget(Check2);
-    layout->addLayout(column);
-    layout->addWidget(Check3, 0, Qt::AlignTop);
-    layout->addStretch(1);
+    layout->addWidget(Check1);
+    layout->addWidget(Check2);
+    layout->addWidget(Check3);
     return box;
 }
 

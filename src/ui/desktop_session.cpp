@@ -6,18 +6,15 @@
 #include <QWidget>
 
 #include "calc/calculate_run.h"
+#include "calibration/calibrate_location.h"
 #include "gridclip/gridclip.h"
 #include "mainwin/startup.h"
+#include "trial/trial_window.h"
 #include "ui/about_dialog.h"
 #include "ui/astart_window.h"
 #include "ui/growth_chart_window.h"
 #include "ui/history_window.h"
 #include "ui/trial_window.h"
-#if __has_include("calibration/calibrate_location.h")
-#include "calibration/calibrate_location.h"
-#define RUVEZUV_UI_CALIBRATION 1
-#endif
-#include "trial/trial_window.h"
 
 namespace ruvezuv::ui {
 
@@ -171,11 +168,7 @@ void DesktopSession::calculate() {
 
 void DesktopSession::calibrate() {
     run([this] {
-#ifdef RUVEZUV_UI_CALIBRATION
         CalibrateLocation(ctx_, calibration_);
-#else
-        dialogs_.showMessage("Calibration is not part of this build.");
-#endif
         recordRunForChart();
     });
 }
