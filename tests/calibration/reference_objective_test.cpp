@@ -152,6 +152,60 @@ TEST(BuildReferenceCurve, ScalesTheGainsToTheFlockWeightAtTheFlockAge) {
     }
 }
 
+TEST(BuildReferenceCurve, TargetsFollowTheWrittenOrderOfOperationsExactly) {
+    // The steps re-done from the unscaled run still in BodyWeight, in the written order: R at the flock
+    // age, ratio = flock weight / R, gains scaled and summed from day 0, C and m = typed weight / C of the
+    // flock sex, targets C · m (a male flock's female target 2 · mixed − male), then the feed:gain split.
+    for (const Sex flock : {kMixed, kMales, kFemales}) {
+        const double age = 36.7, weight = 2300, typed = 2300, F = 1.58;
+        ReferenceSetUp s(flock, weight, age);
+        ASSERT_EQ(BuildReferenceCurve(s.m, s.cal, s.sink, typed, F), ReferenceEnd::Done);
+        const int b = 36;
+        const auto& bw = s.m.BodyWeight;
+        const double ratio = weight / (bw[flock][b] + (bw[flock][b + 1] - bw[flock][b]) * (age - b));
+        double c[3];
+        for (int sex = 0; sex <= 2; ++sex) {
+            double curve = bw[sex][0];
+            double atB = 0, atB1 = 0;
+            for (int d = 1; d <= 70; ++d) {
+                curve = curve + ratio * (bw[sex][d] - bw[sex][d - 1]);
+                EXPECT_EQ(s.cal.ReferenceCurve[sex][d], curve) << flock << " " << sex << " " << d;
+                if (d == b)
+                    atB = curve;
+                if (d == b + 1)
+                    atB1 = curve;
+            }
+            c[sex] = atB + (atB1 - atB) * (age - b);
+        }
+        const double scale = typed / c[flock];
+        double w[3] = {c[0] * scale, c[1] * scale, c[2] * scale};
+        if (flock == kMales)
+            w[2] = 2 * w[0] - w[1];
+        for (int sex = 0; sex <= 2; ++sex)
+            EXPECT_EQ(TargetWeight(s.m, sex), w[sex]) << flock << " " << sex;
+
+        const double kg = w[0] / 1000;
+        const double r = 1.000245 + 0.028721086 * kg - 0.003526308 * (kg * kg);
+        const double female = (r + 1) / 2, male = 2 - female;
+        double g[3];
+        if (flock == kMixed) {
+            g[0] = F;
+            g[1] = F * male;
+            g[2] = (2 * g[0] * w[0] - w[1] * g[1]) / w[2];
+        } else if (flock == kMales) {
+            g[0] = F / male;
+            g[1] = F;
+            g[2] = (2 * g[0] * w[0] - w[1] * g[1]) / w[2];
+        } else {
+            g[2] = F;
+            g[0] = F / female;
+            g[1] = (2 * g[0] * w[0] - w[2] * g[2]) / w[1];
+        }
+        for (int sex = 0; sex <= 2; ++sex)
+            EXPECT_EQ(s.cal.TargetFeedToGain[sex], g[sex]) << flock << " " << sex;
+    }
+}
+
 TEST(BuildReferenceCurve, MaleFlockFemaleTargetIsTwiceMixedLessMale) {
     ReferenceSetUp s(kMales, 2500, 35);
     ASSERT_EQ(BuildReferenceCurve(s.m, s.cal, s.sink, 2500, 1.6), ReferenceEnd::Done);
@@ -224,6 +278,36 @@ TEST(EvaluateObjective, TermsOfWeightCurveAndFeedToGain) {
         EXPECT_EQ(s.cal.BestObjective, s.cal.Objective);
         EXPECT_EQ(s.cal.BestGrowthCurve[sex][2], s.m.GrowthCurve[sex][2]);
         EXPECT_EQ(s.cal.BestGrowthCurve[sex][4], 0.08);
+    }
+}
+
+TEST(EvaluateObjective, ValueFollowsTheWrittenOrderOfOperationsExactly) {
+    // D summed day by day, C summed to the rounded day r, WeightAtAge from r, C · 1000 / WeightAtAge,
+    // then ((W − T) / 100)² · 1000 + D · 1000 + (FG − G)² · 500,000 added left to right.
+    for (const double age : {35.5, 38.2}) {
+        ObjectiveSetUp s(age);
+        s.m.RunSex = kFemales;
+        s.cal.CalibrationParams = {0, 98, 103, 100.5, 97, 120};
+        EvaluateObjective(s.m, s.cal, s.sink);
+        const auto& w = s.m.BodyWeight[kFemales];
+        const auto& ref = s.cal.ReferenceCurve[kFemales];
+        double d = 0;
+        for (int day = 1; day <= 70; ++day) {
+            const double q = (ref[day] - w[day]) / ref[day];
+            d = d + q * q;
+        }
+        const int r = age == 35.5 ? 36 : 38;
+        double feed = 0;
+        for (int day = 1; day <= r; ++day)
+            feed = feed + s.m.FeedIntake[kFemales][day];
+        const double weight = w[r] + (w[r + 1] - w[r]) * (age - r);
+        const double fg = feed * 1000 / weight;
+        const double dw = (weight - TargetWeight(s.m, kFemales)) / 100;
+        const double dfg = fg - s.cal.TargetFeedToGain[kFemales];
+        EXPECT_EQ(s.cal.ReferenceCurve[kFemales][0], d) << age;
+        EXPECT_EQ(s.cal.WeightAtAge, weight) << age;
+        EXPECT_EQ(s.cal.FeedToGainAtAge, fg) << age;
+        EXPECT_EQ(s.cal.Objective, dw * dw * 1000 + d * 1000 + dfg * dfg * 500000) << age;
     }
 }
 
