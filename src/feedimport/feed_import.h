@@ -54,8 +54,9 @@ void UndoClicked(FeedImportContext& ctx);
 void FinishSignal(FeedImportContext& ctx);
 // An edit of a GridTarget cell ended.
 void TargetEdited(FeedImportContext& ctx, int row, int col);
-// A key in GridTarget: the table key handling, then the finish signal.
-void TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift);
+// A key in GridTarget: the table key handling, then the finish signal. True when the key was a
+// clipboard command.
+bool TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift);
 
 // The text a drag from Grid1 offers: the selected rows' cells of the selected columns, cells separated
 // by a tab, rows by a line feed.

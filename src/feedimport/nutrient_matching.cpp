@@ -86,9 +86,10 @@ void TargetEdited(FeedImportContext& ctx, int row, int col) {
     FinishSignal(ctx);
 }
 
-void TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift) {
-    HandleGridKey(ctx.form().GridTarget, ctx.app.clipboard, key, ctrl, shift);
+bool TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift) {
+    const bool handled = HandleGridKey(ctx.form().GridTarget, ctx.app.clipboard, key, ctrl, shift);
     FinishSignal(ctx);
+    return handled;
 }
 
 std::string Grid1DragText(const FrmCloudForm& form) {

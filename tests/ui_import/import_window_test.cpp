@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "numfmt/numfmt.h"
+#include "platform/mdb/mdb_database.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "ui/astart_window.h"
+#include "ui/desktop_session.h"
+#include "ui/frm_cloud.h"
+#include "ui/frm_enzyme1.h"
+#include "ui/modal_script.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+void ensureApp() {
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "ui_import_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    (void)app;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The application exists before the fixture's members (the modal-dialog script needs it).
+struct WithApp {
+    WithApp() { ensureApp(); }
+};
+
+// The desktop program on a copy of the demo data folder, with the real database reader.
+class ImportWindowFixture : public ::testing::Test, protected WithApp {
+protected:
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(RUVEZUV_DATA_DIR) + "/demo"))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+        SessionOptions options;
+        options.dataFolder = dir.folder();
+        options.programFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        options.settings.formulationFolder = dir.folder();
+        options.settings.gridSearchTracePath = dir.folder() + "AllVals.txt";
+        options.databases = std::make_unique<MdbDatabaseProvider>(MdbDatabaseProvider::Isolation::InProcess);
+        session = std::make_unique<DesktopSession>(std::move(options));
+        session->start();
+        w = session->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(" | ").toStdString();
+    }
+
+    // "Import Data" answered Yes: the feed-database window.
+    FrmCloudWindow* openImport() {
+        answers.yes();
+        QTest::mouseClick(w->CommandImport, Qt::LeftButton);
+        FrmCloudWindow* cloud = nullptr;
+        waitFor([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<FrmCloudWindow*>(top))
+                    cloud = found;
+            }
+            return cloud && cloud->isVisible();
+        });
+        return cloud;
+    }
+
+    // "Open Database" on the demo formulation database, accepted.
+    void openDemoDatabase(FrmCloudWindow* cloud) {
+        answers.file(QString::fromStdString(dir.folder() + "RuvezuvGrowthInterface.mdb"));
+        answers.yes();
+        QTest::mouseClick(cloud->Command2, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return cloud->model().state.DatabaseRead; }));
+    }
+
+    test::TempDir dir;
+    ModalScript answers;
+    std::unique_ptr<DesktopSession> session;
+    AstartWindow* w = nullptr;
+};
+
+QPoint cellCentre(QTableView* view, int tableRow, int tableCol, int rowOffset, int colOffset) {
+    return view->visualRect(view->model()->index(tableRow - rowOffset, tableCol - colOffset)).center();
+}
+
+void moveTo(QWidget* viewport, const QPoint& p, Qt::KeyboardModifiers mods = {}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(viewport->mapToGlobal(p)), Qt::NoButton,
+                     Qt::LeftButton, mods);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// A drop of text on a cell of the target table, as the platform delivers it.
+void dropText(MatchTargetView* view, int tableRow, int tableCol, const QString& text) {
+    auto mime = std::make_unique<QMimeData>();
+    mime->setText(text);
+    const QPoint at = cellCentre(view, tableRow, tableCol, view->table().fixedRows, view->table().fixedCols);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+}
+
+TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonOnASelectedRow) {
+    FrmCloudWindow* cloud = openImport();
+    ASSERT_NE(cloud, nullptr);
+    openDemoDatabase(cloud);
+    NutrientListView* list = cloud->Grid1;
+    QWidget* vp = list->viewport();
+    QStringList offered;
+    list->startDrag = [&](const QString& text) { offered << text; };
+    const auto centre = [&](int row) { return cellCentre(list, row, 0, 1, 0); };
+
+    // Rows 3 and 4 (ME and crude protein) selected with a click and a shift-click.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centre(4));
+    ASSERT_EQ(cloud->model().form.Grid1Selection.selectedRows(), (std::vector<int>{3, 4}));
+
+    struct Case {
+        const char* what;
+        int row;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+        int dx, dy;
+        bool drag;
+    };
+    const Case cases[] = {
+        {"3 right and 2 down: not yet", 3, Qt::LeftButton, {}, 3, 2, false},
+        {"4 right and 2 down", 3, Qt::LeftButton, {}, 4, 2, true},
+        {"6 up", 4, Qt::LeftButton, {}, 0, -6, true},
+        {"shift held", 3, Qt::LeftButton, Qt::ShiftModifier, 20, 20, false},
+        {"ctrl held", 3, Qt::LeftButton, Qt::ControlModifier, 20, 20, false},
+        {"alt held", 3, Qt::LeftButton, Qt::AltModifier, 20, 20, false},
+        {"row not selected", 6, Qt::LeftButton, {}, 20, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from the two selected rows.
+        cloud->model().form.Grid1Selection.selectOnly(3);
+        cloud->model().form.Grid1Selection.toggle(4);
+        list->refresh();
+        offered.clear();
+        const QPoint start = centre(c.row);
+        QTest::mousePress(vp, c.button, c.mods, start);
+        moveTo(vp, start + QPoint(1, 1), c.mods);  // the reference position
+        moveTo(vp, start + QPoint(1 + c.dx, 1 + c.dy), c.mods);
+        EXPECT_EQ(offered.size(), c.drag ? 1 : 0);
+        if (c.drag) {
+            EXPECT_EQ(offered.value(0), "3 ME POULTRY kcal/kg\n4 CRUDE PROTEIN %");
+        }
+        QTest::mouseRelease(vp, c.button, c.mods, start + QPoint(1 + c.dx, 1 + c.dy));
+        EXPECT_FALSE(list->detecting());
+    }
+
+    // A release before the threshold is a plain click: the row under the pointer alone is selected.
+    cloud->model().form.Grid1Selection.selectOnly(3);
+    cloud->model().form.Grid1Selection.toggle(4);
+    list->refresh();
+    QTest::mousePress(vp, Qt::LeftButton, {}, centre(4));
+    moveTo(vp, centre(4) + QPoint(1, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(4) + QPoint(2, 1));
+    EXPECT_EQ(cloud->model().form.Grid1Selection.selectedRows(), std::vector<int>{4});
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTheMainWindow) {
+    FrmCloudWindow* cloud = openImport();
+    ASSERT_NE(cloud, nullptr);
+    openDemoDatabase(cloud);
+    NutrientListView* list = cloud->Grid1;
+    QWidget* vp = list->viewport();
+    QString offered;
+    list->startDrag = [&](const QString& text) { offered = text; };
+    const auto centre = [&](int row) { return cellCentre(list, row, 0, 1, 0); };
+
+    // Energy, protein and the twelve amino acids of the demo database are its numbers 3 to 16, in list
+    // rows 3 to 16: one drag of them all onto the ENERGY row.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
+    list->scrollTo(list->model()->index(15, 0));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centre(16));
+    list->scrollTo(list->model()->index(2, 0));
+    QTest::mousePress(vp, Qt::LeftButton, {}, centre(3));
+    moveTo(vp, centre(3));
+    moveTo(vp, centre(3) + QPoint(10, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(3) + QPoint(10, 0));
+    ASSERT_EQ(offered.count('\n'), 13) << offered.toStdString();
+    // Green from the window's load; grey it to see the matches light it again.
+    cloud->model().form.Command3.backColour = kButtonFace;
+    cloud->pullForm();
+    dropText(cloud->GridTarget, 2, 1, offered);
+    const TableModel& target = cloud->model().form.GridTarget;
+    EXPECT_EQ(target.text(2, 1), "3 ME POULTRY kcal/kg");
+    EXPECT_EQ(target.text(6, 1), "7 LYSINE %");
+    EXPECT_EQ(target.text(15, 1), "16 VALINE %");
+    EXPECT_EQ(cloud->Command3->palette().color(QPalette::Button), QColor(128, 255, 128));
+
+    // A drop on the names is refused.
+    dropText(cloud->GridTarget, 5, 0, "x");
+    EXPECT_EQ(target.text(5, 0), "HISTIDINE");
+
+    answers.input("Mill");
+    answers.ok();   // the new Location has no calibration file yet
+    answers.yes();  // "CLOSE THIS WINDOW?"
+    QTest::mouseClick(cloud->Command3, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !cloud->isVisible(); }));
+    const TableModel& diets = session->main().form.GridCurrFeed;
+    EXPECT_EQ(diets.text(0, 1), "101BR STARTER");
+    EXPECT_EQ(LeadingNumber(diets.text(4, 1)), 2975);
+    EXPECT_EQ(diets.text(17, 1), "");  // valine is left to the user
+    EXPECT_EQ(session->main().form.Location.text, "Mill");
+    EXPECT_EQ(w->Location->currentText(), "Mill");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("KDXList.txt")));
+}
+
+#if RUVEZUV_ENZYME_EDITION
+TEST_F(ImportWindowFixture, AddAnEnzymeOpensTheSetUpAndRecalculateChangesTheDiets) {
+    const int riverbend = w->Location->findText("Riverbend");
+    ASSERT_GE(riverbend, 0);
+    w->Location->setCurrentIndex(riverbend);
+    Q_EMIT w->Location->activated(riverbend);
+    ASSERT_TRUE(w->Command2->isVisible());
+    answers.ok();  // "Run the Current Calc first to make a comparison"
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return answers.done(); }));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_TRUE(session->main().state.CalcDone);
+    const double energyBefore = LeadingNumber(session->main().form.GridCurrFeed.text(4, 1));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+
+    FrmEnzyme1Window* enzyme = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if ((enzyme = qobject_cast<FrmEnzyme1Window*>(top)) && enzyme->isVisible())
+                return true;
+        return false;
+    }));
+    const int xylanase = enzyme->ComboEnzyme->findText("Demo Xylanase");
+    ASSERT_GE(xylanase, 0);
+    enzyme->ComboEnzyme->setCurrentIndex(xylanase);
+    Q_EMIT enzyme->ComboEnzyme->activated(xylanase);
+    ASSERT_TRUE(enzyme->ComboIngred->isVisible());
+    const int wheat = enzyme->ComboIngred->findText("Wheat");
+    ASSERT_GE(wheat, 0);
+    enzyme->ComboIngred->setCurrentIndex(wheat);
+    Q_EMIT enzyme->ComboIngred->activated(wheat);
+    GridView* grid = enzyme->GridSelect;
+    const QPoint row1 = grid->visualRect(grid->model()->index(0, 0)).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row1);
+    ASSERT_EQ(enzyme->model().form.GridSelect.text(1, 0), "Wheat");
+    EXPECT_EQ(session->trialContext().trial.SelectedIngredient[1], wheat + 1);
+    enzyme->model().form.GridSelect.setText(1, 1, "20");
+    QTest::mouseClick(enzyme->OKButton, Qt::LeftButton);
+    EXPECT_FALSE(enzyme->isVisible());
+    // Demo Xylanase improves wheat's energy by 120 (data/db/DataEnzyme/Table1.csv): 20 % adds 24.
+    EXPECT_EQ(LeadingNumber(session->main().form.GridCurrFeed.text(4, 1)), energyBefore + 20 * 120.0 / 100);
+}
+#else
+TEST_F(ImportWindowFixture, TheEnzymeButtonIsHiddenOutsideTheEnzymeEdition) {
+    EXPECT_FALSE(w->Command2->isVisible());
+}
+#endif
+
+}  // namespace
+}  // namespace ruvezuv::ui
