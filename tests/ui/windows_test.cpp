@@ -453,3 +453,51 @@ TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture
 
 }  // namespace
 }  // namespace ruvezuv::ui
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, PopupCopyAllPasteAndClearActOnTheDietTable) {
+    selectLocation("Riverbend");
+    GridView* grid = w->GridCurrFeed;
+    TableModel& t = form().GridCurrFeed;
+    const auto cellAt = [&](int r, int c) {
+        return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
+    };
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(6, 2));
+    popupEntry(grid, 6, 2, "Copy All");
+    const QString all = QApplication::clipboard()->text();
+    // Every used row from the heading row down, all six columns (trailing empty diet columns included).
+    const QStringList lines = all.split('\n');
+    EXPECT_EQ(lines.front(), QString::fromStdString(t.text(0, 0) + "\t" + t.text(0, 1) + "\t" + t.text(0, 2) +
+                                                    "\t" + t.text(0, 3) + "\t\t"));
+    EXPECT_EQ(lines.size(), 20);  // rows 0..19: the headings of calcium and phosphorus count as used
+    EXPECT_EQ(std::make_pair(t.Row, t.Col), std::make_pair(6, 2));  // the current cell is put back
+
+    QApplication::clipboard()->setText("9.99");
+    popupEntry(grid, 6, 2, "Paste");
+    EXPECT_EQ(t.text(6, 2), "9.99");
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(6, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellAt(7, 2));
+    popupEntry(grid, 7, 2, "Clear Highlighted Cells");
+    for (int r : {6, 7})
+        for (int c : {1, 2})
+            EXPECT_EQ(t.text(r, c), "") << r << "," << c;
+    EXPECT_FALSE(t.text(8, 1).empty());
+    EXPECT_EQ(grid->model()->data(grid->model()->index(5, 0)).toString(), "");
+}
+
+TEST_F(SessionFixture, AnActionWhileAnotherRunsIsIgnored) {
+    bool innerRan = false;
+    bool outerRan = session->run([&] { innerRan = session->run([] {}); });
+    EXPECT_TRUE(outerRan);
+    EXPECT_FALSE(innerRan);
+    EXPECT_EQ(session->ignoredInputs(), 1);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
