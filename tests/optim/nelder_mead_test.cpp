@@ -338,5 +338,83 @@ TEST(Minimise, FollowsTheReferencePathToTheBit) {
     }
 }
 
+// Restarts and a budget exit, checked against a second re-implementation of the method written apart
+// from the one above (a plain python3 transcription of the steps: simplex with edges 100 * step, then
+// step after a restart; reflection 1, expansion 2, contractions 0.5, shrink toward the best vertex;
+// strict tie rules; variance test every konvge passes; budget tested at that test and after a shrink;
+// closing probes x += d, x -= 2d, x += d). Its printed results are pasted here.
+// The staircase f(x) = sum of floor(|x_i - 0.37 i| * 4) + 0.001 x_i^2 has flat steps on which the
+// simplex stalls, so the closing probes keep finding a lower step and restart the search.
+TEST(Minimise, RestartsFollowASecondIndependentEvaluationToTheBit) {
+    const auto staircase = [](std::int16_t n) {
+        return [n](const MinimiseVector& x) {
+            double s = 0.0;
+            for (int i = 1; i <= n; ++i)
+                s += std::floor(std::fabs(x[i] - 0.37 * i) * 4.0) + 0.001 * x[i] * x[i];
+            return s;
+        };
+    };
+    struct Case {
+        std::int16_t n;
+        double start;
+        double step;
+        double reqmin;
+        std::int16_t konvge;
+        std::vector<double> xmin;
+        double ynewlo;
+        std::int32_t icount;
+        std::int16_t numres;
+    };
+    const Case cases[] = {
+        {2, 3.0, 0.01, 1e-4, 5, {0.12120361328125015, 0.49239990234374986}, 0.00025714797970056524, 94, 4},
+        {3,
+         -2.0,
+         0.002,
+         1e-3,
+         2,
+         {0.12138151577503811, 0.0004857681755882186, 0.8600152606310079},
+         2.000754359956861,
+         1225,
+         113},
+    };
+    for (const Case& c : cases) {
+        MinimiseRun run;
+        run.n = c.n;
+        for (int i = 1; i <= c.n; ++i) {
+            run.start[i] = c.start;
+            run.step[i] = c.step;
+        }
+        run.reqmin = c.reqmin;
+        run.konvge = c.konvge;
+        run.kcount = 3000;
+        run.minimise(staircase(c.n));
+        EXPECT_EQ(run.ifault, kMinimiseOk) << c.n;
+        EXPECT_EQ(run.numres, c.numres) << c.n;
+        EXPECT_EQ(run.icount, c.icount) << c.n;
+        EXPECT_EQ(run.icount, static_cast<std::int32_t>(run.points.size())) << c.n;
+        EXPECT_EQ(run.ynewlo, c.ynewlo) << c.n;
+        for (int i = 1; i <= c.n; ++i)
+            EXPECT_EQ(run.xmin[i], c.xmin[static_cast<std::size_t>(i - 1)]) << c.n << " " << i;
+    }
+    // Rosenbrock from (-1.2, -1.2) with steps 0.5 and a budget of 40, konvge 3: the budget is found
+    // spent at a variance test with 43 evaluations made.
+    MinimiseRun run;
+    run.n = 2;
+    run.start[1] = -1.2;
+    run.start[2] = -1.2;
+    run.step[1] = 0.5;
+    run.step[2] = 0.5;
+    run.reqmin = 1e-12;
+    run.konvge = 3;
+    run.kcount = 40;
+    run.minimise([](const MinimiseVector& x) { return rosenbrock(x[1], x[2]); });
+    EXPECT_EQ(run.ifault, kMinimiseBudgetExceeded);
+    EXPECT_EQ(run.icount, 43);
+    EXPECT_EQ(run.numres, 0);
+    EXPECT_EQ(run.ynewlo, 1.7928876702378427);
+    EXPECT_EQ(run.xmin[1], 2.3216517746448515);
+    EXPECT_EQ(run.xmin[2], 5.411543521285056);
+}
+
 }  // namespace
 }  // namespace ruvezuv
