@@ -311,6 +311,13 @@ FrmCloudWindow::FrmCloudWindow(DesktopSession& session, QWidget* parent)
     resize(std::max(twipsToPixels(12000, this), 800), 640);
 }
 
+FrmCloudWindow::~FrmCloudWindow() {
+    // The table views read the form model until they are gone, and the model goes before QWidget's
+    // destructor would delete them.
+    delete Grid1;
+    delete GridTarget;
+}
+
 void FrmCloudWindow::act(const std::function<void()>& handler) {
     session_.run(handler);
     pullForm();

@@ -75,6 +75,7 @@ class FrmCloudWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FrmCloudWindow(DesktopSession& session, QWidget* parent = nullptr);
+    ~FrmCloudWindow() override;
 
     void pullForm();
     FrmCloud& model() { return cloud_; }

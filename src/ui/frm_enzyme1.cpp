@@ -114,6 +114,12 @@ FrmEnzyme1Window::FrmEnzyme1Window(DesktopSession& session, QWidget* parent)
     resize(std::max(twipsToPixels(12500, this), 820), 560);
 }
 
+FrmEnzyme1Window::~FrmEnzyme1Window() {
+    // The table view reads the form model until it is gone, and the model goes before QWidget's
+    // destructor would delete it.
+    delete GridSelect;
+}
+
 void FrmEnzyme1Window::act(const std::function<void()>& handler) {
     session_.run(handler);
     pullForm();

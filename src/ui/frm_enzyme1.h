@@ -20,6 +20,7 @@ class FrmEnzyme1Window : public QWidget {
     Q_OBJECT
 public:
     explicit FrmEnzyme1Window(DesktopSession& session, QWidget* parent = nullptr);
+    ~FrmEnzyme1Window() override;
 
     void pullForm();
     FrmEnzyme1& model() { return enzyme_; }
