@@ -449,5 +449,59 @@ TEST(RunAnalysis, RefusesWithTheFirstFailedCheck) {
     }
 }
 
+// Two ingredients over two diets, typed with decimal commas, energy in MJ/kg and weight in pounds, so
+// the conversions of the diets, the matrix energies and the start point are all on the path. The
+// expected numbers come from a separately written python3 evaluation: targets 5.5 * (1 / 2.205) kg,
+// 1.72 and 41.2 days; control energy = typed MJ/kg * (1000 / 4.184); contribution = rate * matrix
+// value / 100 (matrix energy converted the same way); per diet energy += contribution(row 1) * x1, then
+// += contribution(row 2) * x3, protein likewise with x2 and x4 (x = p / 1000); amino acids = protein *
+// control amino acid / control protein; the scripted flock below; v = (age - 41.2)^2 * 10,000 +
+// (feed:gain - 1.72)^2 * 10,000,000; a transcription of the simplex steps started at (20, 20, 25, 20)
+// (barley is below 3000 kcal/kg), steps 2, reqmin 0.00001, konvge 25, kcount 6000. Its printed results
+// are pasted here.
+TEST(RunAnalysis, TwoIngredientsInOtherUnitsFollowASecondIndependentEvaluation) {
+    TrialHarness h;
+    h.model.EnergyUnit = 4;  // MJ/kg
+    h.model.WeightUnit = 1;  // pounds
+    h.setDiets(
+        {{"12,6", "22", "1.3", "0.5", "1.2", "0.25", "1.6", "0.9", "1.0", "0.5", "0.9", "1.8", "0.9", "1.0"},
+         {"13.1", "19,5", "1.1", "0.4", "0", "0.2", "1.5", "0.8", "0.9", "0.45", "0.8", "1.7", "0.8",
+          "0.9"}});
+    h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("14", "8,5")) +
+                  matrixLine("2", "Barley", matrixValues("11.5", "11")));
+    h.load();
+    h.response = [](ModelState& m) {
+        const auto& d = m.DietNutrients;
+        m.FeedToGain = 1.85 - 0.0003 * (d[1][1] - 3000.0) - 0.0002 * (d[2][1] - 3100.0) -
+                       0.004 * (d[1][2] - 22.0) - 0.006 * (d[2][2] - 19.5);
+        m.FinalAge = 41.5 - 0.001 * (d[1][1] - 3000.0) + 0.03 * (d[1][2] - 22.0) -
+                     0.0005 * (d[2][1] - 3100.0) + 0.02 * (d[2][2] - 19.5);
+    };
+    h.targets("5,5", "1,72", "41.2");
+    h.choose(1, 0, {"55", "60,5"});
+    h.choose(2, 1, {"20", "15"});
+    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    ASSERT_TRUE(summary.ran);
+    EXPECT_EQ(h.model.TargetValue, 2494.331065759637);
+    EXPECT_EQ(summary.icount, 149);
+    EXPECT_EQ(summary.numres, 0);
+    EXPECT_EQ(summary.ifault, kMinimiseOk);
+    EXPECT_EQ(summary.ynewlo, 4.3468126671026456e-05);
+    EXPECT_EQ(h.trial.TrialFit[1], 90.21829161711729);
+    EXPECT_EQ(h.trial.TrialFit[2], 151.5416899791328);
+    EXPECT_EQ(h.trial.TrialFit[3], 93.41349962126986);
+    EXPECT_EQ(h.trial.TrialFit[4], 182.3972639339778);
+    EXPECT_EQ(h.trial.TrialOutcome[2], 1.719998018954863);
+    EXPECT_EQ(h.trial.TrialOutcome[3], 41.19997945072186);
+    EXPECT_EQ(h.trial.AdjustedDiet[1][1], 3228.855615339561);
+    EXPECT_EQ(h.trial.AdjustedDiet[2][2], 20.580258626208753);
+    EXPECT_EQ(h.trial.AdjustedDiet[1][5], 1.260530802616756);
+    EXPECT_EQ(h.trial.AdjustedDiet[2][5], 0.0);
+    EXPECT_EQ(h.trial.AdjustedDiet[2][14], 0.9498580904404041);
+    // The table shows the fit in percent and the adjusted energy back in MJ/kg.
+    EXPECT_EQ(h.form.GridOutcome.text(2, 1), FormatSig4(93.41349962126986 / 10.0));
+    EXPECT_EQ(h.form.GridOutcome.text(7, 1), FormatSig4(3228.855615339561 / (1000 / 4.184)));
+}
+
 }  // namespace
 }  // namespace ruvezuv
