@@ -111,7 +111,7 @@ FrmEnzyme1Window::FrmEnzyme1Window(DesktopSession& session, QWidget* parent)
     layout->addWidget(Notes);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(std::max(twipsToPixels(12500, this), 820), 560);
+    resize(std::max(twipsToPixels(12500, this), 820), 440);
 }
 
 FrmEnzyme1Window::~FrmEnzyme1Window() {

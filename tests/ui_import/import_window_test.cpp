@@ -219,9 +219,20 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     EXPECT_EQ(target.text(15, 1), "16 VALINE %");
     EXPECT_EQ(cloud->Command3->palette().color(QPalette::Button), QColor(128, 255, 128));
 
-    // A drop on the names is refused.
-    dropText(cloud->GridTarget, 5, 0, "x");
-    EXPECT_EQ(target.text(5, 0), "HISTIDINE");
+    // A drop below the last row lands on no cell and changes nothing.
+    {
+        MatchTargetView* view = cloud->GridTarget;
+        const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0));
+        const QPoint below(last.center().x(), last.bottom() + 30);
+        ASSERT_FALSE(view->indexAt(below).isValid());
+        QMimeData mime;
+        mime.setText("x");
+        QDropEvent drop(QPointF(below), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(target.text(1, 1), "1 Feed Cost");
+        EXPECT_EQ(target.text(17, 1), "");
+    }
 
     answers.input("Mill");
     answers.ok();   // the new Location has no calibration file yet
