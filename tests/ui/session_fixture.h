@@ -32,7 +32,8 @@ protected:
         options.settings.formulationFolder = dir.folder();
         options.settings.gridSearchTracePath = dir.folder() + "AllVals.txt";
 #if RUVEZUV_HAVE_MDB
-        options.databases = std::make_unique<MdbDatabaseProvider>(MdbDatabaseProvider::Isolation::InProcess);
+        options.databases =
+            std::make_unique<MdbDatabaseProvider>();  // as the program reads: in a child process
 #endif
         growDataMissing = !std::filesystem::exists(dir.path() / "GrowData.mdb");
         if (growDataMissing)

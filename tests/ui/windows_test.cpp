@@ -501,3 +501,28 @@ TEST_F(SessionFixture, AnActionWhileAnotherRunsIsIgnored) {
 
 }  // namespace
 }  // namespace ruvezuv::ui
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, ReReadDietInputShowsTheDietsOfTheStartUpDatabase) {
+    selectLocation("Riverbend");
+    editCell(w->GridCurrFeed, 4, 1, "2800");
+    EXPECT_EQ(form().GridCurrFeed.text(18, 1), "");  // the Location's diet file has no calcium
+    w->CommandNewRead->click();
+    // DietInfo of GrowData.mdb (data/db/GrowData/DietInfo.csv), Riverbend diet 1: day 10, 3000 kcal/kg,
+    // calcium 0.96; diet 3: 3200 kcal/kg, available phosphorus 0.40.
+    const TableModel& t = form().GridCurrFeed;
+    EXPECT_EQ(t.text(0, 1), "Diet  1");
+    EXPECT_DOUBLE_EQ(number(t.text(1, 1)), 10);
+    EXPECT_DOUBLE_EQ(number(t.text(4, 1)), 3000);
+    EXPECT_DOUBLE_EQ(number(t.text(18, 1)), 0.96);
+    EXPECT_DOUBLE_EQ(number(t.text(4, 3)), 3200);
+    EXPECT_DOUBLE_EQ(number(t.text(19, 3)), 0.40);
+    EXPECT_EQ(w->GridCurrFeed->model()->headerData(0, Qt::Horizontal).toString(), "Diet  1");
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
