@@ -151,6 +151,51 @@ TEST(FinishImport, WritesBothNutrientListFilesUpToTheFirstEmptyMatch) {
         std::string(" 2            2 ME POULTRY kcal/kg\r\n") + " 3            3 CRUDE PROTEIN %\r\n";
     EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
     EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
+
+    // After the files, an unmatched row takes its own name and names no database nutrient.
+    EXPECT_EQ(t.target().text(4, 1), "ARGININE");
+    EXPECT_EQ(t.diets().text(6, 0), "ARGININE");
+    EXPECT_EQ(t.diets().text(6, 1), "");
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[1], 1);
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[3], 3);
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[4], 0);
+    EXPECT_EQ(t.h.state().KdxNutrientNumber[5], 5);
+}
+
+TEST(FinishImport, TheDietCountIsTheLastDietWithASpecificationNumber) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()),
+                     test::specTable({{101, "A", 1}, {102, "B", 2}, {0, "DRAFT", 3}}),
+                     test::valueTable(allValues(3, 17))});
+    t.openAndRead();
+    EXPECT_EQ(t.h.model.DietCount, 3);
+    t.matchStandard();
+    t.finish("Mill");
+    EXPECT_EQ(t.h.model.DietCount, 2);
+    EXPECT_EQ(t.h.form().ComboDiets.text, "   2");
+    EXPECT_EQ(t.diets().background(3, 2), kFeedWeightRequest);
+    EXPECT_EQ(t.diets().background(3, 3), kWindowBackground);
+}
+
+TEST(FinishImport, ATooLongListIsReplacedWhenTheOverwriteQuestionIsAnsweredYes) {
+    ImportHarness t;
+    t.writeDatabase(
+        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
+    std::string list;
+    for (int p = 2; p <= 16; ++p)
+        list += " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
+    t.h.dir.write("KDXList.txt", list);
+    t.openAndRead();
+    ASSERT_TRUE(t.cloud.state.ListTooLong);
+    t.finish("Mill", true, true);
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+    // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more.
+    std::string expected;
+    for (int p = 2; p <= 15; ++p)
+        expected +=
+            " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
+    EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
+    EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
 }
 
 TEST(FinishImport, ATooLongListIsKeptWhenTheOverwriteQuestionIsAnsweredNo) {
