@@ -190,10 +190,11 @@ TEST(FinishImport, ATooLongListIsReplacedWhenTheOverwriteQuestionIsAnsweredYes) 
     t.finish("Mill", true, true);
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
     // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more.
-    std::string expected;
+    // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more, each text
+    // starting in column 15.
     for (int p = 2; p <= 15; ++p)
         expected +=
-            " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
+            " " + std::to_string(p) + std::string(p < 10 ? 12 : 11, ' ') + std::to_string(p) + " X\r\n";
     EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
     EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
 }
