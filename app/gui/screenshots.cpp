@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -185,5 +186,33 @@ int main(int argc, char** argv) {
     w->CommandCalibrate->click();
     settle();
     save(w, out, "main_window_calibrated");
+
+    // The feed-database window on the demo formulation database: every question answered as a user
+    // trying the import would (Yes, the demo database, the proposed names).
+    const QString demoDatabase = QDir(work.path()).filePath("RuvezuvGrowthInterface.mdb");
+    for (int i = 0; i < 6; ++i)
+        answers.add([demoDatabase](QWidget* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectFile(demoDatabase);
+                static_cast<QDialog*>(files)->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().front())->click();
+            } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
+                d->accept();
+            }
+        });
+    w->CommandImport->click();
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmCloud" && top->isVisible()) {
+            for (QPushButton* b : top->findChildren<QPushButton*>())
+                if (b->text() == "Open Database") {
+                    b->click();
+                    break;
+                }
+            settle();
+            save(top, out, "import");
+        }
     return 0;
 }
