@@ -189,9 +189,9 @@ TEST(FinishImport, ATooLongListIsReplacedWhenTheOverwriteQuestionIsAnsweredYes) 
     ASSERT_TRUE(t.cloud.state.ListTooLong);
     t.finish("Mill", true, true);
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
-    // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more.
     // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more, each text
     // starting in column 15.
+    std::string expected;
     for (int p = 2; p <= 15; ++p)
         expected +=
             " " + std::to_string(p) + std::string(p < 10 ? 12 : 11, ' ') + std::to_string(p) + " X\r\n";
