@@ -47,6 +47,13 @@ bool readNutrients(Database& db, const std::string& file, ReadOutcome& out, std:
                 " of nutrients, so nothing was read. (" + all.error() + ")";
         return false;
     }
+    if (all->recordCount() > 0 && all->fieldCount() < 2) {
+        error =
+            "The table " + tableLabel(kNutrientTable) + " of " + file + " has " +
+            std::to_string(all->fieldCount()) +
+            " column(s); the nutrients need their number and name (columns 1 and 2), so nothing was read.";
+        return false;
+    }
     const int count = all->recordCount();
     const int last = count > kLargeTable ? kLargeScanEnd : count;
     for (int n = 2; n <= last; ++n) {

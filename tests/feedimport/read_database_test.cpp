@@ -154,7 +154,11 @@ TEST(ReadDatabase, AMissingTableOrColumnIsReportedAndTheWindowIsLeftAsItWas) {
     mdb::WriterTable shortSpecs{"mst_SpecHeader",
                                 {{"id", mdb::ColumnType::Long}, {"name", mdb::ColumnType::Text}},
                                 {{DbValue::num(1), DbValue::str("STARTER")}}};
+    mdb::WriterTable numbersOnly{"mst_Nutrients", {{"mst_nut_number", mdb::ColumnType::Long}}, {}};
+    for (int n = 1; n <= 5; ++n)
+        numbersOnly.rows.push_back({DbValue::num(n)});
     const std::vector<MissingCase> cases = {
+        {"nutrient numbers without names", {numbersOnly, test::specTable(threeDiets())}, "1 column(s)"},
         {"no nutrient table", {test::specTable(threeDiets())}, "mst_Nutrients"},
         {"no diet table", {test::nutrientTable(test::standardNutrients())}, "mst_SpecHeader"},
         {"no number column", {noNumberColumn, test::specTable(threeDiets())}, "mst_nut_number"},
