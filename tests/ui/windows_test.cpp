@@ -526,3 +526,31 @@ TEST_F(SessionFixture, ReReadDietInputShowsTheDietsOfTheStartUpDatabase) {
 
 }  // namespace
 }  // namespace ruvezuv::ui
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, ALocationPickedWithTheKeyboardIsLoadedAndLeavingTheBoxKeepsIt) {
+    w->Location->setFocus();
+    QTest::keyClick(w->Location, Qt::Key_Down);  // the first entry: Hillcrest, a male flock (README)
+    EXPECT_EQ(form().Location.text, "Hillcrest");
+    EXPECT_EQ(w->ComboSex->currentText(), "Males");
+    EXPECT_EQ(w->ComboDiets->currentText(), "   4");
+}
+
+TEST_F(SessionFixture, LeavingTheLocationBoxWithANewNamePaintsCalibrateAsTheNextStep) {
+    w->activateWindow();
+    w->Location->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(w->Location->lineEdit(), "NewFarm");
+    EXPECT_EQ(form().Location.text, "NewFarm");
+    EXPECT_EQ(form().Location.listIndex, -1);
+    EXPECT_EQ(buttonColour(w->CommandCalibrate), QApplication::palette().color(QPalette::Button));
+    QTest::keyClick(w->Location->lineEdit(), Qt::Key_Tab);  // on to the flock weight
+    ASSERT_TRUE(test::waitFor([&] { return !w->Location->hasFocus(); }, 2000));
+    EXPECT_EQ(buttonColour(w->CommandCalibrate), QColor(128, 255, 128));
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
