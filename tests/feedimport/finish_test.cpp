@@ -162,7 +162,7 @@ TEST(FinishImport, WritesBothNutrientListFilesUpToTheFirstEmptyMatch) {
     EXPECT_EQ(t.h.state().KdxNutrientNumber[5], 5);
 }
 
-TEST(FinishImport, TheDietCountIsTheLastDietWithASpecificationNumber) {
+TEST(FinishImport, TheDietCountIsTheLastDietWithADietNumberAboveZero) {
     ImportHarness t;
     t.writeDatabase({test::nutrientTable(test::standardNutrients()),
                      test::specTable({{101, "A", 1}, {102, "B", 2}, {0, "DRAFT", 3}}),
