@@ -1,6 +1,7 @@
 #include "ui/control_binding.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -78,7 +79,7 @@ void pull(QPushButton* button, const Button& model) {
     if (button->text() != q(model.caption))
         button->setText(q(model.caption));
     QPalette palette = button->palette();
-    const QColor colour = toQColor(model.backColour, QPalette());
+    const QColor colour = toQColor(model.backColour, QApplication::palette());
     if (palette.color(QPalette::Button) != colour) {
         palette.setColor(QPalette::Button, colour);
         button->setPalette(palette);
