@@ -25,7 +25,7 @@ inline constexpr const char* kNutrientListCopyFile = "filenam.txt";
 // GridTarget's two columns and 18 rows with the model's nutrient names in column 0.
 void LayoutTarget(TableModel& target);
 
-// Window load: captions, colours, Grid1's empty rows, "NewOne", the data folder and the row headings.
+// Window load: captions, colours, Grid1's empty rows, the proposed name "NewOne" and the row headings.
 void LoadFrmCloud(FeedImportContext& ctx);
 
 // The open dialog and its Yes/No check. True when the user accepted a file.

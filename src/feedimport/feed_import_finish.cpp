@@ -195,13 +195,14 @@ void FinishImport(FeedImportContext& ctx) {
         return;
 
     const std::string name = TrimBlanks(
-        ctx.app.dialogs.inputBox("Enter the Name of this Location", form.caption, main.LocationName));
+        ctx.app.dialogs.inputBox("Enter the Name of this Location", form.caption, ctx.state().ProposedName));
     if (name.empty()) {
         form.notes.push_back(
             "No Location name was given, so the import was not finished; nothing was changed.");
         return;
     }
     main.LocationName = name;
+    ctx.state().ProposedName = name;
     chooseLocation(ctx, name);
 
     TableModel& grid = ctx.app.form().GridCurrFeed;

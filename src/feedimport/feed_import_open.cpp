@@ -58,9 +58,12 @@ void LoadFrmCloud(FeedImportContext& ctx) {
     for (int p = 1; p <= 99; ++p)
         st.DatabaseNutrientList[static_cast<std::size_t>(p)].clear();
     MainWindowState& main = ctx.main();
-    main.LocationName = "NewOne";
-    // The data folder stays where it is: here the program's folder holds the shipped files, not the
-    // user's Locations, and the open dialog below moves the data folder to the chosen database anyway.
+    // "NewOne" is only proposed in the name box: written into the shared Location name it would make
+    // the main window take its Location box for edited and reload the Location from its files over
+    // unsaved diets. The data folder stays where it is as well: here the program's folder holds the
+    // shipped files, not the user's Locations, and the open dialog moves the data folder to the chosen
+    // database anyway.
+    st.ProposedName = "NewOne";
 
     const char* const first[] = {"Diet Type", "Day of Change", "Feed Cost", "Feed Weight"};
     for (int s = 1; s <= 4; ++s)

@@ -70,6 +70,8 @@ struct FeedImportState {
     // fixed array: a formulation system may number its nutrients beyond any fixed range.
     std::map<long, int> NutrientRow;
     std::array<std::string, kTargetRows + 1> MatchName{};
+    // The name the Location-name box proposes: "NewOne" until a finish names one.
+    std::string ProposedName = "NewOne";
     bool ListTooLong = false;
     bool DatabaseRead = false;
 };

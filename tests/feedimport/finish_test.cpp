@@ -222,13 +222,15 @@ TEST(FinishImport, ACancelledNameChangesNothing) {
     t.openAndRead();
     t.matchStandard();
     t.diets().setText(4, 1, "3000");
+    t.h.state().LocationName = "Farm";
     t.h.dialogs.queueInput("");
     FinishImport(t.ctx);
+    EXPECT_EQ(t.h.dialogs.shown.back().defaultAnswer, "NewOne");
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
     EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
     EXPECT_EQ(t.diets().text(4, 1), "3000");
     EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
-    EXPECT_EQ(t.h.state().LocationName, "NewOne");
+    EXPECT_EQ(t.h.state().LocationName, "Farm");
     EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
     EXPECT_EQ(t.cloud.form.notes.size(), 1u);
 }

@@ -195,9 +195,11 @@ TEST(ReadDatabase, ReReadBeforeAnyOpenAsksForTheDatabase) {
     EXPECT_NE(t.h.dialogs.messages[0].find("Open Database"), std::string::npos);
 }
 
-TEST(LoadFrmCloud, SetsTheNewOneNameTheRowHeadingsAndTheColours) {
+TEST(LoadFrmCloud, ProposesTheNewOneNameAndSetsTheRowHeadingsAndTheColours) {
     ImportHarness t;
-    EXPECT_EQ(t.h.state().LocationName, "NewOne");
+    EXPECT_EQ(t.cloud.state.ProposedName, "NewOne");
+    // The shared Location name stays that of the Location shown.
+    EXPECT_EQ(t.h.state().LocationName, "");
     EXPECT_EQ(t.h.state().RowHeadings[1], "Diet Type");
     EXPECT_EQ(t.h.state().RowHeadings[4], "Feed Weight");
     EXPECT_EQ(t.h.state().RowHeadings[5], "ENERGY");
