@@ -30,6 +30,27 @@ int lastExact(const ComboBox& box, const std::string& name) {
     return -1;
 }
 
+// What a selection does once the Location is read: the fixed tables, headings, snapshot, nutrient list,
+// temperatures and the button to press next.
+void showSelectedLocation(AppContext& ctx) {
+    MainWindowState& st = ctx.state();
+    AstartForm& form = ctx.form();
+    ModelState& m = ctx.model;
+    ComboBox& box = form.Location;
+    SetLabelsAndBreeds(ctx);
+    st.LocationName = box.text;
+    FillGrid(ctx);
+    UpdateRestict(ctx);
+    if (ctx.files.fileExists(st.DataFolder + box.text + "List.txt"))
+        ReadNutFile(ctx);
+    resetWeekTemperatures(m);
+    st.CalcDone = false;
+    if (calibrated(m))
+        form.Command1.backColour = kPressNext;
+    else
+        form.CommandCalibrate.backColour = kPressNext;
+}
+
 }  // namespace
 
 void SearchLocation(AppContext& ctx) {
@@ -90,18 +111,7 @@ void SelectLocation(AppContext& ctx) {
         st.CalcDone = false;
         return;
     }
-    SetLabelsAndBreeds(ctx);
-    st.LocationName = box.text;
-    FillGrid(ctx);
-    UpdateRestict(ctx);
-    if (ctx.files.fileExists(st.DataFolder + box.text + "List.txt"))
-        ReadNutFile(ctx);
-    resetWeekTemperatures(m);
-    st.CalcDone = false;
-    if (calibrated(m))
-        form.Command1.backColour = kPressNext;
-    else
-        form.CommandCalibrate.backColour = kPressNext;
+    showSelectedLocation(ctx);
 }
 
 void InsertLocation(AppContext& ctx, const std::string& name) {
@@ -109,6 +119,14 @@ void InsertLocation(AppContext& ctx, const std::string& name) {
     box.items.insert(box.items.begin(), name);
     ctx.state().LocationReady = true;
     box.select(0);
+    // A name the import has just made up has no files yet: there is nothing to read, and telling the
+    // user that its calibration file cannot be opened would only alarm them. The window takes it as
+    // the selected Location and the import fills its diet table.
+    if (!ctx.files.fileExists(ctx.state().DataFolder + name + ".clb")) {
+        ctx.state().CalibrationFileName = name + ".clb";
+        showSelectedLocation(ctx);
+        return;
+    }
     SelectLocation(ctx);
 }
 

@@ -128,6 +128,25 @@ TEST_F(SelectionTest, InsertedNameComesFirstAndIsSelected) {
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.88);
 }
 
+TEST_F(SelectionTest, InsertedNewNameWithoutFilesIsSelectedQuietlyAndKeepsTheTable) {
+    start();
+    choose("Farm");
+    h.grid().setText(4, 1, "3210");  // what an import has put into the table
+    h.form().CommandCalibrate.backColour = kButtonFace;
+    const double maleC = h.model.GrowthCurve[1][1];
+    InsertLocation(h.ctx, "BrandNew");
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    EXPECT_EQ(h.form().Location.items.front(), "BrandNew");
+    EXPECT_EQ(h.form().Location.text, "BrandNew");
+    EXPECT_EQ(h.state().LocationName, "BrandNew");
+    EXPECT_TRUE(h.state().LocationReady);
+    EXPECT_FALSE(h.state().CalcDone);
+    EXPECT_EQ(h.grid().text(4, 1), "3210");
+    // Nothing was read: the growth curve in force stays, and with it the colour of the next step.
+    EXPECT_EQ(h.model.GrowthCurve[1][1], maleC);
+    EXPECT_EQ(h.model.WeekTemperature[1], 35.0);
+}
+
 TEST_F(SelectionTest, InsertingBeyondTwentyNamesKeepsThemAll) {
     start();
     for (int i = 1; i <= 25; ++i)
