@@ -1,5 +1,7 @@
 #include "cli/cli_session.h"
 
+#include "mainwin/default_settings.h"
+
 #include <cstdlib>
 
 #include "mainwin/selection.h"
@@ -34,16 +36,6 @@ std::unique_ptr<DatabaseProvider> makeDatabaseProvider() {
 #endif
 }
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string homeFolder() {
-    std::string home = environment("HOME");
-    return home.empty() ? std::string(".") : home;
-}
-
 }  // namespace
 
 std::string withTrailingSlash(std::string folder) {
@@ -66,13 +58,7 @@ std::string CliSession::defaultProgramFolder() {
 }
 
 Settings CliSession::defaultSettings() {
-    Settings s;
-    s.formulationFolder = homeFolder() + "/.local/share/ruvezuv-growth/formulation/";
-    std::string state = environment("XDG_STATE_HOME");
-    if (state.empty())
-        state = homeFolder() + "/.local/state";
-    s.gridSearchTracePath = withTrailingSlash(state) + "ruvezuv-growth/AllVals.txt";
-    return s;
+    return DefaultSettings();
 }
 
 void CliSession::open(const std::string& dataFolder, const std::string& programFolder) {

@@ -1,5 +1,7 @@
 #include "ui/app_paths.h"
 
+#include "mainwin/default_settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -38,16 +40,11 @@ std::string asFolder(const QString& folder) {
 }
 
 Settings defaultSettings() {
-    const QString home = QDir::homePath();
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString stateHome = env.value("XDG_STATE_HOME", home + "/.local/state");
-    const QString formulation = home + "/.local/share/ruvezuv-growth/formulation/";
-    const QString traceFolder = stateHome + "/ruvezuv-growth";
-    QDir().mkpath(formulation);
-    QDir().mkpath(traceFolder);
-    Settings settings;
-    settings.formulationFolder = formulation.toStdString();
-    settings.gridSearchTracePath = (traceFolder + "/AllVals.txt").toStdString();
+    Settings settings = DefaultSettings();
+    // The folders exist before the user first needs them, so a trace or a re-read never fails for want of
+    // one.
+    QDir().mkpath(QString::fromStdString(settings.formulationFolder));
+    QDir().mkpath(QFileInfo(QString::fromStdString(settings.gridSearchTracePath)).absolutePath());
     return settings;
 }
 
