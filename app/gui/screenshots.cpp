@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
             box->button(QMessageBox::Yes)->click();
     });
     answers.ok();
+    // The flock figures a nutritionist brings from the farm: the boxes hold the last run's results by now.
+    type(w->TextQVL, "1.65");
+    type(w->TextAge, "38");
     w->CommandCalibrate->click();
     settle();
     save(w, out, "main_window_calibrated");
