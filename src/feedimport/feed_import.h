@@ -58,8 +58,8 @@ void TargetEdited(FeedImportContext& ctx, int row, int col);
 // clipboard command.
 bool TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift);
 
-// The text a drag from Grid1 offers: the selected rows' cells of the selected columns, cells separated
-// by a tab, rows by a line feed.
+// The text a drag from Grid1 offers: the listed nutrient (column 0) of each selected row, in table
+// order, rows separated by a line feed.
 std::string Grid1DragText(const FrmCloudForm& form);
 // Text dropped on GridTarget cell (row, col): one line per row downward, tab-separated parts in the
 // following columns; what falls outside the table is left out. A drop on a heading cell is refused

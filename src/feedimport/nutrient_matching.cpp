@@ -96,17 +96,15 @@ std::string Grid1DragText(const FrmCloudForm& form) {
     const TableModel& grid = form.Grid1;
     std::string text;
     bool firstRow = true;
+    // A list-box selection is of whole rows, whichever column was clicked; the list's nutrients stand in
+    // column 0, so a click in the empty second column must not make the drag carry empty lines.
     for (int r : form.Grid1Selection.selectedRows()) {
         if (r >= grid.rows())
             continue;
         if (!firstRow)
             text += '\n';
         firstRow = false;
-        for (int c = grid.selLeft(); c <= grid.selRight() && c < grid.cols(); ++c) {
-            if (c > grid.selLeft())
-                text += '\t';
-            text += grid.text(r, c);
-        }
+        text += grid.text(r, 0);
     }
     return text;
 }

@@ -41,6 +41,18 @@ TEST(Matching, CtrlClickPicksRowsApartAndTheDragOffersThemInTableOrder) {
     EXPECT_EQ(Grid1DragText(t.cloud.form), "3 CRUDE PROTEIN %\n12 THREONINE %");
 }
 
+TEST(Matching, RowsPickedInTheEmptySecondColumnStillOfferTheirNutrients) {
+    ReadWindow t;
+    t.target().setText(8, 1, "kept");
+    Grid1Clicked(t.cloud.form, t.listRowOf(7), 1, ListClick::Plain);
+    Grid1Clicked(t.cloud.form, t.listRowOf(8), 1, ListClick::Shift);
+    const std::string dragged = Grid1DragText(t.cloud.form);
+    EXPECT_EQ(dragged, "7 TRYPTOPHAN %\n8 PHE+TYR %");
+    ASSERT_TRUE(DropOnTarget(t.ctx, 7, 1, dragged));
+    EXPECT_EQ(t.target().text(7, 1), "7 TRYPTOPHAN %");
+    EXPECT_EQ(t.target().text(8, 1), "8 PHE+TYR %");
+}
+
 TEST(Matching, ADropIsClippedAtTheLastRowAndRefusedOnTheNames) {
     ReadWindow t;
     ASSERT_TRUE(DropOnTarget(t.ctx, 16, 1, "a\r\nb\r\nc\r\n"));
