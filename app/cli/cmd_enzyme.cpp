@@ -187,8 +187,9 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
             form.GridSelect.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
     }
     RecalculateDiets(ectx);
-    const RunFigures improved = figures(s, CalculateRunOutcome(ctx));
-    const int code = before == CalcOutcome::Completed ? 0 : kExitFailed;
+    const CalcOutcome after = CalculateRunOutcome(ctx);
+    const RunFigures improved = figures(s, after);
+    const int code = before == CalcOutcome::Completed && after == CalcOutcome::Completed ? 0 : kExitFailed;
 
     if (o.json) {
         io.out << dumpJson({{"location", o.location},

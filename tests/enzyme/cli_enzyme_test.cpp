@@ -59,6 +59,22 @@ TEST(EnzymeCommand, AddsTheImprovementsWeightedByTheRatesAndCalculatesAgain) {
     EXPECT_NE(j["control"]["FinalAge"], j["withEnzyme"]["FinalAge"]);
 }
 
+TEST(EnzymeCommand, ARunOnTheChangedDietsThatDoesNotCompleteFailsTheCommand) {
+    // Negative inclusion rates take the energy of diets 1 and 2 far below anything a bird can grow on.
+    std::vector<std::string> args = enzymeArgs();
+    args[8] = "Wheat=-1500,-1500";
+    args[10] = "Corn=-1500,-1500";
+    const CliRun run = runCliArgs(args);
+    EXPECT_EQ(run.code, 1) << run.out;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["control"]["outcome"], "completed");
+    EXPECT_EQ(j["withEnzyme"]["outcome"], "not completed");
+    const double before = LeadingNumber(j["control"]["dietTable"][0][4].get<std::string>());
+    const double expected = before + -1500 * csvImprovement("Demo Xylanase", "Wheat", 3) / 100 +
+                            -1500 * csvImprovement("Demo Xylanase", "Corn", 3) / 100;
+    EXPECT_NEAR(LeadingNumber(j["withEnzyme"]["dietTable"][0][4].get<std::string>()), expected, 0.5);
+}
+
 TEST(EnzymeCommand, UnknownEnzymeOrIngredientIsRefused) {
     std::vector<std::string> args = enzymeArgs();
     args[6] = "No Such Enzyme";
