@@ -78,9 +78,11 @@ bool readEnzymeTable(EnzymeContext& ctx) {
     EnzymeData& data = ctx.data();
     const std::string path = EnzymeDatabasePath(ctx.app);
     if (!ctx.app.files.fileExists(path)) {
-        ctx.app.dialogs.showMessage("The enzyme table " + std::string(kEnzymeDatabase) +
-                                    " was not found in " + ctx.app.state().DataFolder +
-                                    ", so no enzyme can be chosen.");
+        const MainWindowState& main = ctx.app.state();
+        const bool twoFolders = !main.ProgramFolder.empty() && main.ProgramFolder != main.DataFolder;
+        ctx.app.dialogs.showMessage(
+            "The enzyme table " + std::string(kEnzymeDatabase) + " was not found in " + main.DataFolder +
+            (twoFolders ? " nor in " + main.ProgramFolder : "") + ", so no enzyme can be chosen.");
         return false;
     }
     Result<std::unique_ptr<Database>> db = ctx.app.databases.open(path);

@@ -256,6 +256,26 @@ TEST(EnzymeLoad, AMissingFileOrTableGivesAClearMessageAndNoEnzymes) {
     EXPECT_TRUE(empty.enzyme.form.ComboEnzyme.items.empty());
 }
 
+TEST(EnzymeLoad, TheProgramFolderCopyServesWhenTheDataFolderHasNoneAndTheMessageNamesBothFolders) {
+    EnzymeHarness t;  // DataEnzyme.mdb lies in the harness folder, which is the program folder
+    const std::string programFolder = t.h.state().ProgramFolder;
+    t.h.state().DataFolder = programFolder + "locations/";
+    CancelEnzyme(t.ctx);
+    OpenEnzymeWindow(t.ctx);
+    EXPECT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
+    EXPECT_EQ(t.enzyme.form.ComboEnzyme.items, (std::vector<std::string>{"Xylanase", "Phytase"}));
+
+    EnzymeHarness none(std::nullopt);
+    none.h.dialogs.messages.clear();
+    none.h.state().DataFolder = none.h.state().ProgramFolder + "locations/";
+    CancelEnzyme(none.ctx);
+    OpenEnzymeWindow(none.ctx);
+    ASSERT_EQ(none.h.dialogs.messages.size(), 1u);
+    EXPECT_NE(none.h.dialogs.messages[0].find(none.h.state().DataFolder), std::string::npos);
+    EXPECT_NE(none.h.dialogs.messages[0].find(" nor in " + none.h.state().ProgramFolder), std::string::npos)
+        << none.h.dialogs.messages[0];
+}
+
 TEST(EnzymeWindow, CancelUnloadsSoTheNextOpeningReadsAgainWhileHidingKeepsTheChoices) {
     EnzymeHarness t;
     t.chooseEnzyme("Xylanase");
