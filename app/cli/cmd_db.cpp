@@ -17,7 +17,7 @@ namespace {
 
 struct DbOptions {
     std::string out;
-    std::vector<std::string> specs;
+    std::vector<std::string> tableArgs;
     std::string file;
     std::string table;
     bool json = false;
@@ -66,19 +66,19 @@ nlohmann::json valueJson(const DbValue& v) {
 int runCreate(const DbOptions& o, Io& io) {
     LocalFileSystem files;
     std::vector<mdb::WriterTable> tables;
-    for (const std::string& spec : o.specs) {
-        const std::size_t eq = spec.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) {
-            io.err << "Expected TABLE=FILE.csv, got \"" << spec << "\"\n";
+    for (const std::string& tableArg : o.tableArgs) {
+        const std::size_t eq = tableArg.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == tableArg.size()) {
+            io.err << "Expected TABLE=FILE.csv, got \"" << tableArg << "\"\n";
             return 2;
         }
-        const std::string csvPath = spec.substr(eq + 1);
+        const std::string csvPath = tableArg.substr(eq + 1);
         const auto csv = files.readFile(csvPath);
         if (!csv) {
             io.err << "Cannot read " << csvPath << "\n";
             return 1;
         }
-        auto table = mdb::parseCsvTable(spec.substr(0, eq), *csv);
+        auto table = mdb::parseCsvTable(tableArg.substr(0, eq), *csv);
         if (!table) {
             io.err << csvPath << ": " << table.error() << "\n";
             return 1;
@@ -159,7 +159,7 @@ void setupDb(CLI::App& root, Io& io, int& exitCode) {
         "Build a Jet 4 database from CSV files; each CSV's first line gives the columns as NAME:TYPE "
         "(text, long or double), an empty field is a null");
     create->add_option("out", opts->out, "The database file to write")->required();
-    create->add_option("tables", opts->specs, "TABLE=FILE.csv, in the order the tables are stored")
+    create->add_option("tables", opts->tableArgs, "TABLE=FILE.csv, in the order the tables are stored")
         ->required();
     create->callback([opts, &io, &exitCode] { exitCode = runCreate(*opts, io); });
 
