@@ -48,14 +48,6 @@ QLineEdit* makeEdit(QWidget* parent, const char* name) {
     return edit;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(28);
-    return button;
-}
-
 }  // namespace
 
 AstartWindow::AstartWindow(DesktopSession& session, AstartForm& form)

@@ -116,4 +116,12 @@ void pushText(ComboBox& box, const std::string& typed) {
     box.listIndex = box.findExact(typed);
 }
 
+QPushButton* makeButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setMinimumHeight(28);
+    return button;
+}
+
 }  // namespace ruvezuv::ui

@@ -24,4 +24,8 @@ void pull(QLabel* label, const Label& model);
 // Pushing writes what the user did into the form model before the handler runs.
 void pushText(ComboBox& box, const std::string& typed);
 
+// A command button as every window of the program has them: named for its control, never the
+// default button (Enter belongs to the table being edited), tall enough for its colour to be seen.
+QPushButton* makeButton(QWidget* parent, const char* name);
+
 }  // namespace ruvezuv::ui

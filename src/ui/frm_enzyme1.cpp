@@ -17,18 +17,6 @@
 
 namespace ruvezuv::ui {
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(28);
-    return button;
-}
-
-}  // namespace
-
 FrmEnzyme1Window::FrmEnzyme1Window(DesktopSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window),
       session_(session),

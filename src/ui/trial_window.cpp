@@ -35,14 +35,6 @@ QLabel* wrappedLabel(QWidget* parent) {
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(28);
-    return button;
-}
-
 void pullPlainText(QPlainTextEdit* edit, const TextBox& box) {
     const QString text = QString::fromStdString(box.text);
     if (edit->toPlainText() != text) {
