@@ -34,22 +34,24 @@ struct IngredientRates {
     std::vector<std::string> rates;
 };
 
+// Only the enzyme edition has the enzyme set-up to run.
+#if RUVEZUV_ENZYME_EDITION
 class EnzymeWindowRequest : public WindowOpener {
 public:
     void openEnzymeWindow() override { opened = true; }
     bool opened = false;
 };
 
-bool parseIngredients(const std::vector<std::string>& specs, std::vector<IngredientRates>& out,
+bool parseIngredients(const std::vector<std::string>& rowArgs, std::vector<IngredientRates>& out,
                       std::string& error) {
-    for (const std::string& spec : specs) {
-        const std::size_t eq = spec.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) {
-            error = "Expected --ingredient NAME=r1,r2,..., got \"" + spec + "\"";
+    for (const std::string& rowArg : rowArgs) {
+        const std::size_t eq = rowArg.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == rowArg.size()) {
+            error = "Expected --ingredient NAME=r1,r2,..., got \"" + rowArg + "\"";
             return false;
         }
-        IngredientRates item{spec.substr(0, eq), {}};
-        std::string rest = spec.substr(eq + 1);
+        IngredientRates item{rowArg.substr(0, eq), {}};
+        std::string rest = rowArg.substr(eq + 1);
         while (true) {
             const std::size_t comma = rest.find(',');
             item.rates.push_back(rest.substr(0, comma));
@@ -58,7 +60,7 @@ bool parseIngredients(const std::vector<std::string>& specs, std::vector<Ingredi
             rest = rest.substr(comma + 1);
         }
         if (static_cast<int>(item.rates.size()) > kMaxDiets) {
-            error = "--ingredient " + spec + ": at most " + std::to_string(kMaxDiets) + " diets";
+            error = "--ingredient " + rowArg + ": at most " + std::to_string(kMaxDiets) + " diets";
             return false;
         }
         out.push_back(std::move(item));
@@ -115,6 +117,7 @@ void printFigures(const std::string& title, const RunFigures& f, CliSession& s, 
     }
     out << "\n";
 }
+#endif
 
 int runEnzyme(const EnzymeOptions& o, Io& io) {
 #if !RUVEZUV_ENZYME_EDITION

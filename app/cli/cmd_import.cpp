@@ -70,28 +70,28 @@ private:
     std::string dbPath_;
 };
 
-bool parseMatches(const std::vector<std::string>& specs, std::vector<Match>& out, std::string& error) {
-    for (const std::string& spec : specs) {
-        const std::size_t eq = spec.find('=');
+bool parseMatches(const std::vector<std::string>& rowArgs, std::vector<Match>& out, std::string& error) {
+    for (const std::string& rowArg : rowArgs) {
+        const std::size_t eq = rowArg.find('=');
         Match m;
         try {
             if (eq == std::string::npos)
-                throw std::invalid_argument(spec);
+                throw std::invalid_argument(rowArg);
             std::size_t used = 0;
-            m.row = std::stoi(spec.substr(0, eq), &used);
+            m.row = std::stoi(rowArg.substr(0, eq), &used);
             if (used != eq)
-                throw std::invalid_argument(spec);
-            const std::string number = spec.substr(eq + 1);
+                throw std::invalid_argument(rowArg);
+            const std::string number = rowArg.substr(eq + 1);
             m.number = std::stoi(number, &used);
             if (used != number.size())
-                throw std::invalid_argument(spec);
+                throw std::invalid_argument(rowArg);
         } catch (const std::exception&) {
-            error = "Expected --match ROW=NUTRIENT_NUMBER, got \"" + spec + "\"";
+            error = "Expected --match ROW=NUTRIENT_NUMBER, got \"" + rowArg + "\"";
             return false;
         }
         if (m.row < 2 || m.row >= kTargetRows) {
-            error =
-                "--match " + spec + ": the target rows are 2 (ENERGY) to " + std::to_string(kTargetRows - 1);
+            error = "--match " + rowArg + ": the target rows are 2 (ENERGY) to " +
+                    std::to_string(kTargetRows - 1);
             return false;
         }
         out.push_back(m);
@@ -207,15 +207,15 @@ int runImport(const ImportOptions& o, Io& io) {
     }
     // What the database does not hold (feed amounts, valine, calcium, phosphorus), typed as the user
     // would type it into the diet table.
-    for (const std::string& spec : o.sets) {
-        const std::size_t eq = spec.find('=');
-        const int row = eq == std::string::npos ? 0 : std::atoi(spec.substr(0, eq).c_str());
+    for (const std::string& rowArg : o.sets) {
+        const std::size_t eq = rowArg.find('=');
+        const int row = eq == std::string::npos ? 0 : std::atoi(rowArg.substr(0, eq).c_str());
         if (row < 1 || row >= kDietTableRows) {
             io.err << "Expected --set ROW=v1,v2,... with ROW 1 to " << kDietTableRows - 1 << ", got \""
-                   << spec << "\"\n";
+                   << rowArg << "\"\n";
             return kExitSetup;
         }
-        std::string rest = spec.substr(eq + 1);
+        std::string rest = rowArg.substr(eq + 1);
         for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
             const std::size_t comma = rest.find(',');
             s.form().GridCurrFeed.setText(row, d, rest.substr(0, comma));
@@ -227,6 +227,9 @@ int runImport(const ImportOptions& o, Io& io) {
         // The Location files carry the model's diet programme: it takes the table first, as the run
         // that precedes a save in the window does.
         DIETIN(ctx);
+        // Opening the database moved the data folder to the database's folder, as the window does; on the
+        // command line the Location belongs in the folder named by --data, where calc will look for it.
+        s.state().DataFolder = withTrailingSlash(o.data);
         SaveLocation(ctx);
         saved = s.files().fileExists(s.state().DataFolder + o.location + ".clb");
     }

@@ -89,7 +89,6 @@ void SearchLocation(AppContext& ctx) {
 void SelectLocation(AppContext& ctx) {
     MainWindowState& st = ctx.state();
     AstartForm& form = ctx.form();
-    ModelState& m = ctx.model;
     ComboBox& box = form.Location;
     if (box.listIndex < 0 || box.listIndex >= static_cast<int>(box.items.size()))
         return;

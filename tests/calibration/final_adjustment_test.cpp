@@ -150,8 +150,9 @@ TEST(FinalAdjustment, UnconvergedEndRestoresTheParametersOfTheSmallestMisfit) {
         });
         ASSERT_TRUE(end == AdjustEnd::PassLimit || end == AdjustEnd::OutOfDays)
             << c.dAge << " ended " << static_cast<int>(end) << " after " << s.cal.FinalAdjustmentPasses;
-        if (end == AdjustEnd::PassLimit)
+        if (end == AdjustEnd::PassLimit) {
             EXPECT_EQ(s.cal.FinalAdjustmentPasses, kFinalAdjustmentPassLimit);
+        }
         // A run that ran out of days has no feed:gain of its own and is never a candidate.
         const std::size_t candidates = end == AdjustEnd::OutOfDays ? misfits.size() - 1 : misfits.size();
         std::size_t best = 0;
