@@ -134,6 +134,24 @@ TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {
     EXPECT_EQ(j["dietTable"][0][4], "2975");
 }
 
+TEST(ImportCommand, SaveKeepsANewLocationInTheDataFolderWhenTheDatabaseIsElsewhere) {
+    DemoCopy demo;
+    TempDir farms;  // the user's Location folder; the formulation database stays in its own folder
+    std::vector<std::string> args = {"import",  "--data",     farms.folder(), "--db",
+                                     demo.db(), "--location", "Mill"};
+    for (const std::string& a : standardMatches())
+        args.push_back(a);
+    for (const char* a : {"--set", "3=0.35,1.4,2.5,1.0", "--save"})
+        args.push_back(a);
+    const CliRun run = runCliArgs(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(farms.file("Mill.clb")));
+    EXPECT_TRUE(std::filesystem::exists(farms.file("Mill.dts")));
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Mill.clb")));
+    const CliRun listed = runCliArgs({"locations", "--data", farms.folder()});
+    EXPECT_NE(listed.out.find("Mill"), std::string::npos) << listed.out;
+}
+
 TEST(ImportCommand, BadArgumentsAndAMissingDatabaseAreRefused) {
     DemoCopy demo;
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "1=3"})).code, 2);
