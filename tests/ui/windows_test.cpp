@@ -235,8 +235,9 @@ TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhen
     EXPECT_TRUE(text.contains("your input.\n     Plumeta(TM).exe:  This Program is a multi-faceted tool"));
     EXPECT_TRUE(text.contains("new ingredients and enzymes.\n\n"));
     EXPECT_TRUE(about->cmdOK->isDefault());
-    if (about->screen()->logicalDotsPerInchX() == 96)
+    if (about->screen()->logicalDotsPerInchX() == 96) {
         EXPECT_EQ(about->size(), QSize(382, 315));  // 5730 × 4725 twips
+    }
     about->cmdOK->click();
     EXPECT_FALSE(about->isVisible());
     EXPECT_FALSE(w->Option1->isChecked());
