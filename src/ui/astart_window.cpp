@@ -105,19 +105,23 @@ QWidget* AstartWindow::buildFlockBox() {
 
 QWidget* AstartWindow::buildChoicesBox() {
     auto* box = new QGroupBox(tr("Units and breeds"), this);
-    auto* layout = new QVBoxLayout(box);
+    auto* layout = new QFormLayout(box);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     ComboWts = makeCombo(box, false, "ComboWts");
     ComboEnergy = makeCombo(box, false, "ComboEnergy");
     ComboAAs = makeCombo(box, false, "ComboAAs");
     ComboFeedCost = makeCombo(box, false, "ComboFeedCost");
     ComboMales = makeCombo(box, true, "ComboMales");
     ComboFemales = makeCombo(box, true, "ComboFemales");
-    for (QComboBox* combo : {ComboWts, ComboEnergy, ComboAAs, ComboFeedCost})
-        layout->addWidget(combo);
-    layout->addSpacing(8);
-    layout->addWidget(ComboMales);
-    layout->addWidget(ComboFemales);
-    layout->addStretch(1);
+    // Once an entry is picked a box shows only the entry; the labels keep saying what each box is for,
+    // in the words the boxes show before a choice.
+    layout->addRow(tr("Weight"), ComboWts);
+    layout->addRow(tr("Energy Unit"), ComboEnergy);
+    layout->addRow(tr("Amino Acids"), ComboAAs);
+    layout->addRow(tr("Feed Cost"), ComboFeedCost);
+    layout->addItem(new QSpacerItem(0, 8));
+    layout->addRow(tr("Male Breed"), ComboMales);
+    layout->addRow(tr("Female Breed"), ComboFemales);
     return box;
 }
 
