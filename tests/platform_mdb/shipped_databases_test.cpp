@@ -31,9 +31,9 @@ std::vector<ManifestEntry> readManifest() {
         std::istringstream words(line);
         ManifestEntry e;
         words >> e.database;
-        std::string spec;
-        while (words >> spec)
-            e.tables.emplace_back(spec.substr(0, spec.find('=')), spec.substr(spec.find('=') + 1));
+        std::string entry;
+        while (words >> entry)
+            e.tables.emplace_back(entry.substr(0, entry.find('=')), entry.substr(entry.find('=') + 1));
         entries.push_back(std::move(e));
     }
     return entries;
@@ -171,12 +171,12 @@ TEST_F(ShippedContent, FormulationDatabaseReadsAsTheImportExpects) {
         EXPECT_GE(one->rows()[0][1].text.size(), 3u);
         EXPECT_FALSE(one->rows()[0][2].text.empty());
     }
-    auto specs = db.value()->openTable("mst_SpecHeader ");
-    ASSERT_TRUE(specs.ok()) << specs.error();
-    ASSERT_GE(specs->recordCount(), 3);
-    ASSERT_LE(specs->recordCount(), 5);
+    auto headers = db.value()->openTable("mst_SpecHeader ");
+    ASSERT_TRUE(headers.ok()) << headers.error();
+    ASSERT_GE(headers->recordCount(), 3);
+    ASSERT_LE(headers->recordCount(), 5);
     std::set<double> specNumbers;
-    for (const auto& row : specs->rows()) {
+    for (const auto& row : headers->rows()) {
         EXPECT_GT(row[3].number, 0.0);
         specNumbers.insert(row[3].number);
         EXPECT_FALSE(row[4].text.empty());
@@ -188,11 +188,11 @@ TEST_F(ShippedContent, FormulationDatabaseReadsAsTheImportExpects) {
     for (const auto& row : values->rows()) {
         const int column = static_cast<int>(row[0].number);
         EXPECT_GE(column, 1);
-        EXPECT_LE(column, specs->recordCount());
+        EXPECT_LE(column, headers->recordCount());
         perDiet[column].insert(static_cast<int>(row[1].number));
         EXPECT_TRUE(specNumbers.count(row[3].number));
     }
-    ASSERT_EQ(static_cast<int>(perDiet.size()), specs->recordCount());
+    ASSERT_EQ(static_cast<int>(perDiet.size()), headers->recordCount());
     for (const auto& [column, numbers] : perDiet)
         EXPECT_EQ(static_cast<int>(numbers.size()), count) << "diet column " << column;
 }
