@@ -242,9 +242,12 @@ void DesktopSession::openRegistered(const std::string& name) {
 void DesktopSession::openTrialWindow() {
     if (!trial_)
         trial_ = new TrialWindow(*this, trialCtx_);
-    // Closing the window unloads it: the next opening takes the main window's diets again.
-    if (!trial_->isVisible())
+    // Closing the window unloads it: the next opening takes the main window's diets again and starts
+    // on the first tab, whichever tab it was closed on.
+    if (!trial_->isVisible()) {
+        SelectTrialTab(trialForm_, 0);
         LoadTrialWindow(trialCtx_, DefaultTrialMatrixPath(main_->state));
+    }
     trial_->pullForm();
     showWindow(trial_);
 }

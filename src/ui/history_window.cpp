@@ -38,6 +38,10 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
     GridSaved->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSaved->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);
+    // The table stands 1000 twips in from the window's left edge.
+    QMargins margins = layout->contentsMargins();
+    margins.setLeft(twipsToPixels(1000, this));
+    layout->setContentsMargins(margins);
     auto* note =
         new QLabel(tr("The last runs of \"Calculate with Diets in Grid\", newest first; \"Initial\" is the "
                       "first run since the program started."),

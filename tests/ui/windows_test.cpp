@@ -555,3 +555,113 @@ TEST_F(SessionFixture, LeavingTheLocationBoxWithANewNamePaintsCalibrateAsTheNext
 
 }  // namespace
 }  // namespace ruvezuv::ui
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+// The tool tip that resting the pointer on the middle of a widget brings up, or "" when none shows.
+QString toolTipShownOver(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(SessionFixture, ResultAndLocationBoxesShowTheirToolTipsUnderThePointer) {
+    // Neighbours in this order never share a tip, so a tip left over from the one before cannot pass.
+    const std::pair<QWidget*, QString> cases[] = {
+        {w->Location->lineEdit(), "OverWrite Name to Create a New Location"},
+        {w->TextWt, "Cost per Tonne of Live Weight Birds"},
+        {w->TextCarcass, "Wt of Breast Meat and Leg Thigh Meat"},
+        {w->TextAge, "Cost per Tonne of Live Weight Birds"},
+        {w->CommandCalibrate, "When you start, the calibration is the first step."},
+        {w->TextCost, "Cost per Tonne of Live Weight Birds"},
+        {w->Command2, "Enzyme Values are from Quorvella, LLC and not real"},
+    };
+    for (const auto& [widget, tip] : cases)
+        EXPECT_EQ(toolTipShownOver(widget).toStdString(), tip.toStdString())
+            << widget->objectName().toStdString();
+    QToolTip::hideText();
+}
+
+TEST_F(SessionFixture, ClipboardKeysOfTheDietTableCopyCutAndPaste) {
+    selectLocation("Riverbend");
+    GridView* grid = w->GridCurrFeed;
+    TableModel& t = form().GridCurrFeed;
+    const auto cellAt = [&](int r, int c) {
+        return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
+    };
+    const auto highlight = [&](int r1, int c1, int r2, int c2) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(r1, c1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellAt(r2, c2));
+    };
+    // Energy and protein of the Riverbend starter and grower (data/demo/demo_diets.csv).
+    const QString energyAndProtein = "3000\t3100\n23.0\t21.5";
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } copyKeys[] = {{Qt::Key_C, "Ctrl+C"}, {Qt::Key_A, "Ctrl+A"}, {Qt::Key_Insert, "Ctrl+Insert"}};
+    for (const auto& k : copyKeys) {
+        QApplication::clipboard()->setText("untouched");
+        highlight(4, 1, 5, 2);
+        QTest::keyClick(grid, k.key, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), energyAndProtein) << k.name;
+        EXPECT_EQ(std::make_pair(t.Row, t.Col), std::make_pair(0, 0)) << k.name;
+    }
+
+    // Ctrl+X cuts the arginine of two diets; Shift+Insert puts it into the histidine row.
+    const std::string arginine1 = t.text(6, 1), arginine2 = t.text(6, 2);
+    ASSERT_FALSE(arginine1.empty());
+    highlight(6, 1, 6, 2);
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), arginine1 + "\t" + arginine2);
+    EXPECT_EQ(t.text(6, 1), "");
+    EXPECT_EQ(t.text(6, 2), "");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(7, 1));
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(t.text(7, 1), arginine1);
+    EXPECT_EQ(t.text(7, 2), arginine2);
+
+    // A key on the feed-weight row greys the cell it was pressed on.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(3, 2));
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(t.background(3, 2), kButtonFace);
+    EXPECT_NE(t.background(3, 3), kButtonFace);
+}
+
+TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {
+    w->Option2->click();
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->windowTitle(), "History");
+    const double dpi = h->screen()->logicalDotsPerInchX();
+    // 1000 twips: 1000 / 1440 inch.
+    EXPECT_NEAR(h->GridSaved->mapTo(h, QPoint(0, 0)).x(), 1000.0 * dpi / 1440.0, 1.0);
+}
+
+TEST_F(SessionFixture, TheTrialWindowOpensOnItsFirstTabAgainAfterItWasClosed) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Command3->click();
+    TrialWindow* t = session->trialWindow();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    EXPECT_EQ(t->SSTab1->currentIndex(), 0);
+    t->SSTab1->setCurrentIndex(1);  // the user looks at "Growth Result", then closes the window
+    EXPECT_FALSE(t->GridIngreds->isVisible());
+    t->close();
+
+    w->Command3->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    EXPECT_EQ(t->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(t->SSTab1->tabText(t->SSTab1->currentIndex()).toStdString(), "Test Input");
+    EXPECT_TRUE(t->GridIngreds->isVisible());
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
