@@ -55,6 +55,8 @@ GridView::GridView(TableModel& table, QWidget* parent)
     corner_ = findChild<QAbstractButton*>();
     if (corner_)
         corner_->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
     connect(model_, &GridItemModel::cellEdited, this, [this](int row, int col) {
         if (onCellEdited)
             onCellEdited(row, col);
@@ -67,6 +69,19 @@ GridView::GridView(TableModel& table, QWidget* parent)
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    // The heading row and column are cells of the table as well: a press on them is a press on the table.
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport() ||
+         watched == corner_)) {
+        if (onPressed)
+            onPressed();
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            if (popup_)
+                popup_->exec(press->globalPosition().toPoint());
+            return true;
+        }
+    }
     // The top-left cell is the table's cell (0, 0) ("Diet Type"): the corner shows it like a heading.
     if (watched == corner_ && event->type() == QEvent::Paint && model_->rowOffset() > 0 &&
         model_->colOffset() > 0) {

@@ -160,6 +160,33 @@ TEST_F(GridViewTest, RightButtonOpensThePopupMenuAndKeepsTheHighlightedCells) {
     EXPECT_EQ(std::make_tuple(table.Row, table.Col, table.RowSel, table.ColSel), std::make_tuple(1, 1, 3, 2));
 }
 
+TEST_F(GridViewTest, APressOnAHeadingCountsAsAPressOnTheTableAndTheRightButtonOpensThePopupThere) {
+    QMenu menu;
+    menu.addAction("Paste");
+    view->setPopupMenu(&menu);
+    int presses = 0;
+    view->onPressed = [&] { ++presses; };
+    QHeaderView* rowHeadings = view->verticalHeader();
+    QHeaderView* dietNames = view->horizontalHeader();
+    const QPoint lysine(rowHeadings->width() / 2, rowHeadings->sectionViewportPosition(2) + 3);
+    const QPoint diet2(dietNames->sectionViewportPosition(1) + 3, dietNames->height() / 2);
+    for (const auto& [header, at] : {std::make_pair(rowHeadings, lysine), std::make_pair(dietNames, diet2)}) {
+        const int before = presses;
+        bool menuShown = false;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuShown = popup == &menu;
+                popup->close();
+            }
+        });
+        QTest::mouseClick(header->viewport(), Qt::RightButton, {}, at);
+        EXPECT_TRUE(menuShown) << (header == rowHeadings ? "row heading" : "diet name");
+        EXPECT_EQ(presses, before + 1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(presses, before + 2);
+    }
+}
+
 TEST_F(GridViewTest, ColumnWidthsComeFromTwipsAtTheScreensDotsPerInch) {
     if (view->screen()->logicalDotsPerInchX() != 96)
         GTEST_SKIP() << "the worked values are for 96 dots per inch";
