@@ -581,12 +581,57 @@ TEST_F(SessionFixture, ResultAndLocationBoxesShowTheirToolTipsUnderThePointer) {
         {w->TextAge, "Cost per Tonne of Live Weight Birds"},
         {w->CommandCalibrate, "When you start, the calibration is the first step."},
         {w->TextCost, "Cost per Tonne of Live Weight Birds"},
-        {w->Command2, "Enzyme Values are from Quorvella, LLC and not real"},
     };
     for (const auto& [widget, tip] : cases)
         EXPECT_EQ(toolTipShownOver(widget).toStdString(), tip.toStdString())
             << widget->objectName().toStdString();
+    if (RUVEZUV_ENZYME_EDITION) {
+        EXPECT_EQ(toolTipShownOver(w->Command2).toStdString(),
+                  "Enzyme Values are from Quorvella, LLC and not real");
+    }
     QToolTip::hideText();
+}
+
+TEST_F(SessionFixture, TheTrialWindowShowsItsTabsLabelsButtonsToolTipsAndMenu) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Command3->click();
+    TrialWindow* t = session->trialWindow();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    QStringList tabs;
+    for (int i = 0; i < t->SSTab1->count(); ++i)
+        tabs << t->SSTab1->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Test Input", "Growth Result", "Ingredient Results"}));
+    QStringList labels;
+    for (const QLabel* label : t->SSTab1->widget(0)->findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* caption :
+         {"This will evaluate the Source of a Single Change in Performance using the Ingredients selected "
+          "below.  Place the Results from the Test Below.",
+          "Final Flock Weight", "Flock Feed Conversion", "Final Age",
+          "Select Each Ingredient and then double click on the line where you want it to go. If an error is "
+          "made, double click again, move to another row and come back."})
+        EXPECT_TRUE(labels.contains(caption)) << caption;
+    EXPECT_EQ(t->Label5->text().toStdString(), "Results ");
+    EXPECT_EQ(t->CommandAnal->text().toStdString(), "Run Analysis");
+    EXPECT_EQ(t->Command2->text().toStdString(), "Grid Search");
+    EXPECT_EQ(t->ComboIngred->currentIndex(), -1);
+    EXPECT_EQ(t->ComboIngred->placeholderText().toStdString(), "Select up to 4 Ingredients");
+    EXPECT_EQ(toolTipShownOver(t->ComboIngred).toStdString(),
+              "Select Each Ingredient then Double Click on the desired line in the Grid to the Right, then "
+              "enter Percent added into the feed in the Grid");
+    EXPECT_EQ(
+        toolTipShownOver(t->CommandAnal).toStdString(),
+        "The Analysis Uses the Nutritional Inputs and Growth  on the Main Grid as the Control Treatment");
+    QToolTip::hideText();
+    QStringList entries;
+    for (const QAction* a : t->Popup->actions())
+        entries << a->text();
+    EXPECT_EQ(entries,
+              (QStringList{"Copy Highlighted Cells", "Copy All Data", "Clear Highlighted Cells", "Paste"}));
+    for (GridView* grid : {t->GridIngreds, t->GridOutcome, t->GridResult})
+        EXPECT_EQ(grid->popupMenu(), t->Popup) << grid->objectName().toStdString();
 }
 
 TEST_F(SessionFixture, ClipboardKeysOfTheDietTableCopyCutAndPaste) {
