@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -114,6 +115,14 @@ void pull(QLabel* label, const Label& model) {
 void pushText(ComboBox& box, const std::string& typed) {
     box.text = typed;
     box.listIndex = box.findExact(typed);
+}
+
+void pull(QPlainTextEdit* edit, const TextBox& box) {
+    const QString text = QString::fromStdString(box.text);
+    if (edit->toPlainText() != text) {
+        const QSignalBlocker block(edit);
+        edit->setPlainText(text);
+    }
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name) {

@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -15,6 +16,7 @@ namespace ruvezuv::ui {
 // pull during typing never moves the cursor. Signals of the widget are blocked while it is pulled:
 // only the user's own actions reach the handlers.
 void pull(QLineEdit* edit, const TextBox& box);
+void pull(QPlainTextEdit* edit, const TextBox& box);
 void pull(QComboBox* combo, const ComboBox& box);
 void pull(QCheckBox* check, const CheckBox& box);
 void pull(QPushButton* button, const Button& model);

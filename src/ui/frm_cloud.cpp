@@ -325,10 +325,7 @@ void FrmCloudWindow::pullForm() {
     pull(Undo, f.Undo);
     pull(Label1, f.Label1);
     pull(Label2, f.Label2);
-    if (Text1->toPlainText() != QString::fromStdString(f.Text1.text)) {
-        const QSignalBlocker block(Text1);
-        Text1->setPlainText(QString::fromStdString(f.Text1.text));
-    }
+    pull(Text1, f.Text1);
     QStringList notes;
     for (const std::string& note : f.notes)
         notes << QString::fromStdString(note);

@@ -35,14 +35,6 @@ QLabel* wrappedLabel(QWidget* parent) {
     return label;
 }
 
-void pullPlainText(QPlainTextEdit* edit, const TextBox& box) {
-    const QString text = QString::fromStdString(box.text);
-    if (edit->toPlainText() != text) {
-        const QSignalBlocker block(edit);
-        edit->setPlainText(text);
-    }
-}
-
 }  // namespace
 
 TrialWindow::TrialWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent)
@@ -287,7 +279,7 @@ void TrialWindow::pullForm() {
     pull(CommandAnal, f.CommandAnal);
     pull(Command2, f.Command2);
     pull(Label5, f.Label5);
-    pullPlainText(Text1, f.Text1);
+    pull(Text1, f.Text1);
     pull(Text2, f.Text2);
     pull(Text3, f.Text3);
     pull(Command1, f.Command1);
