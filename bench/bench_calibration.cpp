@@ -22,13 +22,6 @@
 namespace ruvezuv {
 namespace {
 
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database: " + path);
-    }
-};
-
 // A headless main window with one demo Location loaded; `reset` puts it back as loaded.
 struct Session {
     std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
@@ -36,7 +29,7 @@ struct Session {
     AutoDialogs dialogs;
     MemoryClipboard clipboard;
     LocalFileSystem files;
-    NoDatabases databases;
+    NoDatabaseProvider databases;
     WindowOpener windows;
     Settings settings;
     AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};

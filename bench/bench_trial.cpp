@@ -21,13 +21,6 @@
 namespace ruvezuv {
 namespace {
 
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database: " + path);
-    }
-};
-
 // A headless main window with Riverbend loaded and its control run done; `reset` puts the model and
 // the windows back as they were after that run, so every timed click starts from the same state.
 struct Session {
@@ -36,7 +29,7 @@ struct Session {
     AutoDialogs dialogs;
     MemoryClipboard clipboard;
     LocalFileSystem files;
-    NoDatabases databases;
+    NoDatabaseProvider databases;
     WindowOpener windows;
     Settings settings;
     AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};

@@ -18,21 +18,12 @@
 namespace ruvezuv::cli {
 namespace {
 
-#if !RUVEZUV_HAVE_MDB
-// Used when the program is built without the Access database reader.
-class NoDatabaseProvider : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database support in this build: " + path);
-    }
-};
-#endif
-
 std::unique_ptr<DatabaseProvider> makeDatabaseProvider() {
 #if RUVEZUV_HAVE_MDB
     return std::make_unique<MdbDatabaseProvider>();
 #else
-    return std::make_unique<NoDatabaseProvider>();
+    // Built without the Access database reader: start-up reports GrowData.mdb as unreadable.
+    return std::make_unique<NoDatabaseProvider>("no database support in this build:");
 #endif
 }
 

@@ -73,4 +73,17 @@ public:
     virtual Result<std::unique_ptr<Database>> open(const std::string& path) = 0;
 };
 
+// A provider that opens nothing: for builds without a database reader and for tests and benchmarks
+// that need none. Every open fails with the reason given, followed by the path.
+class NoDatabaseProvider : public DatabaseProvider {
+public:
+    explicit NoDatabaseProvider(std::string reason = "no database reader for") : reason_(std::move(reason)) {}
+    Result<std::unique_ptr<Database>> open(const std::string& path) override {
+        return Result<std::unique_ptr<Database>>::failure(reason_ + " " + path);
+    }
+
+private:
+    std::string reason_;
+};
+
 }  // namespace ruvezuv

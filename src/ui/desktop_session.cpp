@@ -20,14 +20,6 @@ namespace ruvezuv::ui {
 
 namespace {
 
-// Start-up reports GrowData.mdb as missing when no database reader is built in.
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database reader for " + path);
-    }
-};
-
 bool isUserInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
@@ -55,7 +47,8 @@ DesktopSession::DesktopSession(SessionOptions options)
     : model_(std::make_unique<ModelState>()),
       main_(std::make_unique<MainWindow>()),
       dialogs_(options.applicationTitle),
-      databases_(options.databases ? std::move(options.databases) : std::make_unique<NoDatabases>()),
+      databases_(options.databases ? std::move(options.databases)
+                                   : std::make_unique<NoDatabaseProvider>()),  // no reader built in
       settings_(std::move(options.settings)),
       ctx_{*model_, *main_, dialogs_, clipboard_, files_, *databases_, *this, settings_},
       trialCtx_{ctx_, trialState_, trialForm_, {}} {

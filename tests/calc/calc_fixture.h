@@ -14,13 +14,6 @@
 
 namespace ruvezuv::test {
 
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database: " + path);
-    }
-};
-
 // The texts of one diet column of the diet table, rows 0..19.
 using DietColumn = std::vector<std::string>;
 
@@ -49,7 +42,7 @@ struct CalcHarness {
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
     LocalFileSystem files;
-    NoDatabases databases;
+    NoDatabaseProvider databases;
     WindowOpener windows;
     Settings settings;
     AppContext ctx{*model, *main, dialogs, clipboard, files, databases, windows, settings};

@@ -10,13 +10,6 @@
 
 namespace ruvezuv::test {
 
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string&) override {
-        return Result<std::unique_ptr<Database>>::failure("no databases in these tests");
-    }
-};
-
 // The real file system with two test hooks: writes to chosen paths fail, and a listing can be given
 // (to see what the Location list does with names a listing might return).
 class TestFileSystem : public LocalFileSystem {
@@ -59,7 +52,7 @@ struct LocationHarness {
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
     TestFileSystem files;
-    NoDatabases databases;
+    NoDatabaseProvider databases;
     WindowOpener windows;
     Settings settings;
     AppContext ctx{model, main, dialogs, clipboard, files, databases, windows, settings};

@@ -14,13 +14,6 @@
 
 namespace ruvezuv::test {
 
-class NoDatabases : public DatabaseProvider {
-public:
-    Result<std::unique_ptr<Database>> open(const std::string& path) override {
-        return Result<std::unique_ptr<Database>>::failure("no database in these tests: " + path);
-    }
-};
-
 // The nutrient row labels of the diet table (rows 4..19), as the main window writes them.
 inline const char* const kRowLabels[17] = {"",
                                            "Energy",
@@ -51,7 +44,7 @@ struct TrialHarness {
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
     LocalFileSystem files;
-    NoDatabases databases;
+    NoDatabaseProvider databases;
     WindowOpener windows;
     Settings settings;
     AppContext app{model, main, dialogs, clipboard, files, databases, windows, settings};
