@@ -1,0 +1,15 @@
+#pragma once
+#include "economics/economics.h"
+#include "model/model_state.h"
+
+namespace ruvezuv {
+
+// The economic inputs of the last run of the model: age and live weight of the run's sex at the end,
+// the feed eaten of every diet at its typed cost, and breast meat on the day the carcass box reads.
+EconomicInputs EconomicInputsOf(const ModelState& afterRun);
+
+inline RunEconomics ComputeEconomics(const EconomicSettings& settings, const ModelState& afterRun) {
+    return ComputeEconomics(settings, EconomicInputsOf(afterRun));
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ingredients/ingredient_library.h"
+#include "platform/result.h"
+
+namespace ruvezuv {
+
+// One row of a feed specification: a nutrient of the ingredient library kept at or above `min` and/or
+// at or below `max`. With `per` set the limit is on the ratio nutrient / per (for example threonine to
+// lysine, "Thr/Lys", 0.65 meaning threonine at least 65 % of lysine). Levels are in the library's
+// units: ME kcal/kg, the rest per cent of the feed.
+struct NutrientLimit {
+    std::string nutrient;
+    std::string per;  // empty, or the denominator of a ratio
+    std::optional<double> min;
+    std::optional<double> max;
+
+    // "Lys" or "Thr/Lys".
+    std::string label() const { return per.empty() ? nutrient : nutrient + "/" + per; }
+};
+
+// What one feed must meet. Ingredient inclusion ranges come from the library.
+struct FeedSpecification {
+    std::vector<NutrientLimit> limits;
+};
+
+// A limit that holds with equality at the optimum. `name` is the limit's label followed by " min" or
+// " max" ("Lys min", "Thr/Lys min", "Maize max" for an ingredient's inclusion limit). `shadowPrice` is
+// the change of the cost per tonne per unit the limit is raised: per kcal/kg for ME, per percentage
+// point for a nutrient or an inclusion, per 1.0 of a ratio (so 0.01 of a ratio costs shadowPrice / 100).
+struct BindingLimit {
+    std::string name;
+    double shadowPrice = 0;
+};
+
+// The least-cost feed for a specification. Vectors follow the library's order (ingredients,
+// nutrientNames). When infeasible, `conflicts` names the limits that must move for a feed to exist
+// (same naming as BindingLimit::name) and the other fields are empty/zero. `error` is set, and
+// feasible false, when the specification cannot be used at all (an unknown nutrient, min above max).
+struct Formulation {
+    bool feasible = false;
+    double costPerTonne = 0;
+    std::vector<double> inclusionPercent;
+    std::vector<double> nutrientLevels;
+    std::vector<BindingLimit> binding;
+    std::vector<std::string> conflicts;
+    std::string error;
+};
+
+// Least-cost formulation over one ingredient library with COIN-OR CLP. The linear programme is built
+// once; each formulate() changes only the row bounds and the ratio rows and starts the simplex from the
+// same basis, so the answer depends only on the specification, never on earlier calls: a Formulator
+// per thread gives the same bits whatever the number of threads. Not thread-safe: one per thread.
+class Formulator {
+public:
+    explicit Formulator(const IngredientLibrary& library);
+    ~Formulator();
+    Formulator(const Formulator&) = delete;
+    Formulator& operator=(const Formulator&) = delete;
+
+    Formulation formulate(const FeedSpecification& spec);
+    const IngredientLibrary& library() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The specification file: header "nutrient,min,max", then one row per limit; a nutrient is a column
+// name of the library or a ratio "A/B" of two; min or max may be empty, not both. Errors name the line.
+Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const IngredientLibrary& library);
+
+// Empty when every limit names nutrients of the library and has min <= max, else the first fault.
+std::string CheckFeedSpecification(const FeedSpecification& spec, const IngredientLibrary& library);
+
+}  // namespace ruvezuv

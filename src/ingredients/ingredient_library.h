@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model_state.h"
+#include "platform/file_system.h"
+#include "platform/result.h"
+
+namespace ruvezuv {
+
+// One feed ingredient as bought: its price, the inclusion range the nutritionist allows, and its
+// analysis. Inclusions are per cent of the mixed feed (0..100); nutrients are in the units of the diet
+// table: ME in kcal/kg, everything else in per cent of the ingredient as fed.
+struct Ingredient {
+    std::string name;
+    double pricePerTonne = 0;
+    double minPercent = 0;
+    double maxPercent = 100;
+    std::vector<double> nutrients;  // one value per IngredientLibrary::nutrientNames, in that order
+};
+
+// The ingredients a feed can be mixed from, all analysed for the same nutrients on one amino-acid
+// basis. Nutrient names are the column names of the ingredients file ("ME", "CP", "Lys", ...); a
+// nutrient the diet table does not carry (sodium) is kept and can be limited in a formulation.
+struct IngredientLibrary {
+    // "Total" or "Avail", the entries of the main window's amino-acid basis box: a formulated feed is
+    // only comparable with a diet table on the same basis.
+    std::string aminoAcidBasis = "Total";
+    std::vector<std::string> nutrientNames;
+    std::vector<Ingredient> ingredients;
+
+    // Position of a nutrient column (exact name, or any of the aliases NutrientColumnOf accepts); none
+    // when the library does not carry it.
+    std::optional<std::size_t> nutrientColumn(std::string_view name) const;
+    // Position of an ingredient by exact name.
+    std::optional<std::size_t> ingredientIndex(std::string_view name) const;
+};
+
+// The diet-table nutrient a column of the ingredients file stands for: "ME" kEnergy, "CP" kProtein,
+// "Arg" .. "Val" the twelve amino acids, "Ca" kCalcium, "AvP" kAvailPhos. Matching ignores case and
+// also accepts the long names ("Energy", "Protein", "Lysine", "Calcium", ...). Sodium ("Na") and any
+// other column have no diet-table row: no value.
+std::optional<NutrientIndex> DietNutrientOf(std::string_view columnName);
+
+// The column name the shipped file and the writer use for a diet-table nutrient (kEnergy .. kAvailPhos).
+std::string_view NutrientColumnName(NutrientIndex nutrient);
+
+// The file: '#' lines are comments (kept as the header of a file written back), then a line
+// "basis,Total" (or "basis,Avail"), then the header "name,price_per_tonne,min_percent,max_percent,"
+// followed by the nutrient columns, then one line per ingredient. Numbers carry a point; a comma
+// inside a name is not allowed. Every fault (unknown basis, a missing or non-numeric cell, min above
+// max, a limit outside 0..100, a negative price, a duplicate name) is an error naming the line.
+struct IngredientFile {
+    std::vector<std::string> comments;  // the '#' lines, without the line ends
+    IngredientLibrary library;
+};
+Result<IngredientFile> ParseIngredientFile(const std::string& text);
+std::string IngredientFileText(const IngredientFile& file);
+
+// Reads a library file; the error names the file and what is wrong with it.
+Result<IngredientFile> ReadIngredientFile(FileSystem& files, const std::string& path);
+Result<IngredientLibrary> ReadIngredientLibrary(FileSystem& files, const std::string& path);
+// Writes the whole file to a temporary name and renames it into place. The library is checked first
+// (the same rules as reading), so a file written can always be read back.
+bool WriteIngredientFile(FileSystem& files, const std::string& path, const IngredientFile& file,
+                         std::string* error);
+
+// The rules a library must meet (as on reading); empty when it meets them, else the first fault.
+std::string CheckIngredientLibrary(const IngredientLibrary& library);
+
+}  // namespace ruvezuv
