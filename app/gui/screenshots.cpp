@@ -19,14 +19,14 @@
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
 #include "ui/app_paths.h"
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
 #include "ui/growth_chart_window.h"
 #include "ui/history_window.h"
 #include "ui/modal_script.h"
 #include "ui/program_icon.h"
-#include "ui/trial_window.h"
+#include "ui/trial_evaluation_window.h"
 #if RUVEZUV_HAVE_MDB
 #include "platform/mdb/mdb_database.h"
 #endif
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     answers.acceptUnexpected = true;
     DesktopSession session(std::move(options));
     session.start();
-    AstartWindow* w = session.mainWindow();
+    MainWindowView* w = session.mainWindow();
     settle();
 
     // A Location loaded and calculated three times (a heavier target each time) for the history.
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     // The trial window after an analysis of two ingredients of the programme.
     w->Command3->click();
     settle();
-    if (TrialWindow* t = session.trialWindow()) {
+    if (TrialEvaluationWindow* t = session.trialWindow()) {
         TrialContext& ctx = session.trialContext();
         TrialForm& f = ctx.form;
         const double age = QString::fromStdString(session.main().form.TextAge.text).toDouble();

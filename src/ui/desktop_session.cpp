@@ -11,10 +11,10 @@
 #include "mainwin/startup.h"
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 #include "ui/growth_chart_window.h"
 #include "ui/history_window.h"
-#include "ui/trial_window.h"
+#include "ui/trial_evaluation_window.h"
 
 namespace ruvezuv::ui {
 
@@ -81,12 +81,12 @@ AboutDialog* DesktopSession::aboutDialog() const {
 GrowthChartWindow* DesktopSession::growthChart() const {
     return chart_.data();
 }
-TrialWindow* DesktopSession::trialWindow() const {
+TrialEvaluationWindow* DesktopSession::trialWindow() const {
     return trial_.data();
 }
 
 void DesktopSession::start() {
-    astart_ = std::make_unique<AstartWindow>(*this, main_->form);
+    astart_ = std::make_unique<MainWindowView>(*this, main_->form);
     run([this] { StartUp(ctx_); });
     astart_->show();
 }
@@ -234,7 +234,7 @@ void DesktopSession::openRegistered(const std::string& name) {
 
 void DesktopSession::openTrialWindow() {
     if (!trial_)
-        trial_ = new TrialWindow(*this, trialCtx_);
+        trial_ = new TrialEvaluationWindow(*this, trialCtx_);
     // Closing the window unloads it: the next opening takes the main window's diets again and starts
     // on the first tab, whichever tab it was closed on.
     if (!trial_->isVisible()) {

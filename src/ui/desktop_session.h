@@ -19,10 +19,10 @@ class QWidget;
 namespace ruvezuv::ui {
 
 class AboutDialog;
-class AstartWindow;
+class MainWindowView;
 class GrowthChartWindow;
 class HistoryWindow;
-class TrialWindow;
+class TrialEvaluationWindow;
 
 struct SessionOptions {
     std::string dataFolder;     // the Location files; ends in "/"
@@ -53,11 +53,11 @@ public:
     AppContext& context() { return ctx_; }
     ModelState& model() { return *model_; }
     MainWindow& main() { return *main_; }
-    AstartWindow* mainWindow() const { return astart_.get(); }
+    MainWindowView* mainWindow() const { return astart_.get(); }
     HistoryWindow* historyWindow() const;
     AboutDialog* aboutDialog() const;
     GrowthChartWindow* growthChart() const;
-    TrialWindow* trialWindow() const;
+    TrialEvaluationWindow* trialWindow() const;
     QtDialogs& dialogs() { return dialogs_; }
     CalibrationState& calibration() { return calibration_; }
     TrialContext& trialContext() { return trialCtx_; }
@@ -114,11 +114,11 @@ private:
     TrialForm trialForm_;
     TrialContext trialCtx_;
 
-    std::unique_ptr<AstartWindow> astart_;
+    std::unique_ptr<MainWindowView> astart_;
     QPointer<HistoryWindow> history_;
     QPointer<AboutDialog> about_;
     QPointer<GrowthChartWindow> chart_;
-    QPointer<TrialWindow> trial_;
+    QPointer<TrialEvaluationWindow> trial_;
     std::map<std::string, WindowFactory> factories_;
     std::map<std::string, QPointer<QWidget>> registered_;
 

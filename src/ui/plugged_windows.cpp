@@ -1,8 +1,8 @@
 // The windows that other parts of the program add to the desktop program register here: each gets a
 // factory that makes the window once; the main window's logic opens them through WindowOpener.
 #include "ui/desktop_session.h"
-#include "ui/frm_cloud.h"
-#include "ui/frm_enzyme1.h"
+#include "ui/feed_import_window.h"
+#include "ui/enzyme_window.h"
 
 namespace ruvezuv::ui {
 

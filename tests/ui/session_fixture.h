@@ -8,7 +8,7 @@
 #include "qt_app.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
 #include "ui/modal_script.h"
@@ -93,7 +93,7 @@ protected:
     TempDir dir;
     ui::ModalScript answers;
     std::unique_ptr<ui::DesktopSession> session;
-    ui::AstartWindow* w = nullptr;
+    ui::MainWindowView* w = nullptr;
     bool growDataMissing = false;
 };
 

@@ -18,7 +18,7 @@
 #include "session_fixture.h"
 #include "ui/about_dialog.h"
 #include "ui/history_window.h"
-#include "ui/trial_window.h"
+#include "ui/trial_evaluation_window.h"
 
 namespace ruvezuv::ui {
 namespace {
@@ -263,7 +263,7 @@ TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
     const double age = w->TextAge->text().toDouble();
     const double fcr = w->TextQVL->text().toDouble();
     w->Command3->click();
-    TrialWindow* t = session->trialWindow();
+    TrialEvaluationWindow* t = session->trialWindow();
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
     EXPECT_EQ(t->windowTitle(), "Enzyme/Ingredient/Process Evaluation");
@@ -373,7 +373,7 @@ TEST_F(SessionFixture, TrialWindowDoseHelpAndGridSearchWorkThroughTheWindow) {
     selectLocation("Riverbend");
     w->Command1->click();
     w->Command3->click();
-    TrialWindow* t = session->trialWindow();
+    TrialEvaluationWindow* t = session->trialWindow();
     ASSERT_NE(t, nullptr);
     TrialForm& f = session->trialContext().form;
     type(t->TestFlockWt, w->TextWt->text());
@@ -596,7 +596,7 @@ TEST_F(SessionFixture, TheTrialWindowShowsItsTabsLabelsButtonsToolTipsAndMenu) {
     selectLocation("Riverbend");
     w->Command1->click();
     w->Command3->click();
-    TrialWindow* t = session->trialWindow();
+    TrialEvaluationWindow* t = session->trialWindow();
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
     QStringList tabs;
@@ -693,7 +693,7 @@ TEST_F(SessionFixture, TheTrialWindowOpensOnItsFirstTabAgainAfterItWasClosed) {
     selectLocation("Riverbend");
     w->Command1->click();
     w->Command3->click();
-    TrialWindow* t = session->trialWindow();
+    TrialEvaluationWindow* t = session->trialWindow();
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
     EXPECT_EQ(t->SSTab1->currentIndex(), 0);

@@ -16,10 +16,10 @@
 #include "platform/mdb/mdb_database.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 #include "ui/desktop_session.h"
-#include "ui/frm_cloud.h"
-#include "ui/frm_enzyme1.h"
+#include "ui/feed_import_window.h"
+#include "ui/enzyme_window.h"
 #include "ui/modal_script.h"
 
 namespace ruvezuv::ui {
@@ -75,13 +75,13 @@ protected:
     }
 
     // "Import Data" answered Yes: the feed-database window.
-    FrmCloudWindow* openImport() {
+    FeedImportWindow* openImport() {
         answers.yes();
         QTest::mouseClick(w->CommandImport, Qt::LeftButton);
-        FrmCloudWindow* cloud = nullptr;
+        FeedImportWindow* cloud = nullptr;
         waitFor([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* found = qobject_cast<FrmCloudWindow*>(top))
+                if (auto* found = qobject_cast<FeedImportWindow*>(top))
                     cloud = found;
             }
             return cloud && cloud->isVisible();
@@ -90,7 +90,7 @@ protected:
     }
 
     // "Open Database" on the demo formulation database, accepted.
-    void openDemoDatabase(FrmCloudWindow* cloud) {
+    void openDemoDatabase(FeedImportWindow* cloud) {
         answers.file(QString::fromStdString(dir.folder() + "RuvezuvGrowthInterface.mdb"));
         answers.yes();
         QTest::mouseClick(cloud->Command2, Qt::LeftButton);
@@ -100,7 +100,7 @@ protected:
     test::TempDir dir;
     ModalScript answers;
     std::unique_ptr<DesktopSession> session;
-    AstartWindow* w = nullptr;
+    MainWindowView* w = nullptr;
 };
 
 QPoint cellCentre(QTableView* view, int tableRow, int tableCol, int rowOffset, int colOffset) {
@@ -127,7 +127,7 @@ void dropText(MatchTargetView* view, int tableRow, int tableCol, const QString& 
 }
 
 TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonOnASelectedRow) {
-    FrmCloudWindow* cloud = openImport();
+    FeedImportWindow* cloud = openImport();
     ASSERT_NE(cloud, nullptr);
     openDemoDatabase(cloud);
     NutrientListView* list = cloud->Grid1;
@@ -189,7 +189,7 @@ TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonO
 }
 
 TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTheMainWindow) {
-    FrmCloudWindow* cloud = openImport();
+    FeedImportWindow* cloud = openImport();
     ASSERT_NE(cloud, nullptr);
     openDemoDatabase(cloud);
     NutrientListView* list = cloud->Grid1;
@@ -263,10 +263,10 @@ TEST_F(ImportWindowFixture, AddAnEnzymeOpensTheSetUpAndRecalculateChangesTheDiet
     const double energyBefore = LeadingNumber(session->main().form.GridCurrFeed.text(4, 1));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
 
-    FrmEnzyme1Window* enzyme = nullptr;
+    EnzymeWindow* enzyme = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if ((enzyme = qobject_cast<FrmEnzyme1Window*>(top)) && enzyme->isVisible())
+            if ((enzyme = qobject_cast<EnzymeWindow*>(top)) && enzyme->isVisible())
                 return true;
         return false;
     }));

@@ -1,4 +1,4 @@
-#include "ui/trial_window.h"
+#include "ui/trial_evaluation_window.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,7 +37,7 @@ QLabel* wrappedLabel(QWidget* parent) {
 
 }  // namespace
 
-TrialWindow::TrialWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent)
+TrialEvaluationWindow::TrialEvaluationWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), ctx_(ctx) {
     setObjectName("FrmTrial");
     SSTab1 = new QTabWidget(this);
@@ -59,7 +59,7 @@ TrialWindow::TrialWindow(DesktopSession& session, TrialContext& ctx, QWidget* pa
     resize(std::max(twipsToPixels(ctx_.form.widthTwips > 0 ? ctx_.form.widthTwips : 11300, this), 760), 600);
 }
 
-QWidget* TrialWindow::buildInputTab() {
+QWidget* TrialEvaluationWindow::buildInputTab() {
     auto* page = new QWidget;
     Label4 = wrappedLabel(page);
     Label4->setObjectName("Label4");
@@ -127,7 +127,7 @@ QWidget* TrialWindow::buildInputTab() {
     return page;
 }
 
-QWidget* TrialWindow::buildOutcomeTab() {
+QWidget* TrialEvaluationWindow::buildOutcomeTab() {
     auto* page = new QWidget;
     Label5 = new QLabel(page);
     Label5->setObjectName("Label5");
@@ -142,7 +142,7 @@ QWidget* TrialWindow::buildOutcomeTab() {
     return page;
 }
 
-QWidget* TrialWindow::buildResultTab() {
+QWidget* TrialEvaluationWindow::buildResultTab() {
     auto* page = new QWidget;
     GridResult = new GridView(ctx_.form.GridResult, page);
     GridResult->setObjectName("GridResult");
@@ -179,7 +179,7 @@ QWidget* TrialWindow::buildResultTab() {
     return page;
 }
 
-void TrialWindow::buildPopup() {
+void TrialEvaluationWindow::buildPopup() {
     Popup = new QMenu(this);
     Popup->setObjectName("Popup");
     const MenuItem* items[4] = {&ctx_.form.Copyhot, &ctx_.form.Copyall, &ctx_.form.clear, &ctx_.form.apaste};
@@ -192,11 +192,11 @@ void TrialWindow::buildPopup() {
         view->setPopupMenu(Popup);
 }
 
-void TrialWindow::connectGrid(GridView* view, TableModel& table) {
+void TrialEvaluationWindow::connectGrid(GridView* view, TableModel& table) {
     view->onPressed = [this, &table] { ctx_.app.state().ActiveGrid = &table; };
 }
 
-void TrialWindow::popupCommand(int index) {
+void TrialEvaluationWindow::popupCommand(int index) {
     session_.run([this, index] {
         TableModel* grid = ctx_.app.state().ActiveGrid;
         if (!grid)
@@ -221,7 +221,7 @@ void TrialWindow::popupCommand(int index) {
     });
 }
 
-bool TrialWindow::ingredientKey(QKeyEvent* event) {
+bool TrialEvaluationWindow::ingredientKey(QKeyEvent* event) {
     // The ingredient table takes C, A, P or V and X as clipboard commands whatever the modifiers.
     TableModel& grid = ctx_.form.GridIngreds;
     Clipboard& clipboard = ctx_.app.clipboard;
@@ -244,7 +244,7 @@ bool TrialWindow::ingredientKey(QKeyEvent* event) {
     }
 }
 
-bool TrialWindow::eventFilter(QObject* watched, QEvent* event) {
+bool TrialEvaluationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Text2)
             session_.run([this] { NameBoxClicked(ctx_.form); });
@@ -256,7 +256,7 @@ bool TrialWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TrialWindow::pullForm() {
+void TrialEvaluationWindow::pullForm() {
     TrialForm& f = ctx_.form;
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));

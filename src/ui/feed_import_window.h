@@ -70,12 +70,13 @@ private:
     FeedImportContext& ctx_;
 };
 
-// frmCloud, the feed-database window: a view of FrmCloud.
-class FrmCloudWindow : public QWidget {
+// Form frmCloud.
+// The feed-database window: a view of FrmCloud.
+class FeedImportWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmCloudWindow(DesktopSession& session, QWidget* parent = nullptr);
-    ~FrmCloudWindow() override;
+    explicit FeedImportWindow(DesktopSession& session, QWidget* parent = nullptr);
+    ~FeedImportWindow() override;
 
     void pullForm();
     FrmCloud& model() { return cloud_; }

@@ -14,13 +14,14 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridView;
 
-// FrmEnzyme1, the enzyme set-up window: a view of FrmEnzyme1. Every opening loads it when it is not
+// Form FrmEnzyme1.
+// The enzyme set-up window: a view of FrmEnzyme1. Every opening loads it when it is not
 // loaded (the first one, and the first after "Cancel").
-class FrmEnzyme1Window : public QWidget {
+class EnzymeWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmEnzyme1Window(DesktopSession& session, QWidget* parent = nullptr);
-    ~FrmEnzyme1Window() override;
+    explicit EnzymeWindow(DesktopSession& session, QWidget* parent = nullptr);
+    ~EnzymeWindow() override;
 
     void pullForm();
     FrmEnzyme1& model() { return enzyme_; }

@@ -16,12 +16,13 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridView;
 
-// FrmTrial, the trial evaluation window: a view of the TrialForm. Its three tables share one pop-up
+// Form FrmTrial.
+// The trial evaluation window: a view of the TrialForm. Its three tables share one pop-up
 // menu that acts on the table pressed last.
-class TrialWindow : public QWidget {
+class TrialEvaluationWindow : public QWidget {
     Q_OBJECT
 public:
-    TrialWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent = nullptr);
+    TrialEvaluationWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent = nullptr);
 
     void pullForm();
 

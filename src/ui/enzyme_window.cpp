@@ -1,4 +1,4 @@
-#include "ui/frm_enzyme1.h"
+#include "ui/enzyme_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 
 namespace ruvezuv::ui {
 
-FrmEnzyme1Window::FrmEnzyme1Window(DesktopSession& session, QWidget* parent)
+EnzymeWindow::EnzymeWindow(DesktopSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window),
       session_(session),
       ctx_{session.context(), session.trialContext().trial, enzyme_} {
@@ -102,18 +102,18 @@ FrmEnzyme1Window::FrmEnzyme1Window(DesktopSession& session, QWidget* parent)
     resize(std::max(twipsToPixels(12500, this), 820), 440);
 }
 
-FrmEnzyme1Window::~FrmEnzyme1Window() {
+EnzymeWindow::~EnzymeWindow() {
     // The table view reads the form model until it is gone, and the model goes before QWidget's
     // destructor would delete it.
     delete GridSelect;
 }
 
-void FrmEnzyme1Window::act(const std::function<void()>& handler) {
+void EnzymeWindow::act(const std::function<void()>& handler) {
     session_.run(handler);
     pullForm();
 }
 
-void FrmEnzyme1Window::pullForm() {
+void EnzymeWindow::pullForm() {
     FrmEnzyme1Form& f = enzyme_.form;
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));
@@ -153,14 +153,14 @@ void FrmEnzyme1Window::pullForm() {
         hide();
 }
 
-void FrmEnzyme1Window::showEvent(QShowEvent* event) {
+void EnzymeWindow::showEvent(QShowEvent* event) {
     // Shown by "Add an Enzyme" inside the main window's handler: the loading belongs to it.
     OpenEnzymeWindow(ctx_);
     pullForm();
     QWidget::showEvent(event);
 }
 
-void FrmEnzyme1Window::closeEvent(QCloseEvent* event) {
+void EnzymeWindow::closeEvent(QCloseEvent* event) {
     // Closing with the title bar hides the window as "Recalculate Diets" does; it keeps its choices.
     enzyme_.form.visible = false;
     QWidget::closeEvent(event);
@@ -168,7 +168,7 @@ void FrmEnzyme1Window::closeEvent(QCloseEvent* event) {
 
 void registerFrmEnzyme1(DesktopSession& session) {
     session.registerWindow("FrmEnzyme1",
-                           [](DesktopSession& s) -> QWidget* { return new FrmEnzyme1Window(s); });
+                           [](DesktopSession& s) -> QWidget* { return new EnzymeWindow(s); });
 }
 
 }  // namespace ruvezuv::ui

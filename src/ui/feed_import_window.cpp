@@ -1,4 +1,4 @@
-#include "ui/frm_cloud.h"
+#include "ui/feed_import_window.h"
 
 #include <QCloseEvent>
 #include <QDrag>
@@ -214,11 +214,11 @@ void MatchTargetView::dropEvent(QDropEvent* event) {
     else
         event->ignore();
     refresh();
-    if (auto* window = qobject_cast<FrmCloudWindow*>(this->window()))
+    if (auto* window = qobject_cast<FeedImportWindow*>(this->window()))
         window->pullForm();
 }
 
-FrmCloudWindow::FrmCloudWindow(DesktopSession& session, QWidget* parent)
+FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), ctx_{session.context(), cloud_} {
     setObjectName("frmCloud");
     LoadFrmCloud(ctx_);
@@ -303,19 +303,19 @@ FrmCloudWindow::FrmCloudWindow(DesktopSession& session, QWidget* parent)
     resize(std::max(twipsToPixels(12000, this), 800), 640);
 }
 
-FrmCloudWindow::~FrmCloudWindow() {
+FeedImportWindow::~FeedImportWindow() {
     // The table views read the form model until they are gone, and the model goes before QWidget's
     // destructor would delete them.
     delete Grid1;
     delete GridTarget;
 }
 
-void FrmCloudWindow::act(const std::function<void()>& handler) {
+void FeedImportWindow::act(const std::function<void()>& handler) {
     session_.run(handler);
     pullForm();
 }
 
-void FrmCloudWindow::pullForm() {
+void FeedImportWindow::pullForm() {
     FrmCloudForm& f = cloud_.form;
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));
@@ -338,20 +338,20 @@ void FrmCloudWindow::pullForm() {
         hide();
 }
 
-void FrmCloudWindow::showEvent(QShowEvent* event) {
+void FeedImportWindow::showEvent(QShowEvent* event) {
     cloud_.form.visible = true;
     pullForm();
     QWidget::showEvent(event);
 }
 
-void FrmCloudWindow::closeEvent(QCloseEvent* event) {
+void FeedImportWindow::closeEvent(QCloseEvent* event) {
     // Closing hides the window; its tables stay for the next opening.
     cloud_.form.visible = false;
     QWidget::closeEvent(event);
 }
 
 void registerFrmCloud(DesktopSession& session) {
-    session.registerWindow("frmCloud", [](DesktopSession& s) -> QWidget* { return new FrmCloudWindow(s); });
+    session.registerWindow("frmCloud", [](DesktopSession& s) -> QWidget* { return new FeedImportWindow(s); });
 }
 
 }  // namespace ruvezuv::ui

@@ -1,4 +1,4 @@
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +50,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-AstartWindow::AstartWindow(DesktopSession& session, AstartForm& form)
+MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     : QMainWindow(nullptr), session_(session), form_(form) {
     setObjectName("Astart");
     auto* central = new QWidget(this);
@@ -78,7 +78,7 @@ AstartWindow::AstartWindow(DesktopSession& session, AstartForm& form)
     resize(twipsToPixels(form_.widthTwips, this), sizeHint().height());
 }
 
-QWidget* AstartWindow::buildFlockBox() {
+QWidget* MainWindowView::buildFlockBox() {
     auto* box = new QGroupBox(tr("Location and flock"), this);
     auto* form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -103,7 +103,7 @@ QWidget* AstartWindow::buildFlockBox() {
     return box;
 }
 
-QWidget* AstartWindow::buildChoicesBox() {
+QWidget* MainWindowView::buildChoicesBox() {
     auto* box = new QGroupBox(tr("Units and breeds"), this);
     auto* layout = new QFormLayout(box);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -125,7 +125,7 @@ QWidget* AstartWindow::buildChoicesBox() {
     return box;
 }
 
-QWidget* AstartWindow::buildCommandsBox() {
+QWidget* MainWindowView::buildCommandsBox() {
     auto* box = new QGroupBox(tr("Commands"), this);
     auto* layout = new QVBoxLayout(box);
     Command1 = makeButton(box, "Command1");
@@ -152,7 +152,7 @@ QWidget* AstartWindow::buildCommandsBox() {
     return box;
 }
 
-QWidget* AstartWindow::buildRulesBox() {
+QWidget* MainWindowView::buildRulesBox() {
     auto* box = new QGroupBox(tr("Ratio rules for diet edits"), this);
     auto* layout = new QVBoxLayout(box);
     Check1 = new QCheckBox(box);
@@ -167,7 +167,7 @@ QWidget* AstartWindow::buildRulesBox() {
     return box;
 }
 
-void AstartWindow::buildDietTable() {
+void MainWindowView::buildDietTable() {
     GridCurrFeed = new GridView(form_.GridCurrFeed, this);
     GridCurrFeed->setObjectName("GridCurrFeed");
     // A Location's diet file does not name its diets: until a name is typed or read, the columns say
@@ -182,7 +182,7 @@ void AstartWindow::buildDietTable() {
     GridCurrFeed->setPopupMenu(Popup1);
 }
 
-void AstartWindow::buildMenus() {
+void MainWindowView::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* save = file->addAction(tr("Save Grid as tab separated Text (*.txt)"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -202,14 +202,14 @@ void AstartWindow::buildMenus() {
     connect(help->addAction(tr("More Information")), &QAction::triggered, this, [this] { Option1->click(); });
 }
 
-void AstartWindow::pullLabels() {
+void MainWindowView::pullLabels() {
     const Label* models[8] = {&form_.LabelLocation, &form_.LabelWt,    &form_.LabelSex,  &form_.LabelQVL,
                               &form_.LabelAge,      &form_.LabelDiets, &form_.LabelCost, &form_.LabelCarcass};
     for (int i = 0; i < 8; ++i)
         pull(labels_[i], *models[i]);
 }
 
-void AstartWindow::pullStatus() {
+void MainWindowView::pullStatus() {
     QString text = QString::fromStdString(form_.statusText);
     const long evaluations = session_.evaluationsNow();
     // The logic's own status line names the evaluations when it has one.
@@ -219,7 +219,7 @@ void AstartWindow::pullStatus() {
         status_->setText(text);
 }
 
-void AstartWindow::pullForm() {
+void MainWindowView::pullForm() {
     if (windowTitle() != QString::fromStdString(form_.caption))
         setWindowTitle(QString::fromStdString(form_.caption));
     pullLabels();
@@ -268,7 +268,7 @@ void AstartWindow::pullForm() {
     pullStatus();
 }
 
-void AstartWindow::closeEvent(QCloseEvent* event) {
+void MainWindowView::closeEvent(QCloseEvent* event) {
     if (session_.busy()) {
         event->ignore();
         return;
@@ -280,13 +280,13 @@ void AstartWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void AstartWindow::resizeEvent(QResizeEvent* event) {
+void MainWindowView::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (!session_.busy())
         session_.run([this] { MainWindowResized(session_.context()); });
 }
 
-bool AstartWindow::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == Location || watched == Location->lineEdit())) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move to another control of this window counts as leaving the box; opening its own

@@ -16,13 +16,14 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridView;
 
-// The main window Astart: a view of the AstartForm. Every user action writes the widget's state into
+// Form Astart.
+// The main window: a view of the AstartForm. Every user action writes the widget's state into
 // the form and runs the one handler of that action through the session; afterwards (and at every
 // repaint request of a long command) `pullForm` shows the form again.
-class AstartWindow : public QMainWindow {
+class MainWindowView : public QMainWindow {
     Q_OBJECT
 public:
-    AstartWindow(DesktopSession& session, AstartForm& form);
+    MainWindowView(DesktopSession& session, AstartForm& form);
 
     void pullForm();
 

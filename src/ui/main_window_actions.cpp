@@ -12,7 +12,7 @@
 #include "mainwin/diet_edit.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
-#include "ui/astart_window.h"
+#include "ui/main_window.h"
 #include "ui/control_binding.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
@@ -28,7 +28,7 @@ void bindText(QLineEdit* edit, TextBox& box) {
 
 }  // namespace
 
-void AstartWindow::connectChoices() {
+void MainWindowView::connectChoices() {
     connect(Location, &QComboBox::activated, this, [this](int index) {
         session_.run([this, index] {
             form_.Location.select(index);
@@ -91,7 +91,7 @@ void AstartWindow::connectChoices() {
     bindRule(Check3, form_.Check3, RatioRule::Energy);
 }
 
-void AstartWindow::connectCommands() {
+void MainWindowView::connectCommands() {
     const auto bindButton = [this](QPushButton* button, std::function<void(AppContext&)> handler) {
         connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] {
             session_.run([this, &handler] { handler(session_.context()); });
@@ -120,7 +120,7 @@ void AstartWindow::connectCommands() {
     });
 }
 
-void AstartWindow::connectDietTable() {
+void MainWindowView::connectDietTable() {
     GridCurrFeed->onPressed = [this] { DietGridMousePressed(session_.context()); };
     GridCurrFeed->onCellEdited = [this](int row, int col) {
         session_.run([this, row, col] { DietCellEdited(session_.context(), row, col); });
