@@ -8,8 +8,8 @@
 
 namespace ruvezuv {
 
-// Settings that replace the fixed Windows paths of the original design. Defaults are set by the
-// front end (see README, "Settings").
+// Folders and files that differ from one installation to the next. Defaults are set by the front end
+// (see README, "Settings").
 struct Settings {
     // The formulation system's folder, used by "ReRead Diet Input" (a folder ending in "/").
     std::string formulationFolder;
@@ -21,7 +21,8 @@ struct Settings {
 // holds column c of the record (slot 0, column 0, is not read); a null is held as "0".
 using TextTable = std::vector<std::vector<std::string>>;
 
-// The window-level state of Astart besides its controls: what Parts of the program share through it.
+// The window-level state of Astart besides its controls: the data folder, the Location last read and
+// what the Location readers, the import and the commands hand on to each other.
 struct MainWindowState {
     std::string DataFolder;     // ends in "/"
     std::string ProgramFolder;  // ends in "/"

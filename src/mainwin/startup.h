@@ -5,8 +5,8 @@
 
 namespace ruvezuv {
 
-// Start-up of the main window. The front end has set ProgramFolder and DataFolder (the data folder
-// replaces "the program's own folder"); the remaining steps run in the described order.
+// Start-up of the main window. The front end has set ProgramFolder and DataFolder; start-up fills the
+// tables, reads the database tables and lists the Locations, each step needing the ones before it.
 void StartUp(AppContext& ctx);
 
 // Row headings of the diet table (RowHeadings and column 0 of GridCurrFeed).
@@ -28,7 +28,7 @@ double FeedCostPerBird(const ModelState& m);
 // The diet count a diet-count entry names ("   3" gives 3, "Diet No." 0), at most the five diet columns.
 Int16 DietCountOfText(const std::string& text);
 
-// A choice box was picked or typed in: stores its value as described for each box.
+// A choice box was picked or typed in: stores the box's value in the model or window state it sets.
 enum class ChoiceBox { AAs, Diets, Energy, FeedCost, Males, Females, Wts, Sex };
 void ChoiceChanged(AppContext& ctx, ChoiceBox box);
 

@@ -251,6 +251,7 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
         if (nudge != 1.0) {
             repeat = repeat + 1;
         }
+        // The counter belongs to the run (see RunSimulation), so the limit below is reached once per run.
         iterationCounter = static_cast<Int16>(iterationCounter + 1);
         G = G + nudge;
         if (G < 0.1) {

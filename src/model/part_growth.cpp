@@ -97,6 +97,8 @@ void growFemaleParts(ModelState& m, int d, double f, double h, double a0, double
             }
             increment = gain / 100 * v * mu;
         } else if (d == 1) {
+            // The same value as the first branch with mu = 1, but in another order of operations, which
+            // gives other bits; the fat parts' day-1 weights depend on it, so the two stay apart.
             increment = v / 100 * gain;
         } else {
             const double c = surplus <= 0 ? 0 : fatCoefficient(p);

@@ -7,7 +7,7 @@ namespace ruvezuv {
 // Location, and the baseline tables.
 void BuildPartTables(ModelState& m);
 
-// Steps 5 to 7 of BuildPartTables alone (the baseline share and weight tables from PartCurve).
+// The last part of BuildPartTables alone: the baseline share and weight tables from PartCurve.
 void BuildBaselineTables(ModelState& m);
 
 }  // namespace ruvezuv

@@ -192,6 +192,8 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
         }
     }
 
+    // Once per run, not per day: after ten refinements in the whole run every later day takes a single
+    // refinement. Runs are calibrated and compared with that behaviour, so it is kept.
     Int16 iterationCounter = 0;
     Int16 g = 1;
     loadDiet(m, g);
@@ -236,6 +238,8 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
         }
         SimulateDay(m, messages, day, g, iterationCounter);
         if (m.RunFailed == kTrue) {
+            // A second report of the day SimulateDay already reported: kept, since the messages of a
+            // failed run (two lines) are part of what recorded runs are compared with.
             messages.showMessage(" Age of error " + std::to_string(day));
             return;
         }

@@ -416,7 +416,7 @@ TEST(QuasiNewtonCycle, WholeCycleIsReproducedToTheLastBit) {
     // f = e1² + 0.5·e2² + 0.002·(e1·e2)² / 100 + e3⁴ / 1000 + 2·e4² + 0.3·e1·e4 + 0.0001·e5², started at 100
     // in the calibration box. The first step clamps the feed-efficiency parameter, later line searches
     // reject steps, and every iteration updates the factors. Expected values from a python3 script that
-    // does the cycle's steps one by one in the written order on IEEE doubles: clamp, reset the factors,
+    // does the cycle's steps one by one in the minimiser's order on IEEE doubles: clamp, reset the factors,
     // clamp; evaluate; forward gradient (h = |x| / 1000, at least 0.000001); then per iteration the
     // forward and backward solve over the packed rows, the projection, the backtracking search with
     // quartered steps, the convergence test against 1E-7 / 100000 / 100, and the two rank-one updates

@@ -152,8 +152,8 @@ TEST(BuildReferenceCurve, ScalesTheGainsToTheFlockWeightAtTheFlockAge) {
     }
 }
 
-TEST(BuildReferenceCurve, TargetsFollowTheWrittenOrderOfOperationsExactly) {
-    // The steps re-done from the unscaled run still in BodyWeight, in the written order: R at the flock
+TEST(BuildReferenceCurve, TargetsEqualTheStepsRedoneOneByOne) {
+    // The steps re-done from the unscaled run still in BodyWeight, one by one in this order: R at the flock
     // age, ratio = flock weight / R, gains scaled and summed from day 0, C and m = typed weight / C of the
     // flock sex, targets C · m (a male flock's female target 2 · mixed − male), then the feed:gain split.
     for (const Sex flock : {kMixed, kMales, kFemales}) {
@@ -281,7 +281,7 @@ TEST(EvaluateObjective, TermsOfWeightCurveAndFeedToGain) {
     }
 }
 
-TEST(EvaluateObjective, ValueFollowsTheWrittenOrderOfOperationsExactly) {
+TEST(EvaluateObjective, ValueEqualsTheStepsRedoneOneByOne) {
     // D summed day by day, C summed to the rounded day r, WeightAtAge from r, C · 1000 / WeightAtAge,
     // then ((W − T) / 100)² · 1000 + D · 1000 + (FG − G)² · 500,000 added left to right.
     for (const double age : {35.5, 38.2}) {

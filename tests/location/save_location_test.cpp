@@ -24,7 +24,7 @@ protected:
     test::LocationHarness h;
 };
 
-TEST_F(SaveLocationTest, SavesAllFourFilesWithTheDescribedPrompts) {
+TEST_F(SaveLocationTest, SavesAllFourFilesAfterAskingForEachPath) {
     h.dir.write("Farm.stg", "old");
     h.state().DataFolder = "/somewhere/else/";
     h.dialogs.queueSave(chosen("Farm.clb"));
