@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "mainwin/startup.h"
+#include "mainwin/unit_change.h"
 #include "model/units.h"
 
 namespace ruvezuv {
@@ -28,10 +29,10 @@ void ChoiceChanged(AppContext& ctx, ChoiceBox box) {
             m.DietCount = DietCountOfText(form.ComboDiets.text);
             break;
         case ChoiceBox::Energy:
-            storePosition(form.ComboEnergy, m.EnergyUnit);
+            UnitChosen(ctx, UnitBox::Energy);
             break;
         case ChoiceBox::FeedCost:
-            storePosition(form.ComboFeedCost, m.CostUnit);
+            UnitChosen(ctx, UnitBox::Cost);
             break;
         case ChoiceBox::Males:
             storePosition(form.ComboMales, m.MaleBreed);
@@ -40,8 +41,10 @@ void ChoiceChanged(AppContext& ctx, ChoiceBox box) {
             storePosition(form.ComboFemales, m.FemaleBreed);
             break;
         case ChoiceBox::Wts:
+            UnitChosen(ctx, UnitBox::Weight);
+            break;
         case ChoiceBox::Sex:
-            // Read from the boxes when a run or a calibration starts.
+            // Read from the box when a run or a calibration starts.
             break;
     }
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr int kLastRunDay = 71;
 constexpr int kLastTableDay = 98;
 constexpr double kUnusedAllotment = 100;  // kg per bird: the last diet is never used up
+constexpr double kHighestEnergy = 4500;   // kcal/kg; above it the daily step takes the diet's own energy
 
 std::string numberText(double value) {
     char buf[32];
@@ -136,10 +137,12 @@ void summarise(ModelState& m, int d, double cumulativeFeed) {
 
 }  // namespace
 
+std::string HighEnergyMessage(int diet, int day) {
+    return "Help next day: the energy of diet " + std::to_string(diet) + " is above 4500 kcal/kg from day " +
+           std::to_string(day) + " (check the energy unit)";
+}
+
 void SimulateDay(ModelState& m, MessageSink& messages, Int16& day, Int16& diet, Int16& iterationCounter) {
-    if (m.CurrentDiet[kEnergy] > 4500) {
-        messages.showMessage("Help next day");
-    }
     if (m.RunSex != kFemales) {
         m.SimSex = kMales;
         GrowOneDay(m, day, diet, iterationCounter);
@@ -214,6 +217,7 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
     auto& eaten = m.DietFeedEaten;
     double cumulativeFeed = 0;
     int d = 0;
+    bool energyReported = false;
     for (Int16 day = 1; day <= kLastTableDay; ++day) {
         if (eaten[g] >= allotment[g]) {
             if (m.FeedIntake[x][day - 1] == 0) {
@@ -235,6 +239,11 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
             m.FinalWeightKg = 0;
             m.FinalDay = day;
             return;
+        }
+        // An energy this high holds from day to day; one message per run says where it began.
+        if (m.CurrentDiet[kEnergy] > kHighestEnergy && !energyReported) {
+            energyReported = true;
+            messages.showMessage(HighEnergyMessage(g, day));
         }
         SimulateDay(m, messages, day, g, iterationCounter);
         if (m.RunFailed == kTrue) {

@@ -290,9 +290,13 @@ TEST_F(ChoicesTest, EachBoxStoresItsValue) {
     pick(f.ComboFemales, ChoiceBox::Females, "Hybro G");
     EXPECT_EQ(h.model.FemaleBreed, 9);
 
-    // The weight and sex boxes are read when a run starts, not when picked.
+    // The weight unit is taken at once as well, so the table is read in the unit it is shown in.
     pick(f.ComboWts, ChoiceBox::Wts, "Grams");
-    EXPECT_EQ(h.model.WeightUnit, 1);
+    EXPECT_EQ(h.model.WeightUnit, 2);
+    // The sex box is read when a run starts.
+    h.model.RunSex = 0;
+    pick(f.ComboSex, ChoiceBox::Sex, "Females");
+    EXPECT_EQ(h.model.RunSex, 0);
 }
 
 TEST_F(ChoicesTest, TypedBreedTextMatchingNoEntryKeepsTheBreed) {

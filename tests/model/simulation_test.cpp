@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "model/demo_flock.h"
 #include "recording_sink.h"
@@ -288,15 +290,43 @@ TEST_F(RunTest, AFailureFlagLeftFromBeforeStopsTheNextRun) {
     EXPECT_EQ(m->FinalAge, -5);
 }
 
-TEST_F(RunTest, AnEnergyAbove4500IsReportedEveryDay) {
+// An energy this high holds on every day of its diet (a table typed in kcal read as MJ gives it on all
+// 71 days): one message per run, with the diet and the day it began, and the run goes on.
+TEST_F(RunTest, AnEnergyAbove4500IsReportedOncePerRunWithTheDayItBegan) {
     m->DietNutrients[1][kEnergy] = 4600;
     m->TargetKind = 3;
     m->TargetValue = 5;
     run();
     ASSERT_EQ(m->FinalDay, 5);
-    EXPECT_EQ(sink.texts.size(), 5u);
-    for (const auto& t : sink.texts)
-        EXPECT_EQ(t, "Help next day");
+    EXPECT_EQ(sink.texts, std::vector<std::string>{HighEnergyMessage(1, 1)});
+    EXPECT_EQ(HighEnergyMessage(1, 1),
+              "Help next day: the energy of diet 1 is above 4500 kcal/kg from day 1 (check the energy unit)");
+
+    // A later diet: the day it is first fed. A second run reports again.
+    auto first = another();
+    RunSimulation(*first, sink);
+    ASSERT_EQ(first->RunFailed, 0);
+    sink.texts.clear();
+    auto later = another();
+    const auto lastDiet = static_cast<std::size_t>(later->DietCount);
+    later->DietNutrients[lastDiet][kEnergy] = 4600;
+    RunSimulation(*later, sink);
+    RunSimulation(*later, sink);
+    ASSERT_EQ(sink.texts.size(), 2u);
+    EXPECT_EQ(sink.texts[0], sink.texts[1]);
+    // The change day of the last diet in the run without the high energy: the day after the earlier
+    // diets' allotments were used up.
+    int changeDay = 0;
+    double eaten = 0, allotted = 0;
+    for (std::size_t d = 1; d < lastDiet; ++d)
+        allotted += first->DietFeedWeight[d];
+    for (int day = 1; day <= first->FinalDay && changeDay == 0; ++day) {
+        if (eaten >= allotted)
+            changeDay = day;
+        eaten += first->FeedIntake[static_cast<std::size_t>(first->RunSex)][static_cast<std::size_t>(day)];
+    }
+    ASSERT_GT(changeDay, 1);
+    EXPECT_EQ(sink.texts[0], HighEnergyMessage(static_cast<int>(lastDiet), changeDay));
 }
 
 TEST_F(RunTest, CalciumAndPhosphorusChangeNothing) {

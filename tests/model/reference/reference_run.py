@@ -331,8 +331,6 @@ class Run:
 
     def simulate_day(self, day, g, counter):
         sex = self.fx["sex"]
-        if self.current[1] > 4500:
-            self.messages.append("Help next day")
         if sex != 2:
             counter = self.grow_one_day(1, day, g, counter)
             if self.failed == -1:
@@ -389,6 +387,7 @@ class Run:
         C = 0.0
         d = None
         self.change_days = []
+        energy_reported = False
         for day in range(1, 99):
             if self.eaten[g] >= a[g]:
                 if self.fi[sex][day - 1] == 0:
@@ -400,6 +399,9 @@ class Run:
             if day > 71:
                 self.final_age, self.final_weight, self.final_day = float(day), 0.0, day
                 return
+            if self.current[1] > 4500 and not energy_reported:
+                energy_reported = True
+                self.messages.append("Help next day (diet %d, day %d)" % (g, day))
             counter = self.simulate_day(day, g, counter)
             if self.failed == -1:
                 return

@@ -1,0 +1,131 @@
+#include "mainwin/unit_change.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kFeedCostRow = 2;
+constexpr int kFeedWeightRow = 3;
+constexpr int kEnergyRow = 4;
+constexpr std::size_t kEnergyValue = 1;  // DietValueTable slot of the energy row
+
+// One unit field of the model, its box and its conversion.
+struct UnitField {
+    Int16 ModelState::*unit;
+    ComboBox AstartForm::*box;
+    double (*convert)(const ModelState&, Int16, double);
+};
+
+UnitField fieldOf(UnitBox box) {
+    switch (box) {
+        case UnitBox::Weight:
+            return {&ModelState::WeightUnit, &AstartForm::ComboWts, &ConvertWeight};
+        case UnitBox::Energy:
+            return {&ModelState::EnergyUnit, &AstartForm::ComboEnergy, &ConvertEnergy};
+        case UnitBox::Cost:
+            return {&ModelState::CostUnit, &AstartForm::ComboFeedCost, &ConvertCost};
+    }
+    return {&ModelState::WeightUnit, &AstartForm::ComboWts, &ConvertWeight};
+}
+
+// Converts shown values from the unit the model holds to `to`, then leaves the model in `to`.
+class Converter {
+public:
+    Converter(ModelState& m, const UnitField& field, Int16 to) : m_(m), field_(field), to_(to) {}
+
+    double operator()(double shown) const {
+        Int16& unit = m_.*field_.unit;
+        const Int16 from = unit;
+        const double inModelUnit = field_.convert(m_, 1, shown);
+        unit = to_;
+        const double converted = field_.convert(m_, 2, inModelUnit);
+        unit = from;
+        return converted;
+    }
+
+    // A text holding a number other than 0 is rewritten; an empty cell, a word or a 0 stays as it is.
+    void text(std::string& shown) const {
+        const double value = ParseNumberOf(shown);
+        if (value != 0)
+            shown = ConvertedValueText((*this)(value));
+    }
+
+    void value(double& shown) const {
+        if (shown != 0)
+            shown = (*this)(shown);
+    }
+
+private:
+    ModelState& m_;
+    const UnitField& field_;
+    Int16 to_;
+};
+
+// A unit without a conversion factor (a choice outside the list): values cannot be converted from or
+// into it.
+bool hasFactor(ModelState& m, const UnitField& field, Int16 unit) {
+    Int16& held = m.*field.unit;
+    const Int16 before = held;
+    held = unit;
+    const bool known = field.convert(m, 1, 1) != 0;
+    held = before;
+    return known;
+}
+
+void convertRow(TableModel& grid, int row, const Converter& convert) {
+    const int lastDiet = std::min(grid.cols() - 1, static_cast<int>(kMaxDiets));
+    for (int d = 1; d <= lastDiet; ++d) {
+        std::string text = grid.text(row, d);
+        convert.text(text);
+        if (text != grid.text(row, d))
+            grid.setText(row, d, text);
+    }
+}
+
+void convertShownValues(AppContext& ctx, UnitBox box, const Converter& convert) {
+    AstartForm& form = ctx.form();
+    switch (box) {
+        case UnitBox::Weight:
+            convert.text(form.TextWt.text);
+            convertRow(form.GridCurrFeed, kFeedWeightRow, convert);
+            break;
+        case UnitBox::Energy:
+            convertRow(form.GridCurrFeed, kEnergyRow, convert);
+            // The ratio rules compare a typed energy with these in the shown unit.
+            for (auto& diet : ctx.state().DietValueTable)
+                for (auto& kind : diet)
+                    convert.value(kind[kEnergyValue]);
+            break;
+        case UnitBox::Cost:
+            convertRow(form.GridCurrFeed, kFeedCostRow, convert);
+            break;
+    }
+}
+
+}  // namespace
+
+std::string ConvertedValueText(double value) {
+    char buf[40];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 12);
+    return std::string(buf, result.ptr);
+}
+
+void UnitChosen(AppContext& ctx, UnitBox box) {
+    ModelState& m = ctx.model;
+    const UnitField field = fieldOf(box);
+    const int chosen = (ctx.form().*field.box).listIndex;
+    // Typed text that matches no entry keeps the unit in force.
+    if (chosen < 0 || chosen == m.*field.unit)
+        return;
+    const auto to = static_cast<Int16>(chosen);
+    if (hasFactor(m, field, m.*field.unit) && hasFactor(m, field, to))
+        convertShownValues(ctx, box, Converter(m, field, to));
+    m.*field.unit = to;
+}
+
+}  // namespace ruvezuv
