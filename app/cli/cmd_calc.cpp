@@ -10,7 +10,9 @@
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
+#include "cli/summary_json.h"
 #include "mainwin/startup.h"
+#include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
 namespace {
@@ -77,19 +79,9 @@ nlohmann::json dailyJson(const ModelState& m) {
         {"BodyWeight", std::move(body)}, {"FeedIntake", std::move(feed)}, {"PartWeight", std::move(parts)}};
 }
 
-nlohmann::json resultJson(CliSession& s, const std::string& location) {
+nlohmann::json resultJson(CliSession& s, const std::string& location, const RunSummary& summary) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
-    nlohmann::json summary = {
-        {"FeedToGain", m.FeedToGain},
-        {"FinalAge", m.FinalAge},
-        {"FinalDay", static_cast<int>(m.FinalDay)},
-        {"FinalWeightKg", m.FinalWeightKg},
-        {"FeedCostPerBird", FeedCostPerBird(m)},
-        {"SexFeedToGain", {m.SexFeedToGain[1], m.SexFeedToGain[2]}},
-        {"RunFailed", static_cast<int>(m.RunFailed)},
-        {"RunErrorCode", static_cast<int>(m.RunErrorCode)},
-    };
     nlohmann::json display = {{"TextQVL", form.TextQVL.text},
                               {"TextAge", form.TextAge.text},
                               {"TextCarcass", form.TextCarcass.text},
@@ -104,22 +96,26 @@ nlohmann::json resultJson(CliSession& s, const std::string& location) {
     nlohmann::json history = nlohmann::json::object();
     for (int row = 1; row <= kHistoryRows; ++row)
         history[form.GridSave.text(row, 0)] = form.GridSave.text(row, 1);
-    return {{"location", location},          {"messages", s.messages()},
-            {"summary", std::move(summary)}, {"display", std::move(display)},
-            {"dietTable", std::move(diets)}, {"history", std::move(history)}};
+    return {{"location", location},
+            {"messages", s.messages()},
+            {"summary", SummaryJson(summary)},
+            {"display", std::move(display)},
+            {"dietTable", std::move(diets)},
+            {"history", std::move(history)},
+            {"limiting", LimitingJson(summary)}};
 }
 
-void printText(CliSession& s, const std::string& location, std::ostream& out) {
+void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
     out << "Location: " << location << "\n\n";
     const auto line = [&](const std::string& label, const std::string& value) {
         out << std::left << std::setw(26) << label << value << "\n";
     };
-    line("Flock Feed Conversion", form.TextQVL.text);
-    line("Average Flock Age, Days", form.TextAge.text);
-    line("Cost per Bird", form.TextCost.text);
-    line("Carcass Wts.", form.TextCarcass.text);
+    line("Flock Feed Conversion", FormatSig4(summary.feedToGain));
+    line("Average Flock Age, Days", FormatSig4(summary.finalAge));
+    line("Cost per Bird", FormatSig4(summary.costPerBird));
+    line("Carcass Wts.", " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat));
 
     out << "\nDiet table after the run\n";
     for (int row = 0; row < kDietTableRows; ++row) {
@@ -191,15 +187,16 @@ int runCalc(const CalcOptions& o, Io& io) {
         ChoiceChanged(s.context(), ChoiceBox::Sex);
     }
 
-    const CalcOutcome outcome = CalculateRunOutcome(s.context());
+    const CalcResult run = CalculateRunResult(s.context());
+    const CalcOutcome outcome = run.outcome;
 
     if (o.json) {
-        nlohmann::json result = resultJson(s, o.location);
+        nlohmann::json result = resultJson(s, o.location, run.summary);
         if (!o.dailyCsv.empty())
             result["daily"] = dailyJson(s.model());
         io.out << dumpJson(result) << "\n";
     } else if (ResultsShown(outcome)) {
-        printText(s, o.location, io.out);
+        printText(s, o.location, run.summary, io.out);
     }
     printMessages(s.messages(), io.err);
     const std::string note = outcomeNote(outcome, s.model());

@@ -67,20 +67,18 @@ void findChangeDays(ModelState& m) {
     }
 }
 
-void showResults(AppContext& ctx) {
+void showResults(AppContext& ctx, const RunSummary& summary) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     TableModel& grid = form.GridCurrFeed;
 
     form.TextQVL.toolTip = form.TextQVL.text;
-    form.TextQVL.text = FormatSig4(m.FeedToGain);
+    form.TextQVL.text = FormatSig4(summary.feedToGain);
     form.TextAge.toolTip = form.TextAge.text;
-    form.TextAge.text = FormatSig4(m.FinalAge);
+    form.TextAge.text = FormatSig4(summary.finalAge);
 
-    const int day = CarcassDay(m);
     form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
-    form.TextCarcass.text =
-        " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
+    form.TextCarcass.text = " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat);
 
     const auto resultSex = static_cast<std::size_t>(m.ResultSex);
     for (int d = 1; d <= m.DietCount; ++d) {
@@ -91,48 +89,54 @@ void showResults(AppContext& ctx) {
     }
 
     form.TextCost.toolTip = form.TextCost.text;
-    form.TextCost.text = FormatSig4(FeedCostPerBird(m));
+    form.TextCost.text = FormatSig4(summary.costPerBird);
 }
 
-// Runs the simulation and tells how it ended. The summary fields are written only by a run that
-// gets to its end; FinalDay is watched for that and left as the run left it.
-CalcOutcome simulate(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    const Int16 previousFinalDay = m.FinalDay;
-    constexpr Int16 kNotReached = -1;
-    m.FinalDay = kNotReached;
-    m.RunFailed = 0;
-    RunSimulation(m, ctx.dialogs);
-    const bool reachedEnd = m.FinalDay != kNotReached;
-    if (!reachedEnd)
-        m.FinalDay = previousFinalDay;
-    if (m.RunFailed == kTrue)
-        return CalcOutcome::Failed;
-    if (!reachedEnd)
-        return CalcOutcome::Stopped;
-    if (m.FinalDay > kLastRunDay)
-        return CalcOutcome::OutOfDays;
-    return CalcOutcome::Completed;
+CalcOutcome outcomeOf(RunEnd end) {
+    switch (end) {
+        case RunEnd::Reached:
+            return CalcOutcome::Completed;
+        case RunEnd::Stopped:
+            return CalcOutcome::Stopped;
+        case RunEnd::Failed:
+            return CalcOutcome::Failed;
+        case RunEnd::OutOfDays:
+            break;
+    }
+    return CalcOutcome::OutOfDays;
+}
+
+// The days whose limiting nutrients belong to the run: those it simulated up to its target.
+int limitDaysOf(RunEnd end, const ModelState& m) {
+    if (end == RunEnd::Reached)
+        return m.FinalDay;
+    if (end == RunEnd::OutOfDays)
+        return kLastRunDay;
+    return 0;
+}
+
+CalcResult refused(CalcOutcome outcome, const ModelState& m) {
+    return {outcome, SummariseRun(m, 0)};
 }
 
 }  // namespace
 
-CalcOutcome CalculateRunOutcome(AppContext& ctx) {
+CalcResult CalculateRunResult(AppContext& ctx) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     if (m.GrowthCurve[1][0] == 0)
-        return CalcOutcome::NotLoaded;
+        return refused(CalcOutcome::NotLoaded, m);
 
     m.TargetValue = ConvertWeight(m, 1, ParseNumberOf(form.TextWt.text)) * 1000;
     m.TargetKind = 1;
     if (m.TargetValue == 0) {
         ctx.dialogs.showMessage("Set a Target Value");
-        return CalcOutcome::NoTarget;
+        return refused(CalcOutcome::NoTarget, m);
     }
     DIETIN(ctx);
     if (form.ComboSex.listIndex < 0) {
         ctx.dialogs.showMessage("Sex the Flock Sex");
-        return CalcOutcome::NoSex;
+        return refused(CalcOutcome::NoSex, m);
     }
     m.RunSex = static_cast<Int16>(form.ComboSex.listIndex);
     // The target and the feed weights above were converted with the weight unit in force before.
@@ -148,17 +152,25 @@ CalcOutcome CalculateRunOutcome(AppContext& ctx) {
     if (m.TargetValue <= dayZeroWeight(m)) {
         ctx.dialogs.showMessage("Set a Target Value above the flock's day-0 weight of " +
                                 FormatSig4(ConvertWeight(m, 2, dayZeroWeight(m) / 1000)));
-        return CalcOutcome::TargetNotAboveStart;
+        return refused(CalcOutcome::TargetNotAboveStart, m);
     }
 
-    const CalcOutcome outcome = simulate(ctx);
+    // A run that stops or fails leaves the summary fields as the previous run left them.
+    m.RunFailed = 0;
+    const RunEnd end = RunSimulation(m, ctx.dialogs);
     findChangeDays(m);
-    showResults(ctx);
-    SavetoGrid(ctx);
+    feedgaincalc(m);
+    const RunSummary summary = SummariseRun(m, limitDaysOf(end, m));
+    showResults(ctx, summary);
+    SavetoGrid(ctx, summary);
     UpdateRestict(ctx);
     if (RUVEZUV_ENZYME_EDITION)
         ctx.state().CalcDone = true;
-    return outcome;
+    return {outcomeOf(end), summary};
+}
+
+CalcOutcome CalculateRunOutcome(AppContext& ctx) {
+    return CalculateRunResult(ctx).outcome;
 }
 
 void CalculateRun(AppContext& ctx) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "calc/run_summary.h"
 #include "mainwin/app_context.h"
+#include "model/run_days.h"
 
 namespace ruvezuv {
 
@@ -18,6 +20,14 @@ enum class CalcOutcome {
     OutOfDays,            // the target was not reached by the last day of a run
     Completed,
 };
+// How a Calculate run ended and what it gave. For the refused outcomes the summary is that of the
+// state as it stood (nothing ran).
+struct CalcResult {
+    CalcOutcome outcome = CalcOutcome::NotLoaded;
+    RunSummary summary;
+};
+// CalculateRun, telling how it ended and what it gave.
+CalcResult CalculateRunResult(AppContext& ctx);
 // CalculateRun, telling how it ended.
 CalcOutcome CalculateRunOutcome(AppContext& ctx);
 // True for the outcomes in which the result boxes were written.
@@ -34,8 +44,6 @@ void feedgaincalc(ModelState& m);
 
 // The eleven history values of the run, recorded with RecordRun.
 void SavetoGrid(AppContext& ctx);
-
-// The last day a run can simulate; a run still short of its target after it ends on day 72.
-inline constexpr int kLastRunDay = 71;
+void SavetoGrid(AppContext& ctx, const RunSummary& summary);
 
 }  // namespace ruvezuv

@@ -29,23 +29,25 @@ void feedgaincalc(ModelState& m) {
 }
 
 void SavetoGrid(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    const auto r = static_cast<std::size_t>(HistoryDay(m));
-    feedgaincalc(m);
+    feedgaincalc(ctx.model);
+    SavetoGrid(ctx, SummariseRun(ctx.model, 0));
+}
 
+// The "Feed/Gain", "Age" and "cost/bird" rows hold the texts the result boxes show for the run.
+void SavetoGrid(AppContext& ctx, const RunSummary& s) {
+    AstartForm& form = ctx.form();
     std::array<std::string, 12> v;
     v[1] = form.ComboSex.text;
-    v[2] = NumberText(m.FinalWeightKg);
-    v[3] = form.TextQVL.text;
-    v[4] = form.TextAge.text;
-    v[5] = form.TextCost.text;
-    v[6] = FormatSig4(m.BodyWeight[1][r] / 1000);
-    v[7] = FormatSig4(m.BodyWeight[2][r] / 1000);
-    v[8] = simulated(m, 1) ? FormatSig4(m.SexFeedToGain[1]) : std::string();
-    v[9] = simulated(m, 2) ? FormatSig4(m.SexFeedToGain[2]) : std::string();
-    v[10] = FormatSig4(BreastMeat(m, m.RunSex, static_cast<int>(r)));
-    v[11] = FormatSig4(LegMeat(m, m.RunSex, static_cast<int>(r)));
+    v[2] = NumberText(s.finalWeightKg);
+    v[3] = FormatSig4(s.feedToGain);
+    v[4] = FormatSig4(s.finalAge);
+    v[5] = FormatSig4(s.costPerBird);
+    v[6] = FormatSig4(s.sexes[1].weightKg);
+    v[7] = FormatSig4(s.sexes[2].weightKg);
+    v[8] = s.sexes[1].simulated ? FormatSig4(s.sexes[1].feedToGain) : std::string();
+    v[9] = s.sexes[2].simulated ? FormatSig4(s.sexes[2].feedToGain) : std::string();
+    v[10] = FormatSig4(s.historyBreastMeat);
+    v[11] = FormatSig4(s.historyLegMeat);
     RecordRun(form.GridSave, v);
 }
 

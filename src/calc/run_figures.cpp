@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/calculate_run.h"
+#include "model/run_days.h"
 #include "model/units.h"
 
 namespace ruvezuv {

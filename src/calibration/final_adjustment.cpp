@@ -1,13 +1,13 @@
 #include "calibration/final_adjustment.h"
 
+#include "model/run_days.h"
+
 #include <cmath>
 
 #include "model/simulation.h"
 
 namespace ruvezuv {
 namespace {
-
-constexpr int kLastRunDay = 71;
 
 struct Misfit {
     double dAge = 0;

@@ -4,12 +4,12 @@
 
 #include "model/model_defaults.h"
 #include "model/part_growth.h"
+#include "model/run_days.h"
 
 namespace ruvezuv {
 namespace {
 
 constexpr int kAnchorDay = 70;
-constexpr int kLastTableDay = 98;
 constexpr double kMaxDailyIntake = 6.0;  // kg per bird; above it the step has run away
 
 // Feather fraction of live weight at age t days.
@@ -103,6 +103,20 @@ double proteinPerEnergy(ModelState& m, int d, double G, double costFactor, doubl
     const double En2 = (1 + m.FeedEfficiencyCorrection[s]) * maintenance * m2 + Eg * G;
     const double avail = m.AminoAcidAvailability;
     return (Pg / avail + Fg * 0.85 / avail + m2 * 0.019805 / avail) / En2;
+}
+
+// The lowest of the last pass's ratios (the first of equals), and the protein balance of the day.
+void recordLimits(ModelState& m, int s, int d, int diet, const double (&ratios)[13], double proteinExcess) {
+    int lowest = 1;
+    for (int a = 2; a <= 12; ++a) {
+        if (ratios[a] < ratios[lowest]) {
+            lowest = a;
+        }
+    }
+    m.DayLowestAmino[s][d] = static_cast<Int16>(lowest);
+    m.DayLowestRatio[s][d] = ratios[lowest];
+    m.DayProteinExcess[s][d] = proteinExcess;
+    m.DayDiet[s][d] = static_cast<Int16>(diet);
 }
 
 }  // namespace
@@ -268,6 +282,7 @@ void GrowOneDay(ModelState& m, Int16 day, Int16& diet, Int16& iterationCounter) 
         }
     }
 
+    recordLimits(m, s, d, diet, ratios, Px);
     m.BodyWeight[s][d] = G + W;
     pf[d] = (Pg + Pp) / m.BodyWeight[s][d];
     m.LimitingAminoRatio = ratios[m.LimitingAmino];

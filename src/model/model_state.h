@@ -114,6 +114,15 @@ struct ModelState {
     Int16 RunFailed = 0;
     Int16 RunErrorCode = 0;
 
+    // What held growth back on each simulated day of each sex, for the run's report; written by the
+    // daily growth step and read by nothing in the model. DayLowestAmino is the amino acid (1..12) with
+    // the lowest supply-to-requirement ratio DayLowestRatio; DayProteinExcess is the crude protein of the
+    // diet above what the day's gain needs (negative: short of it); DayDiet the diet fed that day.
+    Arr2<Int16, 3, kDays> DayLowestAmino{};
+    Arr2<double, 3, kDays> DayLowestRatio{};
+    Arr2<double, 3, kDays> DayProteinExcess{};
+    Arr2<Int16, 3, kDays> DayDiet{};
+
     // Step-local state of the daily growth step that outlives a step and a run: the amino acid found
     // limiting on the last step that found one (1..12); 0 at start-up, never reset by a run.
     Int16 LimitingAmino = 0;

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "model/growth_step.h"
+#include "model/run_days.h"
 #include "model/units.h"
 
 namespace ruvezuv {
 namespace {
 
-constexpr int kLastRunDay = 71;
-constexpr int kLastTableDay = 98;
 constexpr double kUnusedAllotment = 100;  // kg per bird: the last diet is never used up
 constexpr double kHighestEnergy = 4500;   // kcal/kg; above it the daily step takes the diet's own energy
 
@@ -171,10 +170,10 @@ void SimulateDay(ModelState& m, MessageSink& messages, Int16& day, Int16& diet, 
     }
 }
 
-void RunSimulation(ModelState& m, MessageSink& messages) {
+RunEnd RunSimulation(ModelState& m, MessageSink& messages) {
     // The sex and the diet count index fixed arrays; a value outside their boxes' lists cannot run.
     if (m.RunSex < kMixed || m.RunSex > kFemales || m.DietCount < 0 || m.DietCount > kMaxDiets) {
-        return;
+        return RunEnd::Stopped;
     }
     m.BodyWeight[1][0] = m.GrowthCurve[1][0];
     m.BodyWeight[2][0] = m.GrowthCurve[2][0];
@@ -202,7 +201,7 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
     loadDiet(m, g);
     if (m.CurrentDiet[kEnergy] < 2300) {
         messages.showMessage("The energy in diet 1 is too low  " + numberText(m.CurrentDiet[kEnergy]));
-        return;
+        return RunEnd::Stopped;
     }
 
     double allotment[kMaxDiets + 2] = {};
@@ -223,7 +222,7 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
             if (m.FeedIntake[x][day - 1] == 0) {
                 m.RunFailed = kTrue;
                 m.RunErrorCode = 14;
-                return;
+                return RunEnd::Failed;
             }
             if (g < m.DietCount) {
                 g = static_cast<Int16>(g + 1);
@@ -231,14 +230,14 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
             loadDiet(m, g);
             if (m.CurrentDiet[kEnergy] < 1) {
                 messages.showMessage("Check energy value of diet #" + std::to_string(g));
-                return;
+                return RunEnd::Stopped;
             }
         }
         if (day > kLastRunDay) {
             m.FinalAge = day;
             m.FinalWeightKg = 0;
             m.FinalDay = day;
-            return;
+            return RunEnd::OutOfDays;
         }
         // An energy this high holds from day to day; one message per run says where it began.
         if (m.CurrentDiet[kEnergy] > kHighestEnergy && !energyReported) {
@@ -250,7 +249,7 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
             // A second report of the day SimulateDay already reported: kept, since the messages of a
             // failed run (two lines) are part of what recorded runs are compared with.
             messages.showMessage(" Age of error " + std::to_string(day));
-            return;
+            return RunEnd::Failed;
         }
         const double intake = m.FeedIntake[x][day];
         cumulativeFeed = cumulativeFeed + intake;
@@ -266,6 +265,7 @@ void RunSimulation(ModelState& m, MessageSink& messages) {
         }
     }
     summarise(m, d, cumulativeFeed);
+    return RunEnd::Reached;
 }
 
 }  // namespace ruvezuv

@@ -6,9 +6,18 @@
 
 namespace ruvezuv {
 
+// How a run ended.
+enum class RunEnd {
+    Reached,    // the target was reached; the run summary is set
+    Stopped,    // a check stopped the run before day 1 or at a diet change (its message was shown)
+    Failed,     // RunFailed = -1; RunErrorCode says why
+    OutOfDays,  // the target was still ahead after the last day a run simulates
+};
+
 // One complete growth run over the model state; messages go to the sink. A diet energy above 4500
-// kcal/kg is reported once per run, naming the diet and the day it began.
-void RunSimulation(ModelState& m, MessageSink& messages);
+// kcal/kg is reported once per run, naming the diet and the day it began. A run touches nothing but
+// the state it is given and the sink, so runs on separate copies may go on in parallel threads.
+RunEnd RunSimulation(ModelState& m, MessageSink& messages);
 // The text of that report.
 std::string HighEnergyMessage(int diet, int day);
 

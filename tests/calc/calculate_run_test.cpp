@@ -383,5 +383,50 @@ TEST(CalculateRun, ZeroFirstAllotmentFailsTheRunWithoutAMessage) {
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
+// The summary carries the figures the boxes show. The ratio of the limiting amino acid is its supply
+// over its requirement: a tenth less of it in every diet gives about a tenth lower ratio.
+TEST(CalculateRunResult, SummaryHoldsTheShownFiguresAndNamesTheAminoAcidThatHoldsGrowthBack) {
+    CalcHarness h;
+    h.load(kMixed, "2.5", threeDiets());
+    const CalcResult run = CalculateRunResult(h.ctx);
+    ASSERT_EQ(run.outcome, CalcOutcome::Completed);
+    const RunSummary& s = run.summary;
+    EXPECT_EQ(h.form().TextQVL.text, sig4(s.feedToGain));
+    EXPECT_EQ(h.form().TextAge.text, sig4(s.finalAge));
+    EXPECT_EQ(s.finalDay, h.m().FinalDay);
+    EXPECT_EQ(s.finalWeightKg, 2.5);
+    EXPECT_EQ(historyCell(h, 8), sig4(s.sexes[1].feedToGain));
+    EXPECT_TRUE(s.sexes[2].simulated);
+
+    ASSERT_EQ(s.limiting.size(), 3u);
+    int days = 0;
+    for (const DietLimit& d : s.limiting)
+        days += d.days;
+    EXPECT_EQ(days, 2 * s.finalDay);  // every day of both sexes belongs to one diet
+    const DietLimit& grower = s.limiting[1];
+    ASSERT_EQ(grower.limitedBy, Limit::AminoAcid);
+    EXPECT_LT(grower.meanRatio, 1.0);
+
+    std::vector<DietColumn> less = threeDiets();
+    const auto row = static_cast<std::size_t>(grower.aminoAcid + 5);  // amino acid a is nutrient a + 2
+    for (DietColumn& diet : less)
+        diet[row] = std::to_string(ParseNumber(diet[row]) * 0.9);
+    CalcHarness h2;
+    h2.load(kMixed, "2.5", less);
+    const CalcResult slower = CalculateRunResult(h2.ctx);
+    ASSERT_EQ(slower.outcome, CalcOutcome::Completed);
+    const DietLimit& lower = slower.summary.limiting[1];
+    EXPECT_EQ(lower.aminoAcid, grower.aminoAcid);
+    EXPECT_NEAR(lower.meanRatio / grower.meanRatio, 0.9, 0.02);
+}
+
+TEST(CalculateRunResult, RefusedRunSimulatesNothingAndNamesNoLimit) {
+    CalcHarness h;
+    h.load(kMixed, "", threeDiets());
+    const CalcResult run = CalculateRunResult(h.ctx);
+    EXPECT_EQ(run.outcome, CalcOutcome::NoTarget);
+    EXPECT_TRUE(run.summary.limiting.empty());
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
