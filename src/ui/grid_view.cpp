@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "ui/grid_item_model.h"
@@ -15,6 +16,27 @@
 #include "ui/twips.h"
 
 namespace ruvezuv::ui {
+
+namespace {
+
+// Fills an editor with the cell's text once, when it opens. A refresh of the table while the editor
+// is open (the main window greys a feed-weight cell on every key, Enter included, and Enter reaches
+// the table before the editor commits) would otherwise put the old text back into the editor, and
+// that old text would then be committed as the user's edit.
+class TypedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static constexpr const char* kFilled = "ruvezuvEditorFilled";
+        if (editor->property(kFilled).toBool())
+            return;
+        editor->setProperty(kFilled, true);
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+}  // namespace
 
 GridKey toGridKey(int qtKey) {
     switch (qtKey) {
@@ -36,6 +58,7 @@ GridKey toGridKey(int qtKey) {
 GridView::GridView(TableModel& table, QWidget* parent)
     : QTableView(parent), table_(table), model_(new GridItemModel(table, this)) {
     setModel(model_);
+    setItemDelegate(new TypedTextDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |

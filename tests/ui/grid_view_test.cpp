@@ -78,6 +78,50 @@ TEST_F(GridViewTest, TheUsersEditReachesTheTableAndIsReportedOnceInTableCoordina
     EXPECT_EQ(edits[0], std::make_pair(2, 3));
 }
 
+// The main window greys a feed-weight cell on every key pressed in it and refreshes the table; Enter
+// reaches the table from the open editor before the editor commits. The typed text must survive that
+// refresh (Tab commits at once and always kept it).
+TEST_F(GridViewTest, EnterKeepsTheTypedTextWhenTheKeyHandlerRefreshesTheTable) {
+    for (const Qt::Key commitKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+        table = dietTable();
+        view->refresh();
+        std::vector<std::pair<int, int>> edits;
+        view->onCellEdited = [&](int r, int c) { edits.emplace_back(r, c); };
+        view->onKey = [&](QKeyEvent*) {
+            table.setBackground(table.Row, table.Col, rgb(212, 208, 200));
+            view->refresh();
+            return false;
+        };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(2, 2));
+        QTest::keyClick(view.get(), Qt::Key_1);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, ".75");
+        QTest::keyClick(editor, commitKey);
+        test::waitFor([&] { return !edits.empty(); }, 2000);
+        EXPECT_EQ(table.text(2, 2), "1.75") << "key " << commitKey;
+        ASSERT_EQ(edits.size(), 1u) << "key " << commitKey;
+        EXPECT_EQ(edits[0], std::make_pair(2, 2));
+        EXPECT_EQ(table.background(2, 2), rgb(212, 208, 200));
+        view->onKey = nullptr;
+        view->onCellEdited = nullptr;
+        if (commitKey == Qt::Key_Tab)
+            break;  // Tab opens the next cell's editor
+        // The editor closes from the event loop; the next round opens a new one.
+        test::waitFor(
+            [&] {
+                for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        return false;
+                return true;
+            },
+            2000);
+    }
+}
+
 TEST_F(GridViewTest, ChangesMadeByTheLogicShowAfterARefresh) {
     table.setText(1, 2, "3333");
     table.setBackground(2, 1, rgb(255, 179, 255));

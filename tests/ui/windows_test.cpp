@@ -117,6 +117,36 @@ TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
     EXPECT_TRUE(session->currentRun().days.size() > 30);
 }
 
+// Every key in the feed-weight row greys its cell and refreshes the table, Enter too; Enter then keeps
+// the typed amount, as Tab does, and the next run reads it.
+TEST_F(SessionFixture, EnterInTheFeedWeightRowKeepsTheTypedAmount) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    const std::string ageBefore = form().TextAge.text;
+    editCell(w->GridCurrFeed, 3, 1, "0.6");  // types, presses Enter and waits for the committed text
+    EXPECT_EQ(form().GridCurrFeed.text(3, 1), "0.6");
+    EXPECT_EQ(form().GridCurrFeed.background(3, 1), kButtonFace);
+    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(2, 0)).toString(), "0.6");
+    w->Command1->click();
+    EXPECT_NE(form().TextAge.text, ageBefore);  // a longer starter phase is another flock
+}
+
+// The unit boxes rewrite what the window shows: Pounds turns the flock weight and the feed amounts into
+// pounds, and two runs give the result of the run in kilograms.
+TEST_F(SessionFixture, PickingPoundsShowsTheFlockWeightAndFeedInPoundsAndRunsTheSameFlock) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    const QString ageKg = w->TextAge->text();
+    const double weightKg = number(w->TextWt->text().toStdString());
+    pick(w->ComboWts, "Pounds");
+    EXPECT_NEAR(number(w->TextWt->text().toStdString()), weightKg * 2.205, 1e-9);
+    w->Command1->click();
+    EXPECT_EQ(w->TextAge->text(), ageKg);
+    w->Command1->click();
+    EXPECT_EQ(w->TextAge->text(), ageKg);
+    EXPECT_GT(number(form().GridCurrFeed.text(3, 3)), 0);
+}
+
 TEST_F(SessionFixture, EditingAProteinCellWithTheProteinRuleTickedRatiosTheAminoAcids) {
     selectLocation("Riverbend");
     w->Command1->click();
