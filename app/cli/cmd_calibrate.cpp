@@ -10,7 +10,7 @@
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
-#include "location/location_files.h"
+#include "mainwin/save_location.h"
 #include "mainwin/startup.h"
 #include "numfmt/numfmt.h"
 

@@ -12,7 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
 #include "feedimport/feed_import.h"
-#include "location/location_files.h"
+#include "mainwin/save_location.h"
 #include "model/model_state.h"
 
 namespace ruvezuv::cli {

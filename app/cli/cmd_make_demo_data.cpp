@@ -8,7 +8,7 @@
 
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
-#include "location/location_files.h"
+#include "mainwin/save_location.h"
 #include "mainwin/startup.h"
 
 namespace ruvezuv::cli {

@@ -1,37 +1,45 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "mainwin/app_context.h"
+#include "location/location.h"
+#include "platform/file_system.h"
+#include "platform/result.h"
 
 namespace ruvezuv {
 
-// Reads name.clb, name.stg, name.cal and name.dts, where name is state().CalibrationFileName less its
-// last four characters, into the model state and the main window. The calibration file is read
-// completely and checked before anything changes: when it is missing, unreadable or shorter than its
-// fixed part, a message is shown, nothing changes, and the result is false.
-bool ReadLocation(AppContext& ctx);
+// Reads folder + name + ".clb", ".stg", ".cal" and ".dts" (folder ends in "/"). The calibration file
+// is required and checked: when it is missing, unreadable or shorter than its fixed part, the result
+// is the message to show. The other three files are optional; a short one gives the fields it holds.
+Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name);
 
-// Parses line 7 of the calibration file (the change days); sets LocationDietCount from the values.
-void ReadChangeDays(AppContext& ctx, const std::string& line);
+// Writes the four files of the Location into folder under location.name, each whole to a temporary
+// name renamed into place. The result is empty on success, otherwise the message naming the file
+// that could not be written.
+std::string WriteLocation(FileSystem& files, const std::string& folder, const Location& location);
 
-// Fills the diet table from a diet file.
-void ReadDietFile(AppContext& ctx, const std::string& path);
+// The values of line 7 of the calibration file (the change days): the text after the k-th tab up to
+// the next tab; at most five are taken.
+std::vector<double> ChangeDayValues(const std::string& line);
 
-// Reads KDXList.txt of the data folder (row headings and KdxNutrientNumber).
-void ReadNutFile(AppContext& ctx);
+// The diet table of a diet file's text: one block of 18 fields per diet (a count that is not a multiple
+// of 18 rounds half to even); a field's value is the text after its first tab.
+DietTable ParseDietFile(const std::string& text);
 
-// Writers. Each file is written whole to a temporary name and renamed into place; a file that cannot
-// be written is reported with a message and the result is false.
-bool WriteCalibrationFile(AppContext& ctx, const std::string& name);  // then .stg and .cal
-bool WriteSettingsFile(AppContext& ctx, const std::string& name);
-bool WriteFlockFile(AppContext& ctx, const std::string& name);
-bool WriteDietFile(AppContext& ctx);
+// The nutrient list of a data folder (KDXList.txt): the headings it gives the diet-table rows and the
+// feed database's nutrient numbers.
+struct NutrientList {
+    std::array<std::string, kDietTableRows> rowHeadings{};  // empty where the list names no row
+    std::array<std::int16_t, 151> nutrientNumber{};
+    std::array<bool, 151> present{};
+};
+// No value when the folder has no KDXList.txt.
+std::optional<NutrientList> ReadNutrientList(FileSystem& files, const std::string& folder);
 
-// When the text holds a folder separator ("\" or "/"), DataFolder becomes the text up to and including
-// the last one (with "/" as separator) and the text keeps only what follows it.
-void SplitFolder(MainWindowState& state, std::string& text);
-
-// "Save Calibration": the save dialog, the prompts and the four writers.
-void SaveLocation(AppContext& ctx);
+// The Locations of a folder: every file whose name contains ".clb", up to the first ".clb", in the
+// listing's order.
+std::vector<std::string> ListLocations(FileSystem& files, const std::string& folder);
 
 }  // namespace ruvezuv

@@ -1,18 +1,17 @@
-#include "location/location_list.h"
+#include "location/location_files.h"
 
 namespace ruvezuv {
 
-void AddList1(AppContext& ctx) {
-    ComboBox& box = ctx.form().Location;
-    box.clear();
-    for (const std::string& file : ctx.files.listFiles(ctx.state().DataFolder, "*.clb")) {
+std::vector<std::string> ListLocations(FileSystem& files, const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& file : files.listFiles(folder, "*.clb")) {
         // The listing may match names in other cases; only a lower-case ".clb" names a Location.
         const std::size_t at = file.find(".clb");
         if (at != std::string::npos) {
-            box.addItem(file.substr(0, at));
+            names.push_back(file.substr(0, at));
         }
     }
-    box.addItem("SEARCH");
+    return names;
 }
 
 }  // namespace ruvezuv

@@ -17,23 +17,6 @@ constexpr int kFixedLines = 14;
 // The breed list holds slots 0 to 14; a breed index beyond it is passed over.
 constexpr int kLastBreed = 14;
 
-struct CalibrationRecord {
-    Int16 aminoAcidBasis = 0;
-    double curve[3][4] = {};
-    double gainA[3] = {};
-    Int16 dietCount = 0;
-    std::vector<double> changeDays;
-    std::vector<double> feedWeightKg;
-    std::vector<double> energy;
-    double correction[3] = {};
-    Int16 energyUnit = 0;
-    Int16 weightUnit = 0;
-    Int16 costUnit = 0;
-    bool hasBreeds = false;
-    Int16 maleBreed = 0;
-    Int16 femaleBreed = 0;
-};
-
 Int16 toInt16(double x) {
     return static_cast<Int16>(std::clamp(std::nearbyint(x), -32768.0, 32767.0));
 }
@@ -46,8 +29,9 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Values of line 7: the text after the k-th tab up to the next tab; at most five are taken.
-std::vector<double> changeDayValues(const std::string& line) {
+}  // namespace
+
+std::vector<double> ChangeDayValues(const std::string& line) {
     std::string rest = trimBlanks(line);
     std::vector<double> values;
     std::size_t tab = rest.find('\t');
@@ -59,15 +43,17 @@ std::vector<double> changeDayValues(const std::string& line) {
     return values;
 }
 
+namespace {
+
 class RecordParser {
 public:
     RecordParser(const std::string& text, const std::string& path) : in_(text), path_(path) {}
 
-    Result<CalibrationRecord> parse() {
-        CalibrationRecord rec;
+    Result<Location> parse() {
+        Location rec;
         const bool fixedPart = fixed(rec);
         if (!fixedPart) {
-            return Result<CalibrationRecord>::failure(problem_);
+            return Result<Location>::failure(problem_);
         }
         optionalPart(rec);
         return rec;
@@ -118,7 +104,7 @@ private:
         return true;
     }
 
-    bool fixed(CalibrationRecord& rec) {
+    bool fixed(Location& rec) {
         if (!in_.line()) {
             return shortFile();
         }
@@ -127,11 +113,11 @@ private:
         }
         for (int s = 1; s <= 2; ++s) {
             for (int k = 0; k < 4; ++k) {
-                if (!number(rec.curve[s][k])) {
+                if (!number(rec.growthCurve[s][k])) {
                     return shortFile();
                 }
             }
-            if (!number(rec.gainA[s])) {
+            if (!number(rec.gainEnergyA[s])) {
                 return shortFile();
             }
         }
@@ -142,17 +128,18 @@ private:
         if (!label() || !number(changeBasis)) {
             return fail();
         }
+        rec.changeBasis = toInt16(changeBasis);
         const std::optional<std::string> line7 = in_.line();
         if (!line7) {
             return shortFile();
         }
-        rec.changeDays = changeDayValues(*line7);
+        rec.changeDays = ChangeDayValues(*line7);
         const std::size_t count = rec.changeDays.size();
-        if (!label() || !numbers(rec.feedWeightKg, count) || !label() || !numbers(rec.energy, count)) {
+        if (!label() || !numbers(rec.feedWeightKg, count) || !label() || !numbers(rec.dietEnergy, count)) {
             return fail();
         }
         for (int s = 1; s <= 2; ++s) {
-            if (!label() || !number(rec.correction[s])) {
+            if (!label() || !number(rec.feedEfficiencyCorrection[s])) {
                 return fail();
             }
         }
@@ -162,12 +149,14 @@ private:
     }
 
     // Lines 15 on: a line that is missing or out of range is passed over without a word.
-    void optionalPart(CalibrationRecord& rec) {
-        double ignored = 0;
-        for (int w = 1; w <= 30; ++w) {
-            if (!number(ignored)) {
+    void optionalPart(Location& rec) {
+        for (int w = 1; w <= 15; ++w) {
+            double week = 0;
+            double temperature = 0;
+            if (!number(week) || !number(temperature)) {
                 return;
             }
+            rec.weekTemperature.push_back(temperature);
         }
         double male = 0;
         double female = 0;
@@ -177,9 +166,12 @@ private:
         const Int16 m = toInt16(male);
         const Int16 f = toInt16(female);
         if (m >= 0 && m <= kLastBreed && f >= 0 && f <= kLastBreed) {
-            rec.hasBreeds = true;
-            rec.maleBreed = m;
-            rec.femaleBreed = f;
+            rec.breeds = std::array<Int16, 2>{m, f};
+        }
+        double maleFactor = 0;
+        double femaleFactor = 0;
+        if (number(maleFactor) && number(femaleFactor)) {
+            rec.breedBreastFactor = {maleFactor, femaleFactor};
         }
     }
 
@@ -191,163 +183,156 @@ private:
     std::string problem_;
 };
 
-void showChoice(ComboBox& box, int index) {
-    if (index >= 0 && index < static_cast<int>(box.items.size())) {
-        box.select(index);
-    } else {
-        box.listIndex = index;
-    }
-}
-
-void applyCalibration(AppContext& ctx, const CalibrationRecord& rec) {
-    ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    MainWindowState& st = ctx.state();
-    TableModel& grid = form.GridCurrFeed;
-
-    m.AminoAcidBasis = rec.aminoAcidBasis;
-    showChoice(form.ComboAAs, rec.aminoAcidBasis);
-    for (std::size_t s = 1; s <= 2; ++s) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            m.GrowthCurve[s][k] = rec.curve[s][k];
-        }
-        m.GainEnergyCurve[s][1] = rec.gainA[s];
-    }
-    st.LocationDietCount = rec.dietCount;
-    m.DietCount = rec.dietCount;
-    showChoice(form.ComboDiets, rec.dietCount);
-
-    st.LocationDietCount = static_cast<Int16>(rec.changeDays.size());
-    for (std::size_t k = 0; k < rec.changeDays.size(); ++k) {
-        grid.setText(1, static_cast<int>(k + 1), NumberText(rec.changeDays[k]));
-    }
-    // The units first: the feed weights of line 8 are kilograms and are shown in the Location's unit.
-    m.EnergyUnit = rec.energyUnit;
-    m.WeightUnit = rec.weightUnit;
-    m.CostUnit = rec.costUnit;
-    showChoice(form.ComboEnergy, rec.energyUnit);
-    showChoice(form.ComboWts, rec.weightUnit);
-    showChoice(form.ComboFeedCost, rec.costUnit);
-    for (std::size_t d = 0; d < rec.feedWeightKg.size(); ++d) {
-        grid.setText(3, static_cast<int>(d + 1), TwoDecimalText(ConvertWeight(m, 2, rec.feedWeightKg[d])));
-    }
-    for (std::size_t d = 0; d < rec.energy.size(); ++d) {
-        for (std::size_t s = 0; s <= 2; ++s) {
-            m.CalibrationDietEnergy[s][d + 1] = rec.energy[d];
-        }
-    }
-    m.FeedEfficiencyCorrection[1] = rec.correction[1];
-    m.FeedEfficiencyCorrection[2] = rec.correction[2];
-    if (rec.hasBreeds) {
-        m.MaleBreed = rec.maleBreed;
-        m.FemaleBreed = rec.femaleBreed;
-        showChoice(form.ComboMales, rec.maleBreed);
-        showChoice(form.ComboFemales, rec.femaleBreed);
-    }
-}
-
-void readSettings(AppContext& ctx, const std::string& text) {
-    ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
+// The settings file as far as it goes. The number of change days it holds is the diet count it names
+// (when that is one the table can show), otherwise the calibration file's.
+LocationSettings parseSettings(const std::string& text, Int16 calibrationDiets) {
+    LocationSettings s;
     FieldReader in(text);
-    std::optional<std::string> sex;
-    if (!in.textField() || !in.textField() || !(sex = in.textField())) {
-        return;
+    const std::optional<std::string> name = in.textField();
+    if (!name || !in.textField() || !(s.flockSex = in.textField()) || !in.textField()) {
+        if (name) {
+            s.locationName = *name;
+        }
+        return s;
     }
-    // The writer stores the whole word, which matches none of these; the flock file decides then.
-    if (*sex == "X") {
-        showChoice(form.ComboSex, 0);
-    } else if (*sex == "M") {
-        showChoice(form.ComboSex, 1);
-    } else if (*sex == "F") {
-        showChoice(form.ComboSex, 2);
+    s.locationName = *name;
+    FieldReader textOfWeight = in;
+    if (!(s.targetWeightKg = in.numberField())) {
+        return s;
     }
-    std::optional<double> weight;
-    if (!in.textField() || !(weight = in.numberField())) {
-        return;
-    }
-    m.FinalWeightKg = *weight;
-    form.TextWt.text = NumberText(*weight);
+    s.targetWeight = textOfWeight.textField();
     std::optional<double> diets;
     if (!in.textField() || !(diets = in.wholeField())) {
-        return;
+        return s;
     }
-    if (*diets != m.DietCount && *diets >= 0 && *diets <= kMaxDiets) {
-        m.DietCount = static_cast<Int16>(*diets);
-        showChoice(form.ComboDiets, m.DietCount);
-    }
+    s.dietCount = static_cast<Int16>(std::clamp(*diets, -32768.0, 32767.0));
+    const int count = *s.dietCount >= 0 && *s.dietCount <= kMaxDiets ? *s.dietCount : calibrationDiets;
     for (int i = 0; i < 3; ++i) {
         if (!in.textField()) {
-            return;
+            return s;
         }
     }
-    for (int d = 1; d <= std::clamp<int>(m.DietCount, 0, kMaxDiets); ++d) {
+    for (int d = 1; d <= std::clamp(count, 0, kMaxDiets); ++d) {
         const std::optional<double> day = in.numberField();
         if (!day) {
-            return;
+            return s;
         }
-        form.GridCurrFeed.setText(1, d, UpToThreeDecimalsText(*day));
+        s.changeDays.push_back(*day);
     }
+    // The rest is not shown by this program; it is kept so that the file is written back as it was.
+    if (!in.textField()) {
+        return s;
+    }
+    for (int d = 1; d <= std::clamp(count, 0, kMaxDiets); ++d) {
+        const std::optional<std::string> weight = in.textField();
+        if (!weight) {
+            return s;
+        }
+        s.feedWeights.push_back(*weight);
+    }
+    for (std::optional<Int16>* unit : {&s.energyUnit, &s.weightUnit, &s.costUnit}) {
+        std::optional<double> value;
+        if (!in.textField() || !(value = in.wholeField())) {
+            return s;
+        }
+        *unit = toInt16(*value);
+    }
+    if (!in.textField()) {
+        return s;
+    }
+    for (int w = 1; w <= 15; ++w) {
+        std::optional<double> temperature;
+        if (!in.numberField() || !(temperature = in.numberField())) {
+            return s;
+        }
+        s.weekTemperature.push_back(*temperature);
+    }
+    return s;
 }
 
-void readFlock(AppContext& ctx, const std::string& text) {
-    AstartForm& form = ctx.form();
+FlockFigures parseFlock(const std::string& text) {
+    FlockFigures f;
     FieldReader in(text);
     const std::optional<double> sex = in.wholeField();
     if (!sex) {
-        return;
+        return f;
     }
-    if (*sex >= 0 && *sex <= 2) {
-        showChoice(form.ComboSex, static_cast<int>(*sex));
-    }
-    for (TextBox* box : {&form.TextWt, &form.TextQVL, &form.TextAge}) {
-        const std::optional<std::string> field = in.textField();
-        if (!field) {
-            return;
+    f.sexIndex = static_cast<int>(std::clamp(*sex, -1e6, 1e6));
+    for (std::optional<std::string>* box : {&f.weight, &f.feedConversion, &f.age}) {
+        *box = in.textField();
+        if (!*box) {
+            return f;
         }
-        box->text = *field;
     }
+    if (const std::optional<double> diets = in.wholeField()) {
+        f.dietChoice = static_cast<int>(std::clamp(*diets, -1e6, 1e6));
+    }
+    return f;
+}
+
+int fieldCount(const std::string& text) {
+    FieldReader in(text);
+    int count = 0;
+    while (!in.atEnd() && in.textField()) {
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace
 
-void ReadChangeDays(AppContext& ctx, const std::string& line) {
-    const std::vector<double> values = changeDayValues(line);
-    ctx.state().LocationDietCount = static_cast<Int16>(values.size());
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        ctx.form().GridCurrFeed.setText(1, static_cast<int>(k + 1), NumberText(values[k]));
+DietTable ParseDietFile(const std::string& text) {
+    DietTable t;
+    // A count that is not a multiple of 18 rounds half to even: 27 fields make 2 diets, 45 make 2.
+    const int diets = static_cast<int>(std::nearbyint(fieldCount(text) / static_cast<double>(kDietFileRows)));
+    // The table has five diet columns; blocks beyond them have nowhere to go.
+    t.dietCount = std::clamp(diets, 0, kMaxDiets);
+    FieldReader in(text);
+    for (std::size_t d = 1; d <= static_cast<std::size_t>(t.dietCount); ++d) {
+        for (std::size_t r = 0; r < static_cast<std::size_t>(kDietFileRows); ++r) {
+            const std::optional<std::string> field = in.textField();
+            if (!field) {
+                return t;
+            }
+            // The text after the first tab is the value; a field without a tab is all value.
+            const std::size_t tab = field->find('\t');
+            if (tab != std::string::npos) {
+                t.headings[r] = field->substr(0, tab);
+            }
+            t.cells[r][d] = tab == std::string::npos ? *field : field->substr(tab + 1);
+            t.present[r][d] = true;
+        }
     }
+    return t;
 }
 
-bool ReadLocation(AppContext& ctx) {
-    MainWindowState& st = ctx.state();
-    const std::string& fileName = st.CalibrationFileName;
-    const std::string base =
-        st.DataFolder + fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
-    const std::string path = st.DataFolder + fileName;
-
-    const std::optional<std::string> text = ctx.files.readFile(path);
+Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name) {
+    const std::string base = folder + name;
+    const std::string path = base + ".clb";
+    const std::optional<std::string> text = files.readFile(path);
     if (!text) {
-        ctx.dialogs.showMessage("Could not open the calibration file " + path +
-                                ". The Location was not read and nothing was changed.");
-        return false;
+        return Result<Location>::failure("Could not open the calibration file " + path +
+                                         ". The Location was not read and nothing was changed.");
     }
-    Result<CalibrationRecord> rec = RecordParser(*text, path).parse();
-    if (!rec) {
-        ctx.dialogs.showMessage(rec.error());
-        return false;
+    Result<Location> location = RecordParser(*text, path).parse();
+    if (!location) {
+        return location;
     }
-    applyCalibration(ctx, *rec);
-
-    if (const std::optional<std::string> settings = ctx.files.readFile(base + ".stg")) {
-        readSettings(ctx, *settings);
+    Location& loc = *location;
+    loc.name = name;
+    if (const std::optional<std::string> settings = files.readFile(base + ".stg")) {
+        loc.settings = parseSettings(*settings, loc.dietCount);
+        loc.hasSettings = true;
     }
-    if (const std::optional<std::string> flock = ctx.files.readFile(base + ".cal")) {
-        readFlock(ctx, *flock);
+    if (const std::optional<std::string> flock = files.readFile(base + ".cal")) {
+        loc.flock = parseFlock(*flock);
+        loc.hasFlock = true;
     }
-    ReadDietFile(ctx, base + ".dts");
-    st.LocationReady = true;
-    return true;
+    if (const std::optional<std::string> diets = files.readFile(base + ".dts")) {
+        loc.diets = ParseDietFile(*diets);
+        loc.hasDiets = true;
+    }
+    return location;
 }
 
 }  // namespace ruvezuv

@@ -1,6 +1,7 @@
 #include "location/location_texts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "location/print_items.h"
 #include "numfmt/numfmt.h"
@@ -8,38 +9,28 @@
 namespace ruvezuv {
 namespace {
 
-constexpr int kDietFileRows = 18;  // diet name down to valine; calcium and phosphorus are not kept
+constexpr int kWeeks = 15;
 
-int clampedDiets(int count) {
-    return std::clamp(count, 0, kMaxDiets);
-}
-
-int runSexIndex(const ModelState& m) {
-    return std::clamp<int>(m.RunSex, 0, 2);
-}
-
-std::string dietValues(const std::string& label, int count, auto valueOf) {
+std::string dietValues(const std::string& label, const std::vector<double>& values, auto format) {
     std::vector<std::string> items{QuotedItem(label)};
-    for (int d = 1; d <= count; ++d) {
-        items.push_back(valueOf(static_cast<std::size_t>(d)));
+    for (double v : values) {
+        items.push_back(format(v));
     }
     return TabJoined(items) + " ";
 }
 
-std::string curveLine(const ModelState& m, std::size_t s) {
-    return TabJoined({PlainNumber(m.GrowthCurve[s][0]), PlainNumber(m.GrowthCurve[s][1]),
-                      PlainNumber(m.GrowthCurve[s][2]), PlainNumber(m.GrowthCurve[s][3]),
-                      PlainNumber(m.GainEnergyCurve[s][1])});
+std::string curveLine(const Location& loc, std::size_t s) {
+    const std::array<double, 4>& g = loc.growthCurve[s];
+    return TabJoined({PlainNumber(g[0]), PlainNumber(g[1]), PlainNumber(g[2]), PlainNumber(g[3]),
+                      PlainNumber(loc.gainEnergyA[s])});
 }
 
-std::string temperatureLine(const ModelState& m, int w) {
-    return TabJoined({PrintItem(w), PlainNumber(m.WeekTemperature[static_cast<std::size_t>(w)])});
-}
-
-double breastFactor(const ModelState& m, Int16 breed) {
-    return breed >= 0 && static_cast<std::size_t>(breed) < m.BreedBreastFactor.size()
-               ? m.BreedBreastFactor[static_cast<std::size_t>(breed)]
-               : 0.0;
+void addTemperatureLines(std::vector<std::string>& lines, const std::vector<double>& temperatures) {
+    for (int w = 1; w <= kWeeks; ++w) {
+        const auto i = static_cast<std::size_t>(w - 1);
+        lines.push_back(
+            TabJoined({PrintItem(w), PlainNumber(i < temperatures.size() ? temperatures[i] : 0.0)}));
+    }
 }
 
 // A comma in a diet-file line would split it into two fields for the reader and shift every later
@@ -50,70 +41,68 @@ std::string withoutCommas(std::string text) {
     return text;
 }
 
+const std::array<std::string, kDietTableRows> kRowNames = {
+    "Diet Type",        "Day of Change",   "Feed Cost", "Feed Weight", "Energy",
+    "Protein",          "Arginine",        "Histidine", "Lysine ",     "Tryptophan %",
+    "Phe + Tyrosine %", "Phenylalanine %", "Met_Cys %", "Methionin %", "Threonine %",
+    "Leucine %",        "Isoleucine %",    "Valine %",  "Calcium %",   "Avail. Phos %"};
+
 }  // namespace
 
-std::string CalibrationFileText(AppContext& ctx, const std::string& name) {
-    const ModelState& m = ctx.model;
-    const int count = clampedDiets(ctx.state().LocationDietCount);
-    const auto sex = static_cast<std::size_t>(runSexIndex(m));
+const std::string& DietRowName(int row) {
+    return kRowNames[static_cast<std::size_t>(std::clamp(row, 0, kDietTableRows - 1))];
+}
+
+std::string CalibrationFileText(const Location& loc) {
     std::vector<std::string> lines;
-    lines.push_back(name);
+    lines.push_back(loc.name);
+    lines.push_back(TabJoined(
+        {QuotedItem("Amino Acid Values are Total (0) or Avail (1)"), PrintItem(loc.aminoAcidBasis)}));
+    lines.push_back(curveLine(loc, 1));
+    lines.push_back(curveLine(loc, 2));
+    lines.push_back(TabJoined({QuotedItem("No of Diets"), PrintItem(loc.calibratedDietCount())}));
+    lines.push_back(TabJoined({QuotedItem("Change on Age(0) or Wt (1)"), PrintItem(loc.changeBasis)}));
+    lines.push_back(dietValues("Change Age,d", loc.changeDays, Sig3Item));
+    lines.push_back(dietValues("Change wt, kg", loc.feedWeightKg, PlainNumber));
+    lines.push_back(dietValues("ENERGY", loc.dietEnergy, PlainNumber));
     lines.push_back(
-        TabJoined({QuotedItem("Amino Acid Values are Total (0) or Avail (1)"), PrintItem(m.AminoAcidBasis)}));
-    lines.push_back(curveLine(m, 1));
-    lines.push_back(curveLine(m, 2));
-    lines.push_back(TabJoined({QuotedItem("No of Diets"), PrintItem(count)}));
-    lines.push_back(TabJoined({QuotedItem("Change on Age(0) or Wt (1)"), PrintItem(m.ChangeOnFeed)}));
+        TabJoined({QuotedItem("F E correction, Male"), Sig5Item(loc.feedEfficiencyCorrection[1])}));
     lines.push_back(
-        dietValues("Change Age,d", count, [&](std::size_t d) { return Sig3Item(m.DietChangeDay[sex][d]); }));
-    lines.push_back(
-        dietValues("Change wt, kg", count, [&](std::size_t d) { return PlainNumber(m.DietFeedWeight[d]); }));
-    lines.push_back(dietValues("ENERGY", count,
-                               [&](std::size_t d) { return PlainNumber(m.CalibrationDietEnergy[1][d]); }));
-    lines.push_back(TabJoined({QuotedItem("F E correction, Male"), Sig5Item(m.FeedEfficiencyCorrection[1])}));
-    lines.push_back(
-        TabJoined({QuotedItem("F E correction, Female"), Sig5Item(m.FeedEfficiencyCorrection[2])}));
-    lines.push_back(EmptyLabelItem() + PrintItem(m.EnergyUnit));
-    lines.push_back(EmptyLabelItem() + PrintItem(m.WeightUnit));
-    lines.push_back(EmptyLabelItem() + PrintItem(m.CostUnit));
-    for (int w = 1; w <= 15; ++w) {
-        lines.push_back(temperatureLine(m, w));
-    }
-    lines.push_back(TabJoined({PrintItem(m.MaleBreed), PrintItem(m.FemaleBreed)}));
-    lines.push_back(
-        TabJoined({PrintItem(breastFactor(m, m.MaleBreed)), PrintItem(breastFactor(m, m.FemaleBreed))}));
+        TabJoined({QuotedItem("F E correction, Female"), Sig5Item(loc.feedEfficiencyCorrection[2])}));
+    lines.push_back(EmptyLabelItem() + PrintItem(loc.energyUnit));
+    lines.push_back(EmptyLabelItem() + PrintItem(loc.weightUnit));
+    lines.push_back(EmptyLabelItem() + PrintItem(loc.costUnit));
+    addTemperatureLines(lines, loc.weekTemperature);
+    const std::array<Int16, 2> breeds = loc.breeds.value_or(std::array<Int16, 2>{0, 0});
+    lines.push_back(TabJoined({PrintItem(breeds[0]), PrintItem(breeds[1])}));
+    lines.push_back(TabJoined({PrintItem(loc.breedBreastFactor[0]), PrintItem(loc.breedBreastFactor[1])}));
     lines.push_back(PrintItem(0));
     return CrLfLines(lines);
 }
 
-std::string SettingsFileText(AppContext& ctx) {
-    const ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    const int count = clampedDiets(m.DietCount);
-    const auto sex = static_cast<std::size_t>(runSexIndex(m));
-    std::vector<std::string> lines{ctx.state().LocationName,
+std::string SettingsFileText(const Location& loc) {
+    const LocationSettings& s = loc.settings;
+    std::vector<std::string> lines{s.locationName,
                                    "Flock Sex      ",
-                                   form.ComboSex.text,
+                                   s.flockSex.value_or(""),
                                    "Target Weight",
-                                   CommaToPointOf(form.TextWt.text),
+                                   CommaToPointOf(s.targetWeight.value_or("")),
                                    "No of Diets",
-                                   PrintItem(count),
+                                   PrintItem(s.dietCount.value_or(0)),
                                    "Change on Age(0) or Wt (1)",
                                    PrintItem(1),
                                    "Change of Age days"};
-    for (std::size_t d = 1; d <= static_cast<std::size_t>(count); ++d) {
-        lines.push_back(PlainNumber(m.DietChangeDay[sex][d]));
+    for (double day : s.changeDays) {
+        lines.push_back(PlainNumber(day));
     }
     lines.push_back("Feed Weight");
-    for (int d = 1; d <= count; ++d) {
-        lines.push_back(CommaToPointOf(form.GridCurrFeed.text(3, d)));
+    for (const std::string& weight : s.feedWeights) {
+        lines.push_back(CommaToPointOf(weight));
     }
-    lines.insert(lines.end(),
-                 {"Energy Choice", PrintItem(m.EnergyUnit), "Weight Choice", PrintItem(m.WeightUnit),
-                  "Cost Choice", PrintItem(m.CostUnit), "Temperature by week"});
-    for (int w = 1; w <= 15; ++w) {
-        lines.push_back(temperatureLine(m, w));
-    }
+    lines.insert(lines.end(), {"Energy Choice", PrintItem(s.energyUnit.value_or(0)), "Weight Choice",
+                               PrintItem(s.weightUnit.value_or(0)), "Cost Choice",
+                               PrintItem(s.costUnit.value_or(0)), "Temperature by week"});
+    addTemperatureLines(lines, s.weekTemperature);
     lines.push_back(TabJoined({"Mill Cost Choice", PrintItem(0)}));
     lines.push_back(TabJoined({"Mill Haul Cost", PrintItem(0)}));
     lines.push_back(PrintItem(0));
@@ -121,24 +110,23 @@ std::string SettingsFileText(AppContext& ctx) {
     return CrLfLines(lines);
 }
 
-std::string FlockFileText(AppContext& ctx) {
-    AstartForm& form = ctx.form();
-    return CrLfLines({PrintItem(form.ComboSex.listIndex), CommaToPointOf(form.TextWt.text),
-                      CommaToPointOf(form.TextQVL.text), CommaToPointOf(form.TextAge.text),
-                      PrintItem(form.ComboDiets.listIndex), CommaToPointOf(form.TextAge.text)});
+std::string FlockFileText(const Location& loc) {
+    const FlockFigures& f = loc.flock;
+    const std::string age = CommaToPointOf(f.age.value_or(""));
+    return CrLfLines({PrintItem(f.sexIndex.value_or(-1)), CommaToPointOf(f.weight.value_or("")),
+                      CommaToPointOf(f.feedConversion.value_or("")), age,
+                      PrintItem(f.dietChoice.value_or(-1)), age});
 }
 
-std::string DietFileText(AppContext& ctx) {
-    TableModel& grid = ctx.form().GridCurrFeed;
-    const MainWindowState& st = ctx.state();
+std::string DietFileText(const Location& loc) {
+    const DietTable& t = loc.diets;
     std::vector<std::string> lines;
-    for (int d = 1; d <= clampedDiets(ctx.model.DietCount); ++d) {
+    for (int d = 1; d <= std::clamp(t.dietCount, 0, kMaxDiets); ++d) {
         for (int r = 0; r < kDietFileRows; ++r) {
-            if (grid.text(r, 0).empty()) {
-                grid.setText(r, 0, st.RowHeadings[static_cast<std::size_t>(r + 1)]);
-            }
-            lines.push_back(withoutCommas(grid.text(r, 0)) + "\t" +
-                            withoutCommas(CommaToPointOf(grid.text(r, d))));
+            const auto row = static_cast<std::size_t>(r);
+            const std::string& heading = t.headings[row].empty() ? DietRowName(r) : t.headings[row];
+            lines.push_back(withoutCommas(heading) + "\t" +
+                            withoutCommas(CommaToPointOf(t.cells[row][static_cast<std::size_t>(d)])));
         }
     }
     return CrLfLines(lines);

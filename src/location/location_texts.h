@@ -1,17 +1,20 @@
 #pragma once
 #include <string>
 
-#include "mainwin/app_context.h"
+#include "location/location.h"
 
 namespace ruvezuv {
 
-// The bytes the writers put into the Location files, built from the model and the window as they
-// stand (the writers set RunSex and LocationDietCount first). Lines end in CR LF; numbers carry a point.
-std::string CalibrationFileText(AppContext& ctx, const std::string& name);
-std::string SettingsFileText(AppContext& ctx);
-std::string FlockFileText(AppContext& ctx);
-// An empty row heading first receives its RowHeadings entry, in the table too, as the writer does.
-std::string DietFileText(AppContext& ctx);
+// The bytes of the four Location files. Lines end in CR LF; numbers carry a point; texts typed into
+// the window pass through CommaToPoint.
+std::string CalibrationFileText(const Location& location);
+std::string SettingsFileText(const Location& location);
+std::string FlockFileText(const Location& location);
+// An empty row heading is written as the row's name (DietRowName).
+std::string DietFileText(const Location& location);
+
+// The names of the diet-table rows 0..19, as the window heads them.
+const std::string& DietRowName(int row);
 
 // The file texts the readers show: "#0.#0" (two decimals) and "###0.###" (up to three decimals,
 // trailing zeros dropped, the point kept: 21 shows as "21.").

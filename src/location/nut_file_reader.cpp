@@ -12,32 +12,34 @@ constexpr int kLastPosition = 14;
 
 }  // namespace
 
-void ReadNutFile(AppContext& ctx) {
-    MainWindowState& st = ctx.state();
-    const std::optional<std::string> text = ctx.files.readFile(st.DataFolder + "KDXList.txt");
+std::optional<NutrientList> ReadNutrientList(FileSystem& files, const std::string& folder) {
+    const std::optional<std::string> text = files.readFile(folder + "KDXList.txt");
     if (!text) {
-        return;
+        return std::nullopt;
     }
+    NutrientList list;
     FieldReader in(*text);
     while (!in.atEnd()) {
         const std::optional<double> position = in.wholeField();
         if (!position) {
-            return;
+            break;
         }
         std::string name = in.line().value_or("");
         name.erase(
             0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
         // Only positions 2 to 14 name rows of the table (Energy to Valine); others are passed over.
         if (*position >= kFirstPosition && *position <= kLastPosition) {
-            const int p = static_cast<int>(*position);
-            ctx.form().GridCurrFeed.setText(p + 2, 0, name);
-            st.KdxNutrientNumber[static_cast<std::size_t>(p)] =
+            const auto p = static_cast<std::size_t>(*position);
+            list.rowHeadings[p + 2] = name;
+            list.nutrientNumber[p] =
                 static_cast<std::int16_t>(std::nearbyint(LeadingNumber(name.substr(0, 3))));
+            list.present[p] = true;
         }
         if (*position + 1 > kLastPosition) {
-            return;
+            break;
         }
     }
+    return list;
 }
 
 }  // namespace ruvezuv

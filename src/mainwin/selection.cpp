@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "location/location_files.h"
-#include "location/location_list.h"
 #include "mainwin/diet_edit.h"
+#include "mainwin/location_view.h"
 #include "mainwin/startup.h"
 
 namespace ruvezuv {
@@ -30,22 +30,26 @@ int lastExact(const ComboBox& box, const std::string& name) {
     return -1;
 }
 
-// What a selection does once the Location is read: the fixed tables, headings, snapshot, nutrient list,
-// temperatures and the button to press next.
-void showSelectedLocation(AppContext& ctx) {
+// The rest of a selection once the Location is shown: the snapshot of the diet values for the ratio rules
+// and the nutrient list of a Location whose import wrote one.
+void afterShowing(AppContext& ctx) {
+    UpdateRestict(ctx);
+    if (ctx.files.fileExists(ctx.state().DataFolder + ctx.form().Location.text + "List.txt"))
+        ReadNutFile(ctx);
+}
+
+// A name the import has just made up: the window keeps the model's values for the import to fill in,
+// with the fixed tables, headings, temperatures and the button to press next as a selection leaves them.
+void showNewLocation(AppContext& ctx) {
     MainWindowState& st = ctx.state();
     AstartForm& form = ctx.form();
-    ModelState& m = ctx.model;
-    ComboBox& box = form.Location;
     SetLabelsAndBreeds(ctx);
-    st.LocationName = box.text;
+    st.LocationName = form.Location.text;
     FillGrid(ctx);
-    UpdateRestict(ctx);
-    if (ctx.files.fileExists(st.DataFolder + box.text + "List.txt"))
-        ReadNutFile(ctx);
-    resetWeekTemperatures(m);
+    afterShowing(ctx);
+    resetWeekTemperatures(ctx.model);
     st.CalcDone = false;
-    if (calibrated(m))
+    if (calibrated(ctx.model))
         form.Command1.backColour = kPressNext;
     else
         form.CommandCalibrate.backColour = kPressNext;
@@ -105,12 +109,45 @@ void SelectLocation(AppContext& ctx) {
     }
 
     st.CalibrationFileName = box.text + ".clb";
-    if (!ReadLocation(ctx)) {
+    if (!LoadLocation(ctx)) {
         // The reader has told the user; the window keeps the Location it showed.
         st.CalcDone = false;
         return;
     }
-    showSelectedLocation(ctx);
+    afterShowing(ctx);
+}
+
+bool LoadLocation(AppContext& ctx) {
+    MainWindowState& st = ctx.state();
+    const std::string& fileName = st.CalibrationFileName;
+    const std::string name = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
+    Result<Location> location = ReadLocation(ctx.files, st.DataFolder, name);
+    if (!location) {
+        ctx.dialogs.showMessage(location.error());
+        return false;
+    }
+    ShowLocation(*location, ctx.model, ctx.main);
+    return true;
+}
+
+void ReadNutFile(AppContext& ctx) {
+    const std::optional<NutrientList> list = ReadNutrientList(ctx.files, ctx.state().DataFolder);
+    if (!list)
+        return;
+    for (std::size_t p = 0; p < list->present.size(); ++p) {
+        if (!list->present[p])
+            continue;
+        ctx.form().GridCurrFeed.setText(static_cast<int>(p + 2), 0, list->rowHeadings[p + 2]);
+        ctx.state().KdxNutrientNumber[p] = list->nutrientNumber[p];
+    }
+}
+
+void AddList1(AppContext& ctx) {
+    ComboBox& box = ctx.form().Location;
+    box.clear();
+    for (const std::string& name : ListLocations(ctx.files, ctx.state().DataFolder))
+        box.addItem(name);
+    box.addItem(kSearchEntry);
 }
 
 void InsertLocation(AppContext& ctx, const std::string& name) {
@@ -123,7 +160,7 @@ void InsertLocation(AppContext& ctx, const std::string& name) {
     // the selected Location and the import fills its diet table.
     if (!ctx.files.fileExists(ctx.state().DataFolder + name + ".clb")) {
         ctx.state().CalibrationFileName = name + ".clb";
-        showSelectedLocation(ctx);
+        showNewLocation(ctx);
         return;
     }
     SelectLocation(ctx);

@@ -5,10 +5,18 @@
 
 namespace ruvezuv {
 
+// Rebuilds the Location box's list from the *.clb files of the data folder, then "SEARCH".
+void AddList1(AppContext& ctx);
 void SearchLocation(AppContext& ctx);
 // The list position changed (by the user or the program) to form().Location.listIndex.
 void SelectLocation(AppContext& ctx);
 void InsertLocation(AppContext& ctx, const std::string& name);
+// Reads the Location that state().CalibrationFileName names from the data folder and shows it
+// (ShowLocation). When its calibration file cannot be read, a message says why, nothing changes and
+// the result is false.
+bool LoadLocation(AppContext& ctx);
+// KDXList.txt of the data folder: the row headings it names and KdxNutrientNumber.
+void ReadNutFile(AppContext& ctx);
 void LocationLostFocus(AppContext& ctx);
 void LocationTextEdited(AppContext& ctx);
 // "Import Data": asks, and opens the feed-database window on Yes.

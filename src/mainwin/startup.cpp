@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "location/location_list.h"
 #include "mainwin/history.h"
+#include "mainwin/selection.h"
 #include "model/model_defaults.h"
 
 namespace ruvezuv {
@@ -99,8 +99,12 @@ void FillControlTexts(AstartForm& form) {
 }
 
 void FillGrid(AppContext& ctx) {
-    MainWindowState& st = ctx.state();
-    TableModel& grid = ctx.form().GridCurrFeed;
+    FillGrid(ctx.main);
+}
+
+void FillGrid(MainWindow& main) {
+    MainWindowState& st = main.state;
+    TableModel& grid = main.form.GridCurrFeed;
     for (int r = 0; r < kDietTableRows; ++r) {
         st.RowHeadings[static_cast<std::size_t>(r + 1)] = kRowHeadings[r];
         grid.setText(r, 0, kRowHeadings[r]);
@@ -110,11 +114,15 @@ void FillGrid(AppContext& ctx) {
 }
 
 void SetLabelsAndBreeds(AppContext& ctx) {
-    MainWindowState& st = ctx.state();
-    AstartForm& form = ctx.form();
+    SetLabelsAndBreeds(ctx.model, ctx.main);
+}
+
+void SetLabelsAndBreeds(ModelState& model, MainWindow& main) {
+    MainWindowState& st = main.state;
+    AstartForm& form = main.form;
     for (std::size_t i = 1; i <= 8; ++i)
         st.CalibrationLabels[i] = kCalibrationLabels[i - 1];
-    FillBreedTables(ctx.model);
+    FillBreedTables(model);
     st.BreedNames = BreedNameList();
     st.BreedCount = static_cast<std::int16_t>(st.BreedNames.size() - 1);
     // Emptied first: selecting a Location rebuilds the lists, and they must not grow each time.
@@ -124,8 +132,8 @@ void SetLabelsAndBreeds(AppContext& ctx) {
         form.ComboMales.addItem(name);
         form.ComboFemales.addItem(name);
     }
-    form.ComboMales.select(ctx.model.MaleBreed);
-    form.ComboFemales.select(ctx.model.FemaleBreed);
+    form.ComboMales.select(model.MaleBreed);
+    form.ComboFemales.select(model.FemaleBreed);
 }
 
 void StartUp(AppContext& ctx) {

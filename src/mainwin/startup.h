@@ -11,8 +11,10 @@ void StartUp(AppContext& ctx);
 
 // Row headings of the diet table (RowHeadings and column 0 of GridCurrFeed).
 void FillGrid(AppContext& ctx);
+void FillGrid(MainWindow& main);
 // Calibration-file labels, breed table, breed names and the two breed boxes.
 void SetLabelsAndBreeds(AppContext& ctx);
+void SetLabelsAndBreeds(ModelState& model, MainWindow& main);
 // InitialValues and DietInfo from GrowData.mdb of the data folder.
 void ReadStartupTables(AppContext& ctx);
 // Captions, list entries, shown texts and tool tips of the controls, as the window shows them on opening.

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "calc/calculate_run.h"
-#include "location/location_files.h"
+#include "mainwin/save_location.h"
 #include "mainwin/diet_edit.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "location/location_files.h"
 #include "location/location_texts.h"
+#include "mainwin/save_location.h"
 #include "sample_location.h"
 
 namespace ruvezuv {
@@ -57,11 +57,11 @@ TEST(CalibrationFileTextTest, MatchesTheHandWrittenFile) {
         " 1.02 \t .98 ",
         " 0 ",
     });
-    EXPECT_EQ(CalibrationFileText(h.ctx, "Farm"), expected);
+    EXPECT_EQ(CalibrationFileText(ShownLocation(h.ctx, "Farm")), expected);
 
     // Line 7 follows the flock sex: males changed on days 7, 14 and 28 ("7.00" below 9.999).
-    h.model.RunSex = 1;
-    const std::string males = CalibrationFileText(h.ctx, "Farm");
+    h.form().ComboSex.select(1);
+    const std::string males = CalibrationFileText(ShownLocation(h.ctx, "Farm"));
     EXPECT_NE(males.find("\r\n\"Change Age,d\"\t7.00\t14.0\t28.0 \r\n"), std::string::npos);
 }
 
@@ -90,9 +90,9 @@ TEST(SettingsAndFlockFileTextTest, MatchTheHandWrittenFiles) {
     std::string expected;
     for (const std::string& l : lines)
         expected += l + "\r\n";
-    EXPECT_EQ(SettingsFileText(h.ctx), expected);
+    EXPECT_EQ(SettingsFileText(ShownLocation(h.ctx, "Farm")), expected);
 
-    EXPECT_EQ(FlockFileText(h.ctx), crlf({" 0 ", "2.5", "1.65", "42", " 3 ", "42"}));
+    EXPECT_EQ(FlockFileText(ShownLocation(h.ctx, "Farm")), crlf({" 0 ", "2.5", "1.65", "42", " 3 ", "42"}));
 }
 
 TEST(DietFileTextTest, EighteenLinesPerDietWithHeadingTabValue) {
@@ -103,7 +103,7 @@ TEST(DietFileTextTest, EighteenLinesPerDietWithHeadingTabValue) {
     h.grid().setText(0, 2, "Grower, crumble, fine");  // commas would split the line for the reader
     h.grid().setText(6, 0, "Arg, total");
     h.grid().setText(4, 1, "3,05");
-    const std::string text = DietFileText(h.ctx);
+    const std::string text = DietFileText(ShownLocation(h.ctx, "Farm"));
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);

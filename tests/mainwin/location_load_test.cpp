@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "location/location_files.h"
-#include "location/location_texts.h"
+#include "mainwin/save_location.h"
+#include "mainwin/selection.h"
+#include "numfmt/numfmt.h"
 #include "sample_location.h"
 
 namespace ruvezuv {
@@ -79,15 +81,15 @@ Snapshot snapshot(test::LocationHarness& h) {
     return s;
 }
 
-class ReadLocationTest : public ::testing::Test {
+class LoadLocationTest : public ::testing::Test {
 protected:
     void SetUp() override { h.state().CalibrationFileName = "Farm.clb"; }
     test::LocationHarness h;
 };
 
-TEST_F(ReadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
+TEST_F(LoadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
     h.dir.write("Farm.clb", crlf(calibrationLines()));
-    ASSERT_TRUE(ReadLocation(h.ctx));
+    ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_TRUE(h.dialogs.messages.empty());
     const ModelState& m = h.model;
     EXPECT_EQ(m.AminoAcidBasis, 1);
@@ -120,12 +122,13 @@ TEST_F(ReadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
     EXPECT_EQ(m.FemaleBreed, 13);
     EXPECT_EQ(h.form().ComboMales.text, "Ross 308");
     EXPECT_EQ(h.form().ComboFemales.text, "Ross 708");
-    // The weekly temperatures are read past, never taken.
-    EXPECT_EQ(m.WeekTemperature[1], 0);
+    // The weekly temperatures (31 in the file) are read past, never taken: the reference ones return.
+    EXPECT_EQ(m.WeekTemperature[1], 35);
+    EXPECT_EQ(m.WeekTemperature[15], 20);
     EXPECT_TRUE(h.state().LocationReady);
 }
 
-TEST_F(ReadLocationTest, FeedWeightsAreShownInTheLocationsWeightUnit) {
+TEST_F(LoadLocationTest, FeedWeightsAreShownInTheLocationsWeightUnit) {
     // Line 8 holds kilograms: 0.5, 1.25 and 2 kg are 500, 1250, 2000 g and 1.1025, 2.75625, 4.41 lb.
     struct Case {
         int unit;
@@ -137,21 +140,21 @@ TEST_F(ReadLocationTest, FeedWeightsAreShownInTheLocationsWeightUnit) {
         test::LocationHarness fresh;
         fresh.state().CalibrationFileName = "Farm.clb";
         fresh.dir.write("Farm.clb", crlf(calibrationLines(c.unit)));
-        ASSERT_TRUE(ReadLocation(fresh.ctx));
+        ASSERT_TRUE(LoadLocation(fresh.ctx));
         EXPECT_EQ(fresh.model.WeightUnit, c.unit);
         for (int d = 1; d <= 3; ++d)
             EXPECT_EQ(fresh.grid().text(3, d), c.shown[d - 1]) << "unit " << c.unit << " diet " << d;
     }
 }
 
-TEST_F(ReadLocationTest, MissingShortOrDamagedCalibrationFileChangesNothing) {
+TEST_F(LoadLocationTest, MissingShortOrDamagedCalibrationFileChangesNothing) {
     const std::vector<std::string> full = calibrationLines();
     test::fillSampleLocation(h);
     h.state().LocationDietCount = 2;
     h.state().LocationReady = false;
     const Snapshot before = snapshot(h);
 
-    EXPECT_FALSE(ReadLocation(h.ctx));
+    EXPECT_FALSE(LoadLocation(h.ctx));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_NE(h.dialogs.messages[0].find(h.dir.folder() + "Farm.clb"), std::string::npos);
     EXPECT_TRUE(snapshot(h) == before);
@@ -165,7 +168,7 @@ TEST_F(ReadLocationTest, MissingShortOrDamagedCalibrationFileChangesNothing) {
         h.dir.write("Farm.clb", text);
         // Companion files that would change the window if reading went on.
         h.dir.write("Farm.cal", " 2 \r\n9\r\n9\r\n9\r\n");
-        EXPECT_FALSE(ReadLocation(h.ctx)) << keep << " lines";
+        EXPECT_FALSE(LoadLocation(h.ctx)) << keep << " lines";
         ASSERT_EQ(h.dialogs.messages.size(), 1u) << keep << " lines";
         EXPECT_NE(h.dialogs.messages[0].find("nothing was changed"), std::string::npos);
         EXPECT_TRUE(snapshot(h) == before) << keep << " lines";
@@ -186,7 +189,7 @@ TEST_F(ReadLocationTest, MissingShortOrDamagedCalibrationFileChangesNothing) {
         std::vector<std::string> lines = full;
         lines[d.line - 1] = d.text;
         h.dir.write("Farm.clb", crlf(lines));
-        EXPECT_FALSE(ReadLocation(h.ctx)) << d.text;
+        EXPECT_FALSE(LoadLocation(h.ctx)) << d.text;
         ASSERT_EQ(h.dialogs.messages.size(), 1u) << d.text;
         EXPECT_NE(h.dialogs.messages[0].find("line " + std::to_string(d.line)), std::string::npos)
             << h.dialogs.messages[0];
@@ -194,29 +197,33 @@ TEST_F(ReadLocationTest, MissingShortOrDamagedCalibrationFileChangesNothing) {
     }
 }
 
-TEST_F(ReadLocationTest, FourteenLinesAreEnoughAndTheRestIsOptional) {
+TEST_F(LoadLocationTest, FourteenLinesAreEnoughAndTheRestIsOptional) {
     const std::vector<std::string> full = calibrationLines();
     h.model.MaleBreed = 3;
     h.dir.write("Farm.clb", crlf(std::vector<std::string>(full.begin(), full.begin() + 14)));
-    ASSERT_TRUE(ReadLocation(h.ctx));
+    ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(h.model.CostUnit, 4);
-    EXPECT_EQ(h.model.MaleBreed, 3);  // line 30 missing: breeds unchanged
+    // Line 30 missing: the general breed, not the breed of the Location shown before.
+    EXPECT_EQ(h.model.MaleBreed, 0);
+    EXPECT_EQ(h.form().ComboMales.text, "General");
 
     std::vector<std::string> badBreed = full;
     badBreed[29] = " 40 \t 13 ";
     h.dir.write("Farm.clb", crlf(badBreed));
-    ASSERT_TRUE(ReadLocation(h.ctx));
-    EXPECT_EQ(h.model.MaleBreed, 3);
+    h.model.MaleBreed = 3;
+    ASSERT_TRUE(LoadLocation(h.ctx));
+    EXPECT_EQ(h.model.MaleBreed, 0);
+    EXPECT_EQ(h.model.FemaleBreed, 0);
 }
 
-TEST_F(ReadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
+TEST_F(LoadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
     h.dir.write("Farm.clb", crlf(calibrationLines()));
     // Settings: sex "M" picks Males; target weight; 2 diets (differs from 3); change days 7 and 21.25.
     h.dir.write("Farm.stg", crlf({"Farm", "Flock Sex      ", "M", "Target Weight", "2.75", "No of Diets",
                                   " 2 ", "Change on Age(0) or Wt (1)", " 1 ", "Change of Age days", " 7",
                                   " 21.25", "Feed Weight", "0.5", "1.25"}));
-    ASSERT_TRUE(ReadLocation(h.ctx));
+    ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_EQ(h.form().ComboSex.listIndex, 1);
     EXPECT_EQ(h.model.FinalWeightKg, 2.75);
     EXPECT_EQ(h.form().TextWt.text, " 2.75");
@@ -230,7 +237,7 @@ TEST_F(ReadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
     // The writer's full word matches none of X, M, F: the flock file decides the sex.
     h.dir.write("Farm.stg", crlf({"Farm", "Flock Sex      ", "Males", "Target Weight", "2.75"}));
     h.dir.write("Farm.cal", crlf({" 2 ", "2.6", "1.71", "40", " 3 ", "40"}));
-    ASSERT_TRUE(ReadLocation(h.ctx));
+    ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_EQ(h.form().ComboSex.listIndex, 2);
     EXPECT_EQ(h.form().ComboSex.text, "Females");
     EXPECT_EQ(h.form().TextWt.text, "2.6");
@@ -238,16 +245,17 @@ TEST_F(ReadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
     EXPECT_EQ(h.form().TextAge.text, "40");
 }
 
-TEST_F(ReadLocationTest, ShortCompanionFilesLeaveWhatTheyWouldHaveSet) {
+// What a short companion file does not give is empty: the boxes never keep the Location shown before.
+TEST_F(LoadLocationTest, ShortCompanionFilesLeaveEmptyWhatTheyWouldHaveSet) {
     h.dir.write("Farm.clb", crlf(calibrationLines()));
     h.form().TextWt.text = "kept";
     h.form().TextQVL.text = "kept too";
     h.dir.write("Farm.stg", crlf({"Farm", "Flock Sex      "}));
     h.dir.write("Farm.cal", crlf({" 1 "}));
-    ASSERT_TRUE(ReadLocation(h.ctx));
+    ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.form().TextWt.text, "kept");
-    EXPECT_EQ(h.form().TextQVL.text, "kept too");
+    EXPECT_EQ(h.form().TextWt.text, "");
+    EXPECT_EQ(h.form().TextQVL.text, "");
     EXPECT_EQ(h.form().ComboSex.listIndex, 1);
 }
 
@@ -265,12 +273,10 @@ TEST(ReadChangeDaysTest, CountsTabsAndTakesAtMostFiveValues) {
         {"\"Change Age,d\"", 0, {}},
     };
     for (const Case& c : cases) {
-        test::LocationHarness h;
-        ReadChangeDays(h.ctx, c.line);
-        EXPECT_EQ(h.state().LocationDietCount, c.count) << c.line;
+        const std::vector<double> values = ChangeDayValues(c.line);
+        ASSERT_EQ(static_cast<int>(values.size()), c.count) << c.line;
         for (std::size_t k = 0; k < c.cells.size(); ++k)
-            EXPECT_EQ(h.grid().text(1, static_cast<int>(k + 1)), c.cells[k]) << c.line;
-        EXPECT_EQ(h.grid().text(1, static_cast<int>(c.cells.size() + 1)), "") << c.line;
+            EXPECT_EQ(NumberText(values[k]), c.cells[k]) << c.line;
     }
 }
 
@@ -295,7 +301,7 @@ TEST(LocationRoundTripTest, WrittenFilesReadBackIntoAFreshWindow) {
     test::LocationHarness reader;
     reader.state().DataFolder = writer.dir.folder();
     reader.state().CalibrationFileName = "Farm.clb";
-    ASSERT_TRUE(ReadLocation(reader.ctx));
+    ASSERT_TRUE(LoadLocation(reader.ctx));
     ASSERT_TRUE(reader.dialogs.messages.empty());
     const ModelState& w = writer.model;
     const ModelState& r = reader.model;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "location/location_files.h"
-#include "location/location_list.h"
+#include "mainwin/save_location.h"
+#include "mainwin/selection.h"
 #include "sample_location.h"
 
 namespace ruvezuv {

@@ -2,6 +2,8 @@
 
 #include "location/location_files.h"
 #include "location_fixture.h"
+#include "mainwin/location_view.h"
+#include "mainwin/selection.h"
 
 namespace ruvezuv {
 namespace {
@@ -15,11 +17,17 @@ std::string dietFile(int fields) {
     return out;
 }
 
+// The diet file at path shown in the diet table, as a selection shows it.
+void ReadDietFile(test::LocationHarness& h, const std::string& path) {
+    if (const std::optional<std::string> text = h.files.readFile(path))
+        ShowDietTable(ParseDietFile(*text), h.grid());
+}
+
 class ReadDietFileTest : public ::testing::Test {
 protected:
     void read(const std::string& text) {
         h.dir.write("Farm.dts", text);
-        ReadDietFile(h.ctx, h.dir.folder() + "Farm.dts");
+        ReadDietFile(h, h.dir.folder() + "Farm.dts");
     }
     test::LocationHarness h;
 };
@@ -53,7 +61,7 @@ TEST_F(ReadDietFileTest, FieldCountRoundsHalfToEvenAndAShortBlockEndsEarly) {
     for (const Case& c : cases) {
         test::LocationHarness fresh;
         fresh.dir.write("x.dts", dietFile(c.fields));
-        ReadDietFile(fresh.ctx, fresh.dir.folder() + "x.dts");
+        ReadDietFile(fresh, fresh.dir.folder() + "x.dts");
         for (int d = 1; d <= 3; ++d)
             EXPECT_EQ(fresh.grid().text(2, d).empty(), d > c.lastDietWithCost)
                 << c.fields << " fields, diet " << d;
@@ -91,7 +99,7 @@ TEST_F(ReadDietFileTest, ACommaCountsAsAFieldBoundary) {
 
 TEST_F(ReadDietFileTest, MissingFileChangesNothing) {
     h.grid().setText(2, 1, "keep");
-    ReadDietFile(h.ctx, h.dir.folder() + "none.dts");
+    ReadDietFile(h, h.dir.folder() + "none.dts");
     EXPECT_EQ(h.grid().text(2, 1), "keep");
 }
 

@@ -1,0 +1,277 @@
+#include "mainwin/location_view.h"
+
+#include <algorithm>
+
+#include "location/location_texts.h"
+#include "mainwin/startup.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kFlockSexes = 3;
+
+void showChoice(ComboBox& box, int index) {
+    if (index >= 0 && index < static_cast<int>(box.items.size())) {
+        box.select(index);
+    } else {
+        box.listIndex = index;
+    }
+}
+
+void unselect(ComboBox& box) {
+    box.listIndex = -1;
+    box.text.clear();
+}
+
+void clearBox(TextBox& box) {
+    box.text.clear();
+    box.toolTip.clear();
+}
+
+// Everything a Location or a run on it puts into the window, back to how start-up leaves it.
+void clearLocationView(ModelState& m, AstartForm& form) {
+    TableModel& grid = form.GridCurrFeed;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 1; c < grid.cols(); ++c) {
+            grid.setText(r, c, "");
+            grid.setBackground(r, c, kWindowBackground);
+        }
+    }
+    grid.gridBackground = kWhite;
+    unselect(form.ComboSex);
+    for (TextBox* box : {&form.TextWt, &form.TextQVL, &form.TextAge, &form.TextCost, &form.TextCarcass}) {
+        clearBox(*box);
+    }
+    // The tool tips start-up gives these boxes stay; only the old values a run put there go.
+    FillControlTexts(form);
+    for (Button* button :
+         {&form.Command1, &form.CommandCalibrate, &form.CommandSave, &form.Command3, &form.Command2}) {
+        button->backColour = kButtonFace;
+    }
+    form.statusText.clear();
+    form.evaluations = 0;
+    for (auto& energies : m.CalibrationDietEnergy) {
+        energies.fill(0.0);
+    }
+    // A Location without breeds in its calibration file runs on the general breed.
+    m.MaleBreed = 0;
+    m.FemaleBreed = 0;
+}
+
+void showCalibration(const Location& loc, ModelState& m, MainWindow& main) {
+    AstartForm& form = main.form;
+    TableModel& grid = form.GridCurrFeed;
+    m.AminoAcidBasis = loc.aminoAcidBasis;
+    showChoice(form.ComboAAs, loc.aminoAcidBasis);
+    for (std::size_t s = 1; s <= 2; ++s) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            m.GrowthCurve[s][k] = loc.growthCurve[s][k];
+        }
+        m.GainEnergyCurve[s][1] = loc.gainEnergyA[s];
+    }
+    m.DietCount = loc.dietCount;
+    showChoice(form.ComboDiets, loc.dietCount);
+    main.state.LocationDietCount = loc.calibratedDietCount();
+    for (std::size_t k = 0; k < loc.changeDays.size(); ++k) {
+        grid.setText(1, static_cast<int>(k + 1), NumberText(loc.changeDays[k]));
+    }
+    // The units first: the feed weights of the calibration file are kilograms and are shown in the
+    // Location's unit.
+    m.EnergyUnit = loc.energyUnit;
+    m.WeightUnit = loc.weightUnit;
+    m.CostUnit = loc.costUnit;
+    showChoice(form.ComboEnergy, loc.energyUnit);
+    showChoice(form.ComboWts, loc.weightUnit);
+    showChoice(form.ComboFeedCost, loc.costUnit);
+    for (std::size_t d = 0; d < loc.feedWeightKg.size(); ++d) {
+        grid.setText(3, static_cast<int>(d + 1), TwoDecimalText(ConvertWeight(m, 2, loc.feedWeightKg[d])));
+    }
+    for (std::size_t d = 0; d < loc.dietEnergy.size(); ++d) {
+        for (std::size_t s = 0; s <= 2; ++s) {
+            m.CalibrationDietEnergy[s][d + 1] = loc.dietEnergy[d];
+        }
+    }
+    m.FeedEfficiencyCorrection[1] = loc.feedEfficiencyCorrection[1];
+    m.FeedEfficiencyCorrection[2] = loc.feedEfficiencyCorrection[2];
+    if (loc.breeds) {
+        m.MaleBreed = (*loc.breeds)[0];
+        m.FemaleBreed = (*loc.breeds)[1];
+    }
+}
+
+void showSettings(const LocationSettings& s, ModelState& m, AstartForm& form) {
+    // The writer stores the whole word, which matches none of these; the flock file decides then.
+    if (s.flockSex == "X") {
+        showChoice(form.ComboSex, 0);
+    } else if (s.flockSex == "M") {
+        showChoice(form.ComboSex, 1);
+    } else if (s.flockSex == "F") {
+        showChoice(form.ComboSex, 2);
+    }
+    if (!s.targetWeightKg) {
+        return;
+    }
+    m.FinalWeightKg = *s.targetWeightKg;
+    form.TextWt.text = NumberText(*s.targetWeightKg);
+    if (s.dietCount && *s.dietCount != m.DietCount && *s.dietCount >= 0 && *s.dietCount <= kMaxDiets) {
+        m.DietCount = *s.dietCount;
+        showChoice(form.ComboDiets, m.DietCount);
+    }
+    for (std::size_t d = 0; d < s.changeDays.size(); ++d) {
+        form.GridCurrFeed.setText(1, static_cast<int>(d + 1), UpToThreeDecimalsText(s.changeDays[d]));
+    }
+}
+
+void showFlock(const FlockFigures& f, AstartForm& form) {
+    if (f.sexIndex && *f.sexIndex >= 0 && *f.sexIndex < kFlockSexes) {
+        showChoice(form.ComboSex, *f.sexIndex);
+    }
+    if (f.weight) {
+        form.TextWt.text = *f.weight;
+    }
+    if (f.feedConversion) {
+        form.TextQVL.text = *f.feedConversion;
+    }
+    if (f.age) {
+        form.TextAge.text = *f.age;
+    }
+}
+
+bool calibrated(const ModelState& m) {
+    return m.GrowthCurve[1][1] > 0;
+}
+
+void resetWeekTemperatures(ModelState& m) {
+    for (std::size_t w = 1; w <= 15; ++w) {
+        m.WeekReferenceTemperature[w] = w == 1 ? 35.0 : w == 2 ? 29.0 : w == 3 ? 23.0 : 20.0;
+        m.WeekTemperature[w] = m.WeekReferenceTemperature[w];
+    }
+}
+
+int clampedDiets(int count) {
+    return std::clamp(count, 0, kMaxDiets);
+}
+
+int flockSexIndex(const AstartForm& form) {
+    const int sex = form.ComboSex.listIndex;
+    return sex >= 0 && sex < kFlockSexes ? sex : 0;
+}
+
+}  // namespace
+
+void ShowDietTable(const DietTable& diets, TableModel& grid) {
+    for (int d = 1; d <= diets.dietCount; ++d) {
+        const auto col = static_cast<std::size_t>(d);
+        for (int r = 2; r < kDietFileRows; ++r) {
+            const auto row = static_cast<std::size_t>(r);
+            if (!diets.present[row][col] || (r == 3 && !grid.text(3, d).empty())) {
+                continue;
+            }
+            grid.setText(r, d, diets.cells[row][col]);
+        }
+    }
+}
+
+void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
+    AstartForm& form = main.form;
+    clearLocationView(m, form);
+    showCalibration(loc, m, main);
+    if (loc.hasSettings) {
+        showSettings(loc.settings, m, form);
+    }
+    if (loc.hasFlock) {
+        showFlock(loc.flock, form);
+    }
+    if (loc.hasDiets) {
+        ShowDietTable(loc.diets, form.GridCurrFeed);
+    }
+    main.state.LocationReady = true;
+    main.state.LocationName = loc.name;
+    // The fixed tables of the window come back whole: labels, breed lists (showing the Location's
+    // breeds) and the row headings.
+    SetLabelsAndBreeds(m, main);
+    FillGrid(main);
+    resetWeekTemperatures(m);
+    main.state.CalcDone = false;
+    if (calibrated(m)) {
+        form.Command1.backColour = kPressNext;
+    } else {
+        form.CommandCalibrate.backColour = kPressNext;
+    }
+}
+
+Location CollectLocation(const ModelState& m, const MainWindow& main, const std::string& name) {
+    const AstartForm& form = main.form;
+    const TableModel& grid = form.GridCurrFeed;
+    // The change days are those of the flock sex now chosen; no choice at all counts as the mixed flock.
+    const auto sex = static_cast<std::size_t>(flockSexIndex(form));
+    Location loc;
+    loc.name = name;
+    loc.aminoAcidBasis = m.AminoAcidBasis;
+    for (std::size_t s = 1; s <= 2; ++s) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            loc.growthCurve[s][k] = m.GrowthCurve[s][k];
+        }
+        loc.gainEnergyA[s] = m.GainEnergyCurve[s][1];
+    }
+    loc.dietCount = m.DietCount;
+    loc.changeBasis = m.ChangeOnFeed;
+    const Int16 calibratedDiets =
+        main.state.LocationDietCount == 0 ? m.DietCount : main.state.LocationDietCount;
+    for (std::size_t d = 1; d <= static_cast<std::size_t>(clampedDiets(calibratedDiets)); ++d) {
+        loc.changeDays.push_back(m.DietChangeDay[sex][d]);
+        loc.feedWeightKg.push_back(m.DietFeedWeight[d]);
+        loc.dietEnergy.push_back(m.CalibrationDietEnergy[1][d]);
+    }
+    loc.feedEfficiencyCorrection = {0.0, m.FeedEfficiencyCorrection[1], m.FeedEfficiencyCorrection[2]};
+    loc.energyUnit = m.EnergyUnit;
+    loc.weightUnit = m.WeightUnit;
+    loc.costUnit = m.CostUnit;
+    loc.weekTemperature.assign(m.WeekTemperature.begin() + 1, m.WeekTemperature.end());
+    loc.breeds = std::array<Int16, 2>{m.MaleBreed, m.FemaleBreed};
+    const auto factor = [&](Int16 breed) {
+        return breed >= 0 && static_cast<std::size_t>(breed) < m.BreedBreastFactor.size()
+                   ? m.BreedBreastFactor[static_cast<std::size_t>(breed)]
+                   : 0.0;
+    };
+    loc.breedBreastFactor = {factor(m.MaleBreed), factor(m.FemaleBreed)};
+
+    const int diets = clampedDiets(m.DietCount);
+    LocationSettings& s = loc.settings;
+    loc.hasSettings = true;
+    s.locationName = main.state.LocationName;
+    s.flockSex = form.ComboSex.text;
+    s.targetWeight = form.TextWt.text;
+    s.dietCount = static_cast<Int16>(diets);
+    for (std::size_t d = 1; d <= static_cast<std::size_t>(diets); ++d) {
+        s.changeDays.push_back(m.DietChangeDay[sex][d]);
+        s.feedWeights.push_back(grid.text(3, static_cast<int>(d)));
+    }
+    s.energyUnit = m.EnergyUnit;
+    s.weightUnit = m.WeightUnit;
+    s.costUnit = m.CostUnit;
+    s.weekTemperature = loc.weekTemperature;
+
+    loc.hasFlock = true;
+    loc.flock.sexIndex = form.ComboSex.listIndex;
+    loc.flock.weight = form.TextWt.text;
+    loc.flock.feedConversion = form.TextQVL.text;
+    loc.flock.age = form.TextAge.text;
+    loc.flock.dietChoice = form.ComboDiets.listIndex;
+
+    loc.hasDiets = true;
+    loc.diets.dietCount = diets;
+    for (int r = 0; r < kDietTableRows; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        loc.diets.headings[row] = grid.text(r, 0).empty() ? main.state.RowHeadings[row + 1] : grid.text(r, 0);
+        for (int d = 1; d <= diets; ++d) {
+            loc.diets.cells[row][static_cast<std::size_t>(d)] = grid.text(r, d);
+            loc.diets.present[row][static_cast<std::size_t>(d)] = true;
+        }
+    }
+    return loc;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "location/location_files.h"
+#include "location/location_texts.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv {
+namespace {
+
+const char* const kFileKinds[] = {".clb", ".stg", ".cal", ".dts"};
+
+std::string demoFile(const std::string& name) {
+    std::ifstream in(std::string(RUVEZUV_DATA_DIR) + "/demo/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every demo Location read and written again gives its four files back byte for byte: nothing a
+// Location's files carry is lost or reshaped on the way through the value.
+TEST(LocationFilesTest, DemoLocationsRoundTripByteForByte) {
+    LocalFileSystem files;
+    const std::string demo = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"}) {
+        Result<Location> loc = ReadLocation(files, demo, name);
+        ASSERT_TRUE(loc) << loc.error();
+        test::TempDir out;
+        ASSERT_EQ(WriteLocation(files, out.folder(), *loc), "") << name;
+        for (const char* kind : kFileKinds) {
+            const std::string file = std::string(name) + kind;
+            EXPECT_EQ(out.read(file), demoFile(file)) << file;
+        }
+    }
+}
+
+TEST(LocationFilesTest, ReadsWhatEachFileCarries) {
+    LocalFileSystem files;
+    Result<Location> read = ReadLocation(files, std::string(RUVEZUV_DATA_DIR) + "/demo/", "Hillcrest");
+    ASSERT_TRUE(read) << read.error();
+    const Location& loc = *read;
+    EXPECT_EQ(loc.name, "Hillcrest");
+    EXPECT_EQ(loc.growthCurve[1][0], 39.0665);
+    EXPECT_EQ(loc.gainEnergyA[2], 0.22);
+    EXPECT_EQ(loc.dietCount, 4);
+    EXPECT_EQ(loc.changeDays, (std::vector<double>{10, 22, 35, 42}));
+    EXPECT_EQ(loc.feedWeightKg, (std::vector<double>{0.35, 1.3, 1.9, 2}));
+    EXPECT_EQ(loc.dietEnergy, (std::vector<double>{2975, 3075, 3150, 3225}));
+    ASSERT_TRUE(loc.breeds.has_value());
+    EXPECT_EQ((*loc.breeds)[0], 2);
+    EXPECT_EQ(loc.settings.flockSex, "Males");
+    EXPECT_EQ(loc.settings.targetWeight, "3.0");
+    EXPECT_EQ(loc.flock.sexIndex, 1);
+    EXPECT_EQ(loc.flock.feedConversion, "1.68");
+    EXPECT_EQ(loc.flock.age, "41");
+    EXPECT_EQ(loc.diets.dietCount, 4);
+    EXPECT_EQ(loc.diets.cells[0][1], "Starter");
+    EXPECT_EQ(loc.diets.cells[2][1], "0.43");
+    EXPECT_EQ(loc.diets.headings[8], "Lysine ");
+}
+
+TEST(LocationFilesTest, MissingCalibrationFileIsAMessageAndCompanionFilesAreOptional) {
+    LocalFileSystem files;
+    test::TempDir dir;
+    Result<Location> none = ReadLocation(files, dir.folder(), "Farm");
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().find(dir.folder() + "Farm.clb"), std::string::npos);
+
+    dir.write("Farm.clb", demoFile("Riverbend.clb"));
+    Result<Location> alone = ReadLocation(files, dir.folder(), "Farm");
+    ASSERT_TRUE(alone) << alone.error();
+    EXPECT_FALSE(alone->hasSettings);
+    EXPECT_FALSE(alone->hasFlock);
+    EXPECT_FALSE(alone->hasDiets);
+    EXPECT_EQ(alone->calibratedDietCount(), 3);
+}
+
+}  // namespace
+}  // namespace ruvezuv
