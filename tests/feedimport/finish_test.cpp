@@ -177,42 +177,34 @@ TEST(FinishImport, TheDietCountIsTheLastDietWithADietNumberAboveZero) {
     EXPECT_EQ(t.diets().background(3, 3), kWindowBackground);
 }
 
-TEST(FinishImport, ATooLongListIsReplacedWhenTheOverwriteQuestionIsAnsweredYes) {
-    ImportHarness t;
-    t.writeDatabase(
-        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
+// A nutrient list longer than the table: Yes replaces it by the rows the table holds, No keeps it whole.
+TEST(FinishImport, ATooLongListIsReplacedOnYesAndKeptOnNo) {
     std::string list;
     for (int p = 2; p <= 16; ++p)
         list += " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
-    t.h.dir.write("KDXList.txt", list);
-    t.openAndRead();
-    ASSERT_TRUE(t.cloud.state.ListTooLong);
-    t.finish("Mill", true, true);
-    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
-    // Rows 2 to 15 came from the list, so the files hold those fourteen lines and no more, each text
-    // starting in column 15.
-    std::string expected;
+    // Rows 2 to 15 came from the list, so a replaced file holds those fourteen lines and no more, each
+    // text starting in column 15.
+    std::string replaced;
     for (int p = 2; p <= 15; ++p)
-        expected +=
+        replaced +=
             " " + std::to_string(p) + std::string(p < 10 ? 12 : 11, ' ') + std::to_string(p) + " X\r\n";
-    EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
-    EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
-}
-
-TEST(FinishImport, ATooLongListIsKeptWhenTheOverwriteQuestionIsAnsweredNo) {
-    ImportHarness t;
-    t.writeDatabase(
-        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
-    std::string list;
-    for (int p = 2; p <= 16; ++p)
-        list += " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
-    t.h.dir.write("KDXList.txt", list);
-    t.openAndRead();
-    ASSERT_TRUE(t.cloud.state.ListTooLong);
-    t.finish("Mill", true, false);
-    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
-    EXPECT_EQ(t.h.dir.read("KDXList.txt"), list);
-    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "answered Yes" : "answered No");
+        ImportHarness t;
+        t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                         test::valueTable({})});
+        t.h.dir.write("KDXList.txt", list);
+        t.openAndRead();
+        ASSERT_TRUE(t.cloud.state.ListTooLong);
+        t.finish("Mill", true, overwrite);
+        EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+        EXPECT_EQ(t.h.dir.read("KDXList.txt"), overwrite ? replaced : list);
+        if (overwrite) {
+            EXPECT_EQ(t.h.dir.read("filenam.txt"), replaced);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
+        }
+    }
 }
 
 TEST(FinishImport, ACancelledNameChangesNothing) {

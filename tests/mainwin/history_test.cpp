@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "mainwin/history.h"
 
 namespace ruvezuv {
@@ -24,10 +27,6 @@ void expectColumnHolds(const TableModel& g, int c, int k) {
 class HistoryTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteHistoryHeadings(grid); }
-    void runs(int count) {
-        for (int k = 1; k <= count; ++k)
-            RecordRun(grid, runValues(k));
-    }
     TableModel grid;
 };
 
@@ -43,33 +42,27 @@ TEST_F(HistoryTest, HeadingsNameRowsAndColumns) {
     EXPECT_GE(grid.cols(), 6);
 }
 
-TEST_F(HistoryTest, FirstRunIsCurrentAndInitial) {
-    runs(1);
-    expectColumnHolds(grid, 1, 1);
-    expectColumnHolds(grid, 2, 0);
-    expectColumnHolds(grid, 3, 0);
-    expectColumnHolds(grid, 4, 0);
-    expectColumnHolds(grid, 5, 1);
-}
-
-TEST_F(HistoryTest, SecondRunMovesFirstToPrevious) {
-    runs(2);
-    expectColumnHolds(grid, 1, 2);
-    expectColumnHolds(grid, 2, 1);
-    expectColumnHolds(grid, 3, 0);
-    expectColumnHolds(grid, 5, 1);
-}
-
-TEST_F(HistoryTest, FiveRunsKeepInitialAndTheLastFour) {
-    runs(5);
-    expectColumnHolds(grid, 1, 5);
-    expectColumnHolds(grid, 2, 4);
-    expectColumnHolds(grid, 3, 3);
-    expectColumnHolds(grid, 4, 2);
-    expectColumnHolds(grid, 5, 1);
-    // Headings survive the shifting.
-    EXPECT_EQ(grid.text(0, 5), "Initial");
-    EXPECT_EQ(grid.text(11, 0), "Leg Thigh");
+// After n runs, columns Current, Previous, Earlier, Earlier and Initial hold these runs (0: empty).
+TEST_F(HistoryTest, EachRunShiftsTheLastFourAndKeepsTheFirstAsInitial) {
+    const struct {
+        int runs;
+        std::array<int, 5> columns;
+    } cases[] = {
+        {1, {1, 0, 0, 0, 1}}, {2, {2, 1, 0, 0, 1}}, {3, {3, 2, 1, 0, 1}},
+        {5, {5, 4, 3, 2, 1}}, {7, {7, 6, 5, 4, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runs) + " runs");
+        TableModel g;
+        WriteHistoryHeadings(g);
+        for (int k = 1; k <= c.runs; ++k)
+            RecordRun(g, runValues(k));
+        for (int col = 1; col <= 5; ++col)
+            expectColumnHolds(g, col, c.columns[static_cast<std::size_t>(col - 1)]);
+        // Headings survive the shifting.
+        EXPECT_EQ(g.text(0, 5), "Initial");
+        EXPECT_EQ(g.text(11, 0), "Leg Thigh");
+    }
 }
 
 TEST(HistoryOnSmallTable, RecordRunWidensATableTooSmall) {

@@ -1,6 +1,6 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "model_checker.h"
 #include "qt_app.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(GridViewTest, HeadingRowAndColumnAreTheHeadersAndTheBodyIsTheRest) {
     GridItemModel& m = *view->gridModel();
-    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Warning);
+    test::CheckedModel checked(&m);
     EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.columnCount(), 3);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Diet  1");

@@ -1,0 +1,52 @@
+// The history window opened from the main window.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include "session_fixture.h"
+#include "ui/history_window.h"
+#include "window_helpers.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, KeepTrackShowsTheHistoryAsItWasWhenTheWindowOpened) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    type(w->TextWt, "2.8");
+    w->Command1->click();
+    w->Option2->click();
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(w->Option2->isChecked());
+    const TableModel& saved = h->gridSavedModel();
+    EXPECT_EQ(saved.text(0, 1), "Current");
+    EXPECT_EQ(saved.text(2, 0), "Live Weight");
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));
+    EXPECT_NE(saved.text(2, 1), saved.text(2, 2));  // two different targets
+    EXPECT_EQ(h->GridSaved->model()->headerData(4, Qt::Horizontal).toString(), "Initial");
+
+    type(w->TextWt, "2.6");
+    w->Command1->click();
+    w->Option2->click();
+    EXPECT_NE(saved.text(2, 1), form().GridSave.text(2, 1));  // still open: the copy it took
+    h->close();
+    w->Option2->click();
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // loaded again: a fresh copy
+}
+
+TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {
+    w->Option2->click();
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->windowTitle(), "History");
+    const double dpi = h->screen()->logicalDotsPerInchX();
+    // 1000 twips: 1000 / 1440 inch.
+    EXPECT_NEAR(h->GridSaved->mapTo(h, QPoint(0, 0)).x(), 1000.0 * dpi / 1440.0, 1.0);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
