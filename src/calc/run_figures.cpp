@@ -34,10 +34,14 @@ int ChangeDaySearchEnd(const ModelState& m) {
     return clampDay(std::floor(m.FinalAge) + 1, kDays - 1);
 }
 
-double BreastMeat(const ModelState& m, int sex, int day) {
+double BreastMeatKg(const ModelState& m, int sex, int day) {
     const auto s = static_cast<std::size_t>(sex);
     const auto d = static_cast<std::size_t>(day);
-    return ConvertWeight(m, 2, m.PartWeight[s][kBreastPart][d] / 1000);
+    return m.PartWeight[s][kBreastPart][d] / 1000;
+}
+
+double BreastMeat(const ModelState& m, int sex, int day) {
+    return ConvertWeight(m, 2, BreastMeatKg(m, sex, day));
 }
 
 double LegMeat(const ModelState& m, int sex, int day) {

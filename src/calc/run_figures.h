@@ -15,6 +15,9 @@ int CarcassDay(const ModelState& m);
 // The days walked to find the days of change: Int(FinalAge) + 1.
 int ChangeDaySearchEnd(const ModelState& m);
 
+// Breast meat of a sex on a day in kilograms, whatever the display unit.
+double BreastMeatKg(const ModelState& m, int sex, int day);
+
 // Breast meat and leg meat (thigh and drum) of a sex on a day, in the display weight unit.
 double BreastMeat(const ModelState& m, int sex, int day);
 double LegMeat(const ModelState& m, int sex, int day);

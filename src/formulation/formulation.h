@@ -38,8 +38,9 @@ struct BindingLimit {
 };
 
 // The least-cost feed for a specification. Vectors follow the library's order (ingredients,
-// nutrientNames). When infeasible, `conflicts` names the limits that must move for a feed to exist
-// (same naming as BindingLimit::name) and the other fields are empty/zero. `error` is set, and
+// nutrientNames). When infeasible, `conflicts` names limits that cannot all hold together, each of them
+// needed for the conflict, so moving any one of them removes it (same naming as BindingLimit::name;
+// ingredient inclusion limits included); the other fields are empty/zero. `error` is set, and
 // feasible false, when the specification cannot be used at all (an unknown nutrient, min above max).
 struct Formulation {
     bool feasible = false;
@@ -63,6 +64,9 @@ public:
     Formulator& operator=(const Formulator&) = delete;
 
     Formulation formulate(const FeedSpecification& spec);
+    // Naming the conflicts of an infeasible specification costs one small solve per limit; a caller
+    // that only counts infeasible feeds turns it off (on by default).
+    void setNameConflicts(bool on);
     const IngredientLibrary& library() const;
 
 private:

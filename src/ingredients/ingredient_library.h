@@ -71,4 +71,15 @@ bool WriteIngredientFile(FileSystem& files, const std::string& path, const Ingre
 // The rules a library must meet (as on reading); empty when it meets them, else the first fault.
 std::string CheckIngredientLibrary(const IngredientLibrary& library);
 
+// A change of an ingredient's price and inclusion limits; a value not set stays as it is.
+struct IngredientEdit {
+    std::string name;
+    std::optional<double> pricePerTonne;
+    std::optional<double> minPercent;
+    std::optional<double> maxPercent;
+};
+// Applies the edit when the result still meets the library's rules; otherwise the library is left as
+// it was and the fault is returned (an unknown name, a negative price, min above max, ...).
+std::string EditIngredient(IngredientLibrary& library, const IngredientEdit& edit);
+
 }  // namespace ruvezuv

@@ -1,0 +1,120 @@
+// ruvezuv-cli formulate: the least-cost feed for a specification from an ingredient library.
+#include <iomanip>
+#include <memory>
+#include <string>
+
+#include "cli/cli_registry.h"
+#include "cli/json_out.h"
+#include "formulation/formulation.h"
+#include "ingredients/ingredient_library.h"
+#include "platform/file_system.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitInfeasible = 1;
+constexpr int kExitUnusable = 2;
+
+struct FormulateOptions {
+    std::string ingredients;
+    std::string spec;
+    bool json = false;
+};
+
+nlohmann::json formulationJson(const IngredientLibrary& lib, const Formulation& f) {
+    nlohmann::json inclusion = nlohmann::json::object();
+    nlohmann::json nutrients = nlohmann::json::object();
+    nlohmann::json binding = nlohmann::json::array();
+    if (f.feasible) {
+        for (std::size_t i = 0; i < lib.ingredients.size(); ++i)
+            inclusion[lib.ingredients[i].name] = f.inclusionPercent[i];
+        for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
+            nutrients[lib.nutrientNames[n]] = f.nutrientLevels[n];
+        for (const BindingLimit& b : f.binding)
+            binding.push_back({{"limit", b.name}, {"shadowPrice", b.shadowPrice}});
+    }
+    return {{"feasible", f.feasible},
+            {"costPerTonne", f.feasible ? nlohmann::json(f.costPerTonne) : nlohmann::json(nullptr)},
+            {"inclusion", std::move(inclusion)},
+            {"nutrients", std::move(nutrients)},
+            {"binding", std::move(binding)},
+            {"conflicts", f.conflicts}};
+}
+
+void printText(const IngredientLibrary& lib, const Formulation& f, std::ostream& out) {
+    out << std::fixed;
+    if (!f.feasible) {
+        out << "No feed meets the specification. These limits cannot all hold together; moving any one of "
+               "them removes the conflict:\n";
+        for (const std::string& c : f.conflicts)
+            out << "  " << c << "\n";
+        return;
+    }
+    out << "Cost per tonne " << std::setprecision(2) << f.costPerTonne << "\n\nInclusion %\n";
+    for (std::size_t i = 0; i < lib.ingredients.size(); ++i)
+        if (f.inclusionPercent[i] > 0)
+            out << "  " << std::left << std::setw(26) << lib.ingredients[i].name << std::right << std::setw(9)
+                << std::setprecision(3) << f.inclusionPercent[i] << "\n";
+    out << "\nNutrients\n";
+    for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
+        out << "  " << std::left << std::setw(26) << lib.nutrientNames[n] << std::right << std::setw(9)
+            << std::setprecision(n == 0 && f.nutrientLevels[n] > 100 ? 0 : 3) << f.nutrientLevels[n] << "\n";
+    out << "\nBinding limits (shadow price: cost per tonne per unit the limit rises)\n";
+    for (const BindingLimit& b : f.binding)
+        out << "  " << std::left << std::setw(26) << b.name << std::right << std::setw(12)
+            << std::setprecision(4) << b.shadowPrice << "\n";
+}
+
+int runFormulate(const FormulateOptions& o, Io& io) {
+    LocalFileSystem files;
+    Result<IngredientLibrary> lib = ReadIngredientLibrary(files, o.ingredients);
+    if (!lib) {
+        io.err << lib.error() << "\n";
+        return kExitUnusable;
+    }
+    const std::optional<std::string> specText = files.readFile(o.spec);
+    if (!specText) {
+        io.err << "Could not read the specification " << o.spec << "\n";
+        return kExitUnusable;
+    }
+    Result<FeedSpecification> spec = ParseFeedSpecification(*specText, *lib);
+    if (!spec) {
+        io.err << "The specification " << o.spec << " cannot be used, " << spec.error() << "\n";
+        return kExitUnusable;
+    }
+    Formulator formulator(*lib);
+    const Formulation f = formulator.formulate(*spec);
+    if (!f.error.empty()) {
+        io.err << "The specification " << o.spec << " cannot be used: " << f.error << "\n";
+        return kExitUnusable;
+    }
+    if (o.json)
+        io.out << dumpJson(formulationJson(*lib, f)) << "\n";
+    else
+        printText(*lib, f, io.out);
+    return f.feasible ? 0 : kExitInfeasible;
+}
+
+void setupFormulate(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<FormulateOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "formulate",
+        "The least-cost feed for a specification: cost per tonne, inclusions, nutrient levels, binding "
+        "limits "
+        "with their shadow prices; when no feed meets it, the limits that conflict. Exit code 1 when no feed "
+        "meets the specification, 2 when the library or the specification cannot be used.");
+    cmd->add_option("--ingredients", options->ingredients,
+                    "Ingredient library (CSV, as data/ingredients.csv)")
+        ->required();
+    cmd->add_option(
+           "--spec", options->spec,
+           "Specification CSV with the header nutrient,min,max; a row such as Thr/Lys,0.65, is a ratio")
+        ->required();
+    cmd->add_flag("--json", options->json, "Print the result as JSON (doubles with 17 significant digits)");
+    cmd->callback([options, &io, &exitCode] { exitCode = runFormulate(*options, io); });
+}
+
+const bool registered = registerCommand("formulate", &setupFormulate);
+
+}  // namespace
+}  // namespace ruvezuv::cli

@@ -1,0 +1,132 @@
+// ruvezuv-cli ingredients: shows an ingredient library and changes prices and inclusion limits in it.
+#include <iomanip>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_registry.h"
+#include "cli/json_out.h"
+#include "ingredients/csv_line.h"
+#include "ingredients/ingredient_library.h"
+#include "platform/file_system.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitUnusable = 2;
+
+struct IngredientsOptions {
+    std::string ingredients;
+    std::vector<std::string> sets;
+    bool json = false;
+};
+
+// "NAME:price=250,min=0,max=60": the name ends at the last colon, so it may hold one itself.
+Result<IngredientEdit> parseEdit(const std::string& text) {
+    using R = Result<IngredientEdit>;
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return R::failure("--set " + text + ": expected NAME:price=..,min=..,max=..");
+    IngredientEdit edit;
+    edit.name = TrimmedCopy(text.substr(0, colon));
+    for (const std::string& item : SplitCsvLine(text.substr(colon + 1))) {
+        const std::size_t eq = item.find('=');
+        const std::string key = TrimmedCopy(item.substr(0, eq));
+        const std::optional<double> v =
+            eq == std::string::npos ? std::nullopt : CsvCellNumber(TrimmedCopy(item.substr(eq + 1)));
+        if (!v)
+            return R::failure("--set " + text + ": \"" + item +
+                              "\" is not price=, min= or max= with a number");
+        if (key == "price")
+            edit.pricePerTonne = v;
+        else if (key == "min")
+            edit.minPercent = v;
+        else if (key == "max")
+            edit.maxPercent = v;
+        else
+            return R::failure("--set " + text + ": \"" + key + "\" is not price, min or max");
+    }
+    return edit;
+}
+
+nlohmann::json libraryJson(const IngredientLibrary& lib) {
+    nlohmann::json ingredients = nlohmann::json::array();
+    for (const Ingredient& ing : lib.ingredients) {
+        nlohmann::json nutrients = nlohmann::json::object();
+        for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
+            nutrients[lib.nutrientNames[n]] = ing.nutrients[n];
+        ingredients.push_back({{"name", ing.name},
+                               {"pricePerTonne", ing.pricePerTonne},
+                               {"minPercent", ing.minPercent},
+                               {"maxPercent", ing.maxPercent},
+                               {"nutrients", std::move(nutrients)}});
+    }
+    return {{"aminoAcidBasis", lib.aminoAcidBasis},
+            {"nutrients", lib.nutrientNames},
+            {"ingredients", std::move(ingredients)}};
+}
+
+void printText(const IngredientLibrary& lib, std::ostream& out) {
+    out << "Amino acids: " << lib.aminoAcidBasis << "\n\n"
+        << std::left << std::setw(26) << "Ingredient" << std::right << std::setw(12) << "Price/t"
+        << std::setw(8) << "Min %" << std::setw(8) << "Max %"
+        << "\n";
+    for (const Ingredient& ing : lib.ingredients)
+        out << std::left << std::setw(26) << ing.name << std::right << std::setw(12)
+            << CsvNumber(ing.pricePerTonne) << std::setw(8) << CsvNumber(ing.minPercent) << std::setw(8)
+            << CsvNumber(ing.maxPercent) << "\n";
+}
+
+int runIngredients(const IngredientsOptions& o, Io& io) {
+    LocalFileSystem files;
+    Result<IngredientFile> file = ReadIngredientFile(files, o.ingredients);
+    if (!file) {
+        io.err << file.error() << "\n";
+        return kExitUnusable;
+    }
+    // Every change is checked before the file is touched: one bad --set leaves the file as it was.
+    for (const std::string& text : o.sets) {
+        Result<IngredientEdit> edit = parseEdit(text);
+        if (!edit) {
+            io.err << edit.error() << "; nothing was changed.\n";
+            return kExitUnusable;
+        }
+        if (std::string fault = EditIngredient(file->library, *edit); !fault.empty()) {
+            io.err << "--set " << text << ": " << fault << "; nothing was changed.\n";
+            return kExitUnusable;
+        }
+    }
+    if (!o.sets.empty()) {
+        std::string why;
+        if (!WriteIngredientFile(files, o.ingredients, *file, &why)) {
+            io.err << "Could not write " << o.ingredients << ": " << why << "\n";
+            return kExitUnusable;
+        }
+    }
+    if (o.json)
+        io.out << dumpJson(libraryJson(file->library)) << "\n";
+    else
+        printText(file->library, io.out);
+    return 0;
+}
+
+void setupIngredients(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<IngredientsOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "ingredients",
+        "Show an ingredient library, or change prices and inclusion limits in it (--set, written back to the "
+        "file). Exit code 2 when the file cannot be read or a change is refused; then nothing is written.");
+    cmd->add_option("--ingredients", options->ingredients,
+                    "Ingredient library (CSV, as data/ingredients.csv)")
+        ->required();
+    cmd->add_option("--set", options->sets,
+                    "NAME:price=..,min=..,max=.. (any of the three; repeat for several ingredients)")
+        ->delimiter('\0');
+    cmd->add_flag("--json", options->json, "Print the library as JSON");
+    cmd->callback([options, &io, &exitCode] { exitCode = runIngredients(*options, io); });
+}
+
+const bool registered = registerCommand("ingredients", &setupIngredients);
+
+}  // namespace
+}  // namespace ruvezuv::cli

@@ -1,0 +1,23 @@
+#include "calc/run_economics.h"
+
+#include <algorithm>
+
+#include "calc/run_figures.h"
+#include "mainwin/startup.h"
+#include "model/units.h"
+
+namespace ruvezuv {
+
+EconomicInputs EconomicInputsOf(const ModelState& m) {
+    EconomicInputs in;
+    in.ageDays = m.FinalAge;
+    in.liveWeightKg = m.FinalWeightKg;
+    const int count = std::clamp<int>(m.DietCount, 0, kMaxDiets);
+    for (int d = 1; d <= count; ++d)
+        in.feedPerBirdKg = in.feedPerBirdKg + m.DietFeedEaten[static_cast<std::size_t>(d)];
+    in.feedCostPerBird = FeedCostPerBird(m);
+    in.breastMeatKg = BreastMeatKg(m, m.RunSex, CarcassDay(m));
+    return in;
+}
+
+}  // namespace ruvezuv

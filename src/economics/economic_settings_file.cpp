@@ -1,0 +1,143 @@
+#include "economics/economic_settings_file.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace ruvezuv {
+namespace {
+
+// One line of the file: its label and the setting it holds (an optional one may be empty).
+struct Field {
+    const char* label;
+    double EconomicSettings::*value;
+    std::optional<double> EconomicSettings::*optionalValue;
+};
+
+const std::array<Field, 11> kFields{{
+    {"Chick cost", &EconomicSettings::chickCost, nullptr},
+    {"Live price per kg", &EconomicSettings::livePricePerKg, nullptr},
+    {"Carcass price per kg", nullptr, &EconomicSettings::carcassPricePerKg},
+    {"Carcass yield %", &EconomicSettings::carcassYieldPercent, nullptr},
+    {"Breast meat price per kg", nullptr, &EconomicSettings::breastMeatPricePerKg},
+    {"Breast meat yield %", &EconomicSettings::breastMeatYieldPercent, nullptr},
+    {"Mortality %", &EconomicSettings::mortalityPercent, nullptr},
+    {"Stocking density kg per m2", &EconomicSettings::stockingDensityKgPerM2, nullptr},
+    {"Days between flocks", &EconomicSettings::daysBetweenFlocks, nullptr},
+    {"Fixed cost per m2 per year", &EconomicSettings::fixedCostPerM2Year, nullptr},
+    {"Other variable cost per bird", &EconomicSettings::otherVariableCostPerBird, nullptr},
+}};
+
+// The shortest text that reads back as the same double.
+std::string exactText(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<double> number(std::string text) {
+    if (const std::size_t comma = text.find(','); comma != std::string::npos)
+        text[comma] = '.';
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+const Field* fieldOf(const std::string& label) {
+    for (const Field& f : kFields)
+        if (label == f.label)
+            return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string EconomicSettingsPath(const std::string& dataFolder, const std::string& locationName) {
+    return dataFolder + locationName + ".eco";
+}
+
+std::string EconomicSettingsText(const EconomicSettings& s) {
+    std::string out;
+    for (const Field& f : kFields) {
+        out += f.label;
+        out += ",";
+        if (f.value)
+            out += exactText(s.*f.value);
+        else if (const std::optional<double>& v = s.*f.optionalValue; v)
+            out += exactText(*v);
+        out += "\r\n";
+    }
+    return out;
+}
+
+Result<EconomicSettings> ParseEconomicSettings(const std::string& text) {
+    using R = Result<EconomicSettings>;
+    EconomicSettings s;
+    std::size_t start = 0;
+    for (int lineNumber = 1; start < text.size(); ++lineNumber) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (trimmed(line).empty())
+            continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        const std::size_t comma = line.find(',');
+        const Field* f = fieldOf(trimmed(line.substr(0, comma)));
+        if (comma == std::string::npos || !f)
+            return R::failure(where + "\"" + line + "\" is not a known setting");
+        const std::string valueText = trimmed(line.substr(comma + 1));
+        if (valueText.empty() && f->optionalValue) {
+            s.*f->optionalValue = std::nullopt;
+            continue;
+        }
+        const std::optional<double> v = number(valueText);
+        if (!v)
+            return R::failure(where + "\"" + valueText + "\" is not a number");
+        if (f->value)
+            s.*f->value = *v;
+        else
+            s.*f->optionalValue = *v;
+    }
+    if (std::string fault = CheckEconomicSettings(s); !fault.empty())
+        return R::failure(fault);
+    return s;
+}
+
+Result<EconomicSettings> ReadEconomicSettings(FileSystem& files, const std::string& path) {
+    if (!files.fileExists(path))
+        return EconomicSettings{};
+    const std::optional<std::string> text = files.readFile(path);
+    if (!text)
+        return Result<EconomicSettings>::failure("Could not read the economic settings " + path);
+    Result<EconomicSettings> s = ParseEconomicSettings(*text);
+    if (!s)
+        return Result<EconomicSettings>::failure("The economic settings " + path + " are damaged, " +
+                                                 s.error());
+    return s;
+}
+
+bool WriteEconomicSettings(FileSystem& files, const std::string& path, const EconomicSettings& settings,
+                           std::string* error) {
+    if (std::string fault = CheckEconomicSettings(settings); !fault.empty()) {
+        if (error)
+            *error = "The economic settings were not saved: " + fault;
+        return false;
+    }
+    return files.writeFile(path, EconomicSettingsText(settings), error);
+}
+
+}  // namespace ruvezuv

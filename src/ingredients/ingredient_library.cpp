@@ -1,0 +1,299 @@
+#include "ingredients/ingredient_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "ingredients/csv_line.h"
+
+namespace ruvezuv {
+namespace {
+
+struct NutrientName {
+    NutrientIndex index;
+    std::string_view column;
+    std::string_view longName;
+};
+
+// The column names of the shipped file and the diet table's names for the same nutrients.
+constexpr std::array<NutrientName, 16> kNutrientNames{{
+    {kEnergy, "ME", "Energy"},
+    {kProtein, "CP", "Protein"},
+    {kArginine, "Arg", "Arginine"},
+    {kHistidine, "His", "Histidine"},
+    {kLysine, "Lys", "Lysine"},
+    {kTryptophan, "Trp", "Tryptophan"},
+    {kPheTyr, "PheTyr", "Phe + Tyrosine"},
+    {kPhenylalanine, "Phe", "Phenylalanine"},
+    {kMetCys, "MetCys", "Met + Cys"},
+    {kMethionine, "Met", "Methionine"},
+    {kThreonine, "Thr", "Threonine"},
+    {kLeucine, "Leu", "Leucine"},
+    {kIsoleucine, "Ile", "Isoleucine"},
+    {kValine, "Val", "Valine"},
+    {kCalcium, "Ca", "Calcium"},
+    {kAvailPhos, "AvP", "Available phosphorus"},
+}};
+
+constexpr std::array<std::string_view, 4> kFixedColumns{"name", "price_per_tonne", "min_percent",
+                                                        "max_percent"};
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string lineError(std::size_t lineNumber, const std::string& what) {
+    return "line " + std::to_string(lineNumber) + ": " + what;
+}
+
+std::string checkIngredient(const Ingredient& ing, std::size_t nutrientCount) {
+    const std::string who = "\"" + ing.name + "\"";
+    if (ing.name.empty())
+        return "an ingredient has no name";
+    if (ing.name.find_first_of(",\r\n\"") != std::string::npos)
+        return who + ": a name may not hold a comma, a quote or a line end";
+    if (!std::isfinite(ing.pricePerTonne) || ing.pricePerTonne < 0)
+        return who + ": the price per tonne must be a number of 0 or more";
+    if (!(ing.minPercent >= 0 && ing.maxPercent <= 100))
+        return who + ": inclusion limits must lie within 0 to 100 %";
+    if (!(ing.minPercent <= ing.maxPercent))
+        return who + ": the minimum inclusion is above the maximum";
+    if (ing.nutrients.size() != nutrientCount)
+        return who + ": " + std::to_string(ing.nutrients.size()) + " nutrient values for " +
+               std::to_string(nutrientCount) + " nutrients";
+    for (double v : ing.nutrients)
+        if (!std::isfinite(v) || v < 0)
+            return who + ": nutrient values must be numbers of 0 or more";
+    return {};
+}
+
+Result<double> cellNumber(const std::string& cell, const std::string& column) {
+    const std::optional<double> v = CsvCellNumber(cell);
+    if (!v)
+        return Result<double>::failure(column + " \"" + cell + "\" is not a number");
+    return *v;
+}
+
+Result<Ingredient> parseIngredient(const std::vector<std::string>& cells,
+                                   const std::vector<std::string>& header) {
+    if (cells.size() != header.size())
+        return Result<Ingredient>::failure(std::to_string(cells.size()) + " cells for " +
+                                           std::to_string(header.size()) + " columns");
+    Ingredient ing;
+    ing.name = cells[0];
+    std::vector<double> numbers;
+    for (std::size_t c = 1; c < cells.size(); ++c) {
+        Result<double> v = cellNumber(cells[c], header[c]);
+        if (!v)
+            return Result<Ingredient>::failure(v.error());
+        numbers.push_back(*v);
+    }
+    ing.pricePerTonne = numbers[0];
+    ing.minPercent = numbers[1];
+    ing.maxPercent = numbers[2];
+    ing.nutrients.assign(numbers.begin() + 3, numbers.end());
+    return ing;
+}
+
+std::string checkHeader(const std::vector<std::string>& header) {
+    if (header.size() < kFixedColumns.size())
+        return "the header must start with name,price_per_tonne,min_percent,max_percent";
+    for (std::size_t c = 0; c < kFixedColumns.size(); ++c)
+        if (!sameText(header[c], kFixedColumns[c]))
+            return "the header must start with name,price_per_tonne,min_percent,max_percent";
+    std::set<std::string> seen;
+    for (std::size_t c = kFixedColumns.size(); c < header.size(); ++c) {
+        if (header[c].empty() || header[c].find('/') != std::string::npos)
+            return "nutrient column " + std::to_string(c + 1) + " has no name or holds a '/'";
+        std::string lower = header[c];
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        if (!seen.insert(lower).second)
+            return "nutrient column \"" + header[c] + "\" appears twice";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::size_t> IngredientLibrary::nutrientColumn(std::string_view name) const {
+    for (std::size_t i = 0; i < nutrientNames.size(); ++i)
+        if (sameText(nutrientNames[i], name))
+            return i;
+    // A long name ("Lysine") finds the column of the same diet-table nutrient ("Lys").
+    const std::optional<NutrientIndex> wanted = DietNutrientOf(name);
+    if (!wanted)
+        return std::nullopt;
+    for (std::size_t i = 0; i < nutrientNames.size(); ++i)
+        if (DietNutrientOf(nutrientNames[i]) == wanted)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IngredientLibrary::ingredientIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < ingredients.size(); ++i)
+        if (ingredients[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<NutrientIndex> DietNutrientOf(std::string_view columnName) {
+    for (const NutrientName& n : kNutrientNames)
+        if (sameText(columnName, n.column) || sameText(columnName, n.longName))
+            return n.index;
+    return std::nullopt;
+}
+
+std::string_view NutrientColumnName(NutrientIndex nutrient) {
+    for (const NutrientName& n : kNutrientNames)
+        if (n.index == nutrient)
+            return n.column;
+    return {};
+}
+
+std::string CheckIngredientLibrary(const IngredientLibrary& library) {
+    if (library.aminoAcidBasis != "Total" && library.aminoAcidBasis != "Avail")
+        return "the amino-acid basis must be Total or Avail, not \"" + library.aminoAcidBasis + "\"";
+    std::vector<std::string> header(kFixedColumns.begin(), kFixedColumns.end());
+    header.insert(header.end(), library.nutrientNames.begin(), library.nutrientNames.end());
+    if (std::string fault = checkHeader(header); !fault.empty())
+        return fault;
+    std::set<std::string> names;
+    for (const Ingredient& ing : library.ingredients) {
+        if (std::string fault = checkIngredient(ing, library.nutrientNames.size()); !fault.empty())
+            return fault;
+        if (!names.insert(ing.name).second)
+            return "\"" + ing.name + "\" is listed twice";
+    }
+    return {};
+}
+
+std::string EditIngredient(IngredientLibrary& library, const IngredientEdit& edit) {
+    const std::optional<std::size_t> i = library.ingredientIndex(edit.name);
+    if (!i)
+        return "the library has no ingredient \"" + edit.name + "\"";
+    Ingredient changed = library.ingredients[*i];
+    changed.pricePerTonne = edit.pricePerTonne.value_or(changed.pricePerTonne);
+    changed.minPercent = edit.minPercent.value_or(changed.minPercent);
+    changed.maxPercent = edit.maxPercent.value_or(changed.maxPercent);
+    if (std::string fault = checkIngredient(changed, library.nutrientNames.size()); !fault.empty())
+        return fault;
+    library.ingredients[*i] = std::move(changed);
+    return {};
+}
+
+Result<IngredientFile> ParseIngredientFile(const std::string& text) {
+    using R = Result<IngredientFile>;
+    IngredientFile file;
+    IngredientLibrary& lib = file.library;
+    std::vector<std::string> header;
+    bool basisSeen = false;
+    std::set<std::string> names;
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t lineNumber = i + 1;
+        const std::string& line = lines[i];
+        if (!line.empty() && line[0] == '#') {
+            if (!basisSeen)
+                file.comments.push_back(line);
+            continue;
+        }
+        if (TrimmedCopy(line).empty())
+            continue;
+        const std::vector<std::string> cells = SplitCsvLine(line);
+        if (!basisSeen) {
+            if (cells.size() != 2 || !sameText(cells[0], "basis"))
+                return R::failure(lineError(lineNumber, "expected \"basis,Total\" or \"basis,Avail\""));
+            if (sameText(cells[1], "total"))
+                lib.aminoAcidBasis = "Total";
+            else if (sameText(cells[1], "avail"))
+                lib.aminoAcidBasis = "Avail";
+            else
+                return R::failure(lineError(
+                    lineNumber, "the amino-acid basis must be Total or Avail, not \"" + cells[1] + "\""));
+            basisSeen = true;
+            continue;
+        }
+        if (header.empty()) {
+            if (std::string fault = checkHeader(cells); !fault.empty())
+                return R::failure(lineError(lineNumber, fault));
+            header = cells;
+            lib.nutrientNames.assign(header.begin() + kFixedColumns.size(), header.end());
+            continue;
+        }
+        Result<Ingredient> ing = parseIngredient(cells, header);
+        if (!ing)
+            return R::failure(lineError(lineNumber, ing.error()));
+        if (std::string fault = checkIngredient(*ing, lib.nutrientNames.size()); !fault.empty())
+            return R::failure(lineError(lineNumber, fault));
+        if (!names.insert(ing->name).second)
+            return R::failure(lineError(lineNumber, "\"" + ing->name + "\" is listed twice"));
+        lib.ingredients.push_back(std::move(*ing));
+    }
+    if (header.empty())
+        return R::failure("no header line (name,price_per_tonne,min_percent,max_percent,...)");
+    if (lib.ingredients.empty())
+        return R::failure("no ingredients");
+    return file;
+}
+
+std::string IngredientFileText(const IngredientFile& file) {
+    std::string out;
+    for (const std::string& c : file.comments)
+        out += c + "\n";
+    out += "basis," + file.library.aminoAcidBasis + "\n";
+    out += "name,price_per_tonne,min_percent,max_percent";
+    for (const std::string& n : file.library.nutrientNames)
+        out += "," + n;
+    out += "\n";
+    for (const Ingredient& ing : file.library.ingredients) {
+        out += ing.name + "," + CsvNumber(ing.pricePerTonne) + "," + CsvNumber(ing.minPercent) + "," +
+               CsvNumber(ing.maxPercent);
+        for (double v : ing.nutrients)
+            out += "," + CsvNumber(v);
+        out += "\n";
+    }
+    return out;
+}
+
+Result<IngredientFile> ReadIngredientFile(FileSystem& files, const std::string& path) {
+    const std::optional<std::string> text = files.readFile(path);
+    if (!text)
+        return Result<IngredientFile>::failure("Could not read the ingredient library " + path);
+    Result<IngredientFile> file = ParseIngredientFile(*text);
+    if (!file)
+        return Result<IngredientFile>::failure("The ingredient library " + path + " is damaged, " +
+                                               file.error());
+    return file;
+}
+
+Result<IngredientLibrary> ReadIngredientLibrary(FileSystem& files, const std::string& path) {
+    Result<IngredientFile> file = ReadIngredientFile(files, path);
+    if (!file)
+        return Result<IngredientLibrary>::failure(file.error());
+    return std::move(file->library);
+}
+
+bool WriteIngredientFile(FileSystem& files, const std::string& path, const IngredientFile& file,
+                         std::string* error) {
+    if (std::string fault = CheckIngredientLibrary(file.library); !fault.empty()) {
+        if (error)
+            *error = "The ingredient library was not saved: " + fault;
+        return false;
+    }
+    for (const std::string& c : file.comments)
+        if (c.empty() || c[0] != '#' || c.find_first_of("\r\n") != std::string::npos) {
+            if (error)
+                *error =
+                    "The ingredient library was not saved: a header comment must be one line starting with #";
+            return false;
+        }
+    return files.writeFile(path, IngredientFileText(file), error);
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "formulation/formulation.h"
+#include "ingredients/ingredient_library.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv {
+namespace {
+
+const char* const kSmall =
+    "# two ingredients\r\n"
+    "basis,Avail\r\n"
+    "name,price_per_tonne,min_percent,max_percent,ME,CP,Lys,Na\r\n"
+    "Maize,220,0,70,3350,8.5,0.26,0.02\r\n"
+    "Soybean meal,480.5,0,45,2440,48.5,3.02,0.02\r\n";
+
+TEST(IngredientLibrary, ShippedLibraryIsReadWithEveryDietNutrientAndSodium) {
+    LocalFileSystem files;
+    Result<IngredientLibrary> lib = ReadIngredientLibrary(files, RUVEZUV_DATA_DIR "/ingredients.csv");
+    ASSERT_TRUE(lib.ok()) << lib.error();
+    EXPECT_EQ(lib->aminoAcidBasis, "Total");
+    EXPECT_EQ(lib->ingredients.size(), 15u);
+    for (int n = kEnergy; n <= kAvailPhos; ++n) {
+        const auto index = static_cast<NutrientIndex>(n);
+        EXPECT_TRUE(lib->nutrientColumn(NutrientColumnName(index))) << n;
+    }
+    EXPECT_TRUE(lib->nutrientColumn("Na"));
+    // The shipped starter specification has a feed in the shipped library.
+    const std::optional<std::string> specText = files.readFile(RUVEZUV_DATA_DIR "/specs/broiler_starter.csv");
+    ASSERT_TRUE(specText);
+    Result<FeedSpecification> spec = ParseFeedSpecification(*specText, *lib);
+    ASSERT_TRUE(spec.ok()) << spec.error();
+    Formulator f(*lib);
+    EXPECT_TRUE(f.formulate(*spec).feasible);
+}
+
+TEST(IngredientLibrary, ColumnNamesMapToTheDietTableNutrients) {
+    const struct {
+        const char* name;
+        std::optional<NutrientIndex> index;
+    } cases[] = {{"ME", kEnergy},         {"energy", kEnergy},    {"CP", kProtein},     {"Lys", kLysine},
+                 {"LYSINE", kLysine},     {"MetCys", kMetCys},    {"Met", kMethionine}, {"PheTyr", kPheTyr},
+                 {"Phe", kPhenylalanine}, {"Val", kValine},       {"Ca", kCalcium},     {"AvP", kAvailPhos},
+                 {"Na", std::nullopt},    {"Fibre", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DietNutrientOf(c.name), c.index) << c.name;
+}
+
+TEST(IngredientLibrary, WrittenFileReadsBackTheSameValuesAndComments) {
+    Result<IngredientFile> file = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file->library.aminoAcidBasis, "Avail");
+    EXPECT_EQ(file->library.ingredients[1].pricePerTonne, 480.5);
+    file->library.ingredients[0].pricePerTonne = 0.1 + 0.2;  // a value that needs all its digits
+    test::TempDir dir;
+    LocalFileSystem files;
+    std::string error;
+    ASSERT_TRUE(WriteIngredientFile(files, dir.folder() + "lib.csv", *file, &error)) << error;
+    Result<IngredientFile> back = ReadIngredientFile(files, dir.folder() + "lib.csv");
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->comments, file->comments);
+    EXPECT_EQ(back->library.nutrientNames, file->library.nutrientNames);
+    EXPECT_EQ(back->library.ingredients[0].pricePerTonne, 0.1 + 0.2);
+    EXPECT_EQ(back->library.ingredients[1].nutrients, file->library.ingredients[1].nutrients);
+}
+
+TEST(IngredientLibrary, DamagedFilesAreRefusedWithTheLineNamed) {
+    const std::string header = "basis,Total\nname,price_per_tonne,min_percent,max_percent,ME,CP\n";
+    const struct {
+        std::string text;
+        const char* words;
+    } cases[] = {
+        {"name,price_per_tonne,min_percent,max_percent,ME\nA,1,0,1,2\n", "line 1"},
+        {"basis,Digestible\n", "Total or Avail"},
+        {"basis,Total\nname,price,min,max,ME\n", "header"},
+        {"basis,Total\nname,price_per_tonne,min_percent,max_percent,ME,me\n", "twice"},
+        {header + "A,1,0,100,3000\n", "line 3"},
+        {header + "A,1,0,100,3000,8,9\n", "columns"},
+        {header + "A,x,0,100,3000,8\n", "not a number"},
+        {header + "A,1,60,50,3000,8\n", "above the maximum"},
+        {header + "A,1,0,120,3000,8\n", "0 to 100"},
+        {header + "A,-1,0,100,3000,8\n", "price"},
+        {header + "A,1,0,100,3000,-8\n", "0 or more"},
+        {header + "A,1,0,100,3000,8\nA,2,0,100,3000,8\n", "twice"},
+        {header + "A,1,0,100,3000,\n", "line 3"},
+        {header, "no ingredients"},
+        {"", "header"},
+    };
+    for (const auto& c : cases) {
+        Result<IngredientFile> file = ParseIngredientFile(c.text);
+        ASSERT_FALSE(file.ok()) << c.text;
+        EXPECT_NE(file.error().find(c.words), std::string::npos) << c.text << " -> " << file.error();
+    }
+}
+
+TEST(IngredientLibrary, AnEditThatBreaksARuleChangesNothing) {
+    Result<IngredientFile> file = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(file.ok());
+    IngredientLibrary& lib = file->library;
+    EXPECT_EQ(EditIngredient(lib, {"Maize", 250, std::nullopt, 60}), "");
+    EXPECT_EQ(lib.ingredients[0].pricePerTonne, 250);
+    EXPECT_EQ(lib.ingredients[0].maxPercent, 60);
+    const IngredientLibrary before = lib;
+    EXPECT_NE(EditIngredient(lib, {"Maize", std::nullopt, 65, std::nullopt}), "");  // min above max
+    EXPECT_NE(EditIngredient(lib, {"Maize", -3, std::nullopt, std::nullopt}), "");
+    EXPECT_NE(EditIngredient(lib, {"Barley", 1, std::nullopt, std::nullopt}), "");
+    EXPECT_EQ(lib.ingredients[0].pricePerTonne, before.ingredients[0].pricePerTonne);
+    EXPECT_EQ(lib.ingredients[0].minPercent, before.ingredients[0].minPercent);
+    EXPECT_EQ(lib.ingredients[0].maxPercent, before.ingredients[0].maxPercent);
+}
+
+TEST(IngredientLibrary, AnInvalidLibraryIsNotWritten) {
+    Result<IngredientFile> file = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(file.ok());
+    file->library.ingredients[1].name = "Soybean, meal";
+    test::TempDir dir;
+    dir.write("lib.csv", kSmall);
+    LocalFileSystem files;
+    std::string error;
+    EXPECT_FALSE(WriteIngredientFile(files, dir.folder() + "lib.csv", *file, &error));
+    EXPECT_NE(error.find("comma"), std::string::npos);
+    EXPECT_EQ(dir.read("lib.csv"), kSmall);
+}
+
+}  // namespace
+}  // namespace ruvezuv
