@@ -1,6 +1,9 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +11,57 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace ruvezuv {
+namespace {
+
+std::string errnoText(int code) {
+    return std::strerror(code ? code : EIO);
+}
+
+void setError(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+}
+
+// Why a file of this kind is not read, in words for the user.
+std::string notRegularReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe (FIFO), not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
+std::string tooLargeReason() {
+    return "it is larger than " + std::to_string(kMaxReadBytes / (1024 * 1024)) +
+           " MB, far more than such a file holds";
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool processRuns(long pid) {
+    if (pid <= 0 || pid > 0x7fffffffL)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
 
 std::vector<std::string> LocalFileSystem::listFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
@@ -37,43 +86,143 @@ bool LocalFileSystem::fileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> LocalFileSystem::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<std::string> LocalFileSystem::readFile(const std::string& path, std::string* error) {
+    setError(error, "");
+    // Opened without waiting, so that a pipe cannot hold the program; its kind is then checked on the
+    // opened file, so that it cannot be swapped between the check and the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            setError(error, errnoText(errno));
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
+    }
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) != 0) {
+        setError(error, errnoText(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        setError(error, notRegularReason(info.st_mode));
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxReadBytes) {
+        setError(error, tooLargeReason());
+    } else {
+        // Read up to one byte past the limit: a file that grows while it is read is refused too.
+        std::string text;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                setError(error, errnoText(errno));
+                break;
+            }
+            if (n == 0) {
+                bytes = std::move(text);
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > kMaxReadBytes) {
+                setError(error, tooLargeReason());
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> LocalFileSystem::writeTemporary(const std::string& path, const std::string& bytes,
+                                                           std::string* error) {
+    std::string temporary = TemporaryName(path);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A name left by a process of the same number (another machine or container on a shared folder).
+    for (int attempt = 0; fd < 0 && errno == EEXIST && attempt < 100; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        setError(error, errnoText(errno));
         return std::nullopt;
-    return ss.str();
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        setError(error, errnoText(written ? errno : savedErrno));
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
+    return temporary;
+}
+
+std::optional<std::string> LocalFileSystem::keepAside(const std::string& path, std::string* error) {
+    setError(error, "");
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            setError(error, errnoText(errno));
+        return std::nullopt;
+    }
+    // A second name for the same file keeps the previous version without copying it, and the file
+    // itself stays in place until its replacement is renamed over it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string aside = TemporaryName(path);
+        if (::link(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    // File systems without hard links: a copy does the same.
+    std::string why;
+    const std::optional<std::string> previous = readFile(path, &why);
+    if (!previous) {
+        setError(error, "its previous version could not be kept aside (" + why + ")");
+        return std::nullopt;
+    }
+    return writeTemporary(path, *previous, error);
+}
+
+bool LocalFileSystem::renameFile(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    setError(error, errnoText(errno));
+    return false;
+}
+
+bool LocalFileSystem::removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 bool LocalFileSystem::writeFile(const std::string& path, const std::string& bytes, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path tmp = target;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        std::error_code ec;
-        fs::remove(tmp, ec);
+    const std::optional<std::string> temporary = writeTemporary(path, bytes, error);
+    if (!temporary)
         return false;
-    };
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return fail(std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const int savedErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed)
-        return fail(std::strerror(savedErrno ? savedErrno : EIO));
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec)
-        return fail(ec.message());
+    if (!renameFile(*temporary, path, error)) {
+        removeFile(*temporary);
+        return false;
+    }
     return true;
+}
+
+std::vector<std::string> LocalFileSystem::removeStaleTemporaries(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+    if (ec)
+        return removed;
+    for (const auto& entry : it) {
+        std::error_code fileEc;
+        const std::string name = entry.path().filename().string();
+        const std::optional<long> owner = TemporaryOwner(name);
+        if (!owner || *owner == static_cast<long>(::getpid()) || processRuns(*owner))
+            continue;
+        if (!entry.is_symlink(fileEc) && !entry.is_regular_file(fileEc))
+            continue;
+        if (removeFile(entry.path().string()))
+            removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 }  // namespace ruvezuv

@@ -1,9 +1,31 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ruvezuv {
+
+// One file of a set that is written together.
+struct FileWrite {
+    std::string path;
+    std::string bytes;
+};
+
+// How a commit of several files ended. On failure nothing was changed, unless notRestored names files
+// whose previous version could not be put back (they hold the new content, or are gone when they were
+// new); the message says so.
+struct CommitResult {
+    bool ok = true;
+    std::string failedPath;                // the file that could not be written or put in place
+    std::string error;                     // why
+    std::vector<std::string> notRestored;  // files left changed by a failed commit
+    std::string message() const;           // one sentence for the user; empty when ok
+};
+
+// The longest file read: far above any Location, nutrient list or matrix file, so that a link to a
+// device or a runaway file cannot fill the memory.
+constexpr std::size_t kMaxReadBytes = std::size_t{16} * 1024 * 1024;
 
 // The file operations the logic needs. Folders are texts ending in the platform separator "/".
 class FileSystem {
@@ -13,12 +35,33 @@ public:
     // implementation lists them (the real one sorts by name so the Location list is stable).
     virtual std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) = 0;
     virtual bool fileExists(const std::string& path) = 0;
-    // The whole file, or no value when it cannot be opened.
-    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // The whole file, or no value when it cannot be read. Only regular files (after following links) of
+    // at most kMaxReadBytes are read. error receives why a file that is there was not read (not a
+    // regular file, too large, no permission); it is left empty when there is no file at the path.
+    virtual std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr) = 0;
     // Writes the whole file to a temporary name in the same folder and renames it into place, so a
     // failed write never leaves a half-written file. False (with the reason in error) on failure.
     virtual bool writeFile(const std::string& path, const std::string& bytes,
                            std::string* error = nullptr) = 0;
+
+    // Writes several files as one: every temporary is written first; only then are they renamed into
+    // place, one right after the other, with the previous versions kept aside. When a rename fails the
+    // files already renamed get their previous versions back (a file that was new is removed), so the
+    // set is replaced whole or not at all.
+    CommitResult commitFiles(const std::vector<FileWrite>& files);
+
+    // Removes the temporaries (NAME.tmp-PID-N) that a save killed before it finished left in folder;
+    // those of a process that still runs are kept. The names removed are returned.
+    virtual std::vector<std::string> removeStaleTemporaries(const std::string& folder) = 0;
+
+    // The steps of commitFiles. writeTemporary writes bytes to a new temporary beside path and returns
+    // its name. keepAside makes a second name for the file at path (its previous version) and returns
+    // it, or no value with an empty error when there is no file at path. renameFile replaces to by from.
+    virtual std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
+                                                      std::string* error) = 0;
+    virtual std::optional<std::string> keepAside(const std::string& path, std::string* error) = 0;
+    virtual bool renameFile(const std::string& from, const std::string& to, std::string* error) = 0;
+    virtual bool removeFile(const std::string& path) = 0;
 };
 
 // The real file system (POSIX).
@@ -26,8 +69,20 @@ class LocalFileSystem : public FileSystem {
 public:
     std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) override;
     bool fileExists(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr) override;
     bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr) override;
+    std::vector<std::string> removeStaleTemporaries(const std::string& folder) override;
+    std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
+                                              std::string* error) override;
+    std::optional<std::string> keepAside(const std::string& path, std::string* error) override;
+    bool renameFile(const std::string& from, const std::string& to, std::string* error) override;
+    bool removeFile(const std::string& path) override;
 };
+
+// The name of a temporary for path: path + ".tmp-" + process id + "-" + a number unique in the process.
+std::string TemporaryName(const std::string& path);
+
+// The process id in a temporary's name, or no value when name is not one.
+std::optional<long> TemporaryOwner(const std::string& name);
 
 }  // namespace ruvezuv

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 
 #include "support/temp_dir.h"
 
@@ -68,7 +72,191 @@ TEST(LocalFileSystemTest, ExistenceAndReadingOfFilesOnly) {
     EXPECT_FALSE(files.fileExists(dir.path().string()));
     EXPECT_FALSE(files.fileExists(""));
     EXPECT_EQ(files.readFile(dir.folder() + "a.txt"), std::optional<std::string>("abc\r\n"));
-    EXPECT_EQ(files.readFile(dir.folder() + "b.txt"), std::nullopt);
+    std::string error = "stale";
+    EXPECT_EQ(files.readFile(dir.folder() + "b.txt", &error), std::nullopt);
+    EXPECT_EQ(error, "");  // nothing there: no reason to report
+}
+
+TEST(LocalFileSystemTest, ReadsOnlyRegularFilesUpToTheLimitAndSaysWhy) {
+    test::TempDir dir;
+    LocalFileSystem files;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.clb").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.stg"));
+    std::filesystem::create_directory(dir.file("folder.cal"));
+    {
+        std::FILE* f = std::fopen(dir.file("huge.dts").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        std::filesystem::resize_file(dir.file("huge.dts"), kMaxReadBytes + 1);
+    }
+    dir.write("real.clb", "farm\r\n");
+    std::filesystem::create_symlink(dir.file("real.clb"), dir.file("link.clb"));
+    {
+        std::FILE* f = std::fopen(dir.file("limit.dts").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        std::filesystem::resize_file(dir.file("limit.dts"), kMaxReadBytes);
+    }
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {{"pipe.clb", "pipe (FIFO)"},
+                   {"zero.stg", "device"},
+                   {"folder.cal", "folder"},
+                   {"huge.dts", "larger than 16 MB"}};
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_EQ(files.readFile(dir.folder() + c.name, &error), std::nullopt) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    // A link to a regular file is followed; a file of exactly the limit is read whole.
+    EXPECT_EQ(files.readFile(dir.folder() + "link.clb"), std::optional<std::string>("farm\r\n"));
+    const std::optional<std::string> atLimit = files.readFile(dir.folder() + "limit.dts");
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->size(), kMaxReadBytes);
+}
+
+// The real file system whose renames fail from the n-th on, or whose n-th temporary cannot be written.
+class FailingFileSystem : public LocalFileSystem {
+public:
+    int failRename = 0;     // 1-based; 0: none fails
+    int failTemporary = 0;  // 1-based
+    int failRestore = 0;    // the n-th rename back of a previous version fails too
+    std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
+                                              std::string* error) override {
+        if (++temporaries == failTemporary) {
+            *error = "disk full";
+            return std::nullopt;
+        }
+        return LocalFileSystem::writeTemporary(path, bytes, error);
+    }
+    bool renameFile(const std::string& from, const std::string& to, std::string* error) override {
+        const bool restoring = from.find(".tmp-") != std::string::npos && placedTargets.count(to) != 0;
+        if (restoring && ++restores == failRestore) {
+            *error = "input/output error";
+            return false;
+        }
+        if (!restoring && ++renames >= failRename && failRename > 0) {
+            *error = "input/output error";
+            return false;
+        }
+        if (!restoring)
+            placedTargets.insert(to);
+        return LocalFileSystem::renameFile(from, to, error);
+    }
+
+private:
+    int temporaries = 0;
+    int renames = 0;
+    int restores = 0;
+    std::set<std::string> placedTargets;
+};
+
+struct LocationFiles {
+    test::TempDir dir;
+    const std::vector<std::string> names = {"Farm.clb", "Farm.stg", "Farm.cal", "Farm.dts"};
+    LocationFiles() {
+        for (const std::string& n : names)
+            dir.write(n, "old " + n + "\r\n");
+    }
+    std::vector<FileWrite> newVersion(const std::string& extra = "") const {
+        std::vector<FileWrite> writes;
+        for (const std::string& n : names)
+            writes.push_back({dir.folder() + n, "new " + n + "\r\n"});
+        if (!extra.empty())
+            writes.push_back({dir.folder() + extra, "new " + extra});
+        return writes;
+    }
+    void expectOld() const {
+        for (const std::string& n : names)
+            EXPECT_EQ(dir.read(n), "old " + n + "\r\n") << n;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"Farm.cal", "Farm.clb", "Farm.dts", "Farm.stg"}));
+    }
+};
+
+TEST(CommitFilesTest, AllFilesReplacedAndNothingLeftBeside) {
+    LocationFiles loc;
+    LocalFileSystem files;
+    const CommitResult r = files.commitFiles(loc.newVersion("Farm.dtx"));
+    ASSERT_TRUE(r.ok) << r.message();
+    EXPECT_EQ(r.message(), "");
+    for (const std::string& n : loc.names)
+        EXPECT_EQ(loc.dir.read(n), "new " + n + "\r\n");
+    EXPECT_EQ(loc.dir.read("Farm.dtx"), "new Farm.dtx");
+    EXPECT_EQ(namesIn(loc.dir),
+              (std::vector<std::string>{"Farm.cal", "Farm.clb", "Farm.dts", "Farm.dtx", "Farm.stg"}));
+}
+
+TEST(CommitFilesTest, AFailureAnywhereLeavesThePreviousFilesWholeByteForByte) {
+    // A temporary that cannot be written, or a rename that fails after others were made: the Location
+    // keeps its previous files, a file that was new is gone again, and no temporary is left.
+    for (int third = 1; third <= 5; ++third) {
+        for (const bool atRename : {false, true}) {
+            LocationFiles loc;
+            FailingFileSystem files;
+            (atRename ? files.failRename : files.failTemporary) = third;
+            const CommitResult r = files.commitFiles(loc.newVersion("Farm.dtx"));
+            ASSERT_FALSE(r.ok) << third;
+            const std::string failed =
+                third <= 4 ? loc.names[static_cast<std::size_t>(third - 1)] : "Farm.dtx";
+            EXPECT_EQ(r.failedPath, loc.dir.folder() + failed);
+            EXPECT_TRUE(r.notRestored.empty());
+            EXPECT_EQ(r.message(), "Could not write the file " + loc.dir.folder() + failed + ": " +
+                                       (atRename ? "input/output error" : "disk full") +
+                                       ". No file was changed.");
+            loc.expectOld();
+        }
+    }
+}
+
+TEST(CommitFilesTest, AFileThatCannotBeRestoredIsNamedWithWhereItsPreviousContentIs) {
+    LocationFiles loc;
+    FailingFileSystem files;
+    files.failRename = 3;
+    files.failRestore = 1;  // the rollback goes last first: Farm.stg cannot be put back
+    const CommitResult r = files.commitFiles(loc.newVersion());
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(r.notRestored.size(), 1u);
+    EXPECT_EQ(r.notRestored[0].rfind(loc.dir.folder() + "Farm.stg (its previous content is in " +
+                                         loc.dir.folder() + "Farm.stg.tmp-",
+                                     0),
+              0u)
+        << r.notRestored[0];
+    EXPECT_NE(r.message().find("could not be given their previous content back"), std::string::npos);
+    EXPECT_EQ(loc.dir.read("Farm.clb"), "old Farm.clb\r\n");
+    EXPECT_EQ(loc.dir.read("Farm.stg"), "new Farm.stg\r\n");
+    EXPECT_EQ(loc.dir.read("Farm.cal"), "old Farm.cal\r\n");
+    // The previous version survives under its temporary name.
+    const std::string kept = r.notRestored[0].substr(r.notRestored[0].find(" is in ") + 7);
+    EXPECT_EQ(loc.dir.read(std::filesystem::path(kept.substr(0, kept.size() - 1)).filename().string()),
+              "old Farm.stg\r\n");
+}
+
+TEST(CommitFilesTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+    test::TempDir dir;
+    LocalFileSystem files;
+    // 99999999 is above any process number Linux hands out; this process's own are in use.
+    const std::string own = std::to_string(::getpid());
+    for (const std::string& name : std::vector<std::string>{
+             "Farm.clb.tmp-99999999-3", "Farm.dts.tmp-99999999-12", "Farm.clb", "Farm.clb.tmp-" + own + "-1",
+             "notes.tmp-x-1", "Farm.tmp-99999999-", "Keep.tmp-1-2.txt"})
+        dir.write(name, "x");
+    std::filesystem::create_directory(dir.file("Dir.tmp-99999999-1"));
+    EXPECT_EQ(files.removeStaleTemporaries(dir.folder()),
+              (std::vector<std::string>{"Farm.clb.tmp-99999999-3", "Farm.dts.tmp-99999999-12"}));
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"Dir.tmp-99999999-1", "Farm.clb", "Farm.clb.tmp-" + own + "-1",
+                                        "Farm.tmp-99999999-", "Keep.tmp-1-2.txt", "notes.tmp-x-1"}));
+    EXPECT_EQ(files.removeStaleTemporaries(dir.folder() + "none/"), std::vector<std::string>{});
+}
+
+TEST(TemporaryNameTest, NamesCarryTheProcessAndAreUnique) {
+    const std::string a = TemporaryName("/d/Farm.clb"), b = TemporaryName("/d/Farm.clb");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind("/d/Farm.clb.tmp-" + std::to_string(::getpid()) + "-", 0), 0u);
+    EXPECT_EQ(TemporaryOwner("Farm.clb.tmp-123-4"), std::optional<long>(123));
+    for (const char* name : {"Farm.clb", ".tmp-1-2", "a.tmp-1-", "a.tmp--2", "a.tmp-1-2x", "a.tmp-1"})
+        EXPECT_EQ(TemporaryOwner(name), std::nullopt) << name;
 }
 
 }  // namespace
