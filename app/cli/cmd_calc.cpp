@@ -32,26 +32,6 @@ struct CalcOptions {
     std::string dailyCsv;
 };
 
-std::string outcomeNote(CalcOutcome outcome, const ModelState& m) {
-    switch (outcome) {
-        case CalcOutcome::NotLoaded:
-            return "The Location has no growth curve (male day-0 weight 0): nothing was calculated.";
-        case CalcOutcome::NoTarget:
-        case CalcOutcome::NoSex:
-        case CalcOutcome::TargetNotAboveStart:
-            return "The run was refused: nothing was calculated.";
-        case CalcOutcome::Stopped:
-            return "The run stopped before reaching the target weight.";
-        case CalcOutcome::Failed:
-            return "The run failed (error code " + std::to_string(m.RunErrorCode) + ").";
-        case CalcOutcome::OutOfDays:
-            return "The target weight was not reached by day " + std::to_string(kLastRunDay) + ".";
-        case CalcOutcome::Completed:
-            break;
-    }
-    return {};
-}
-
 int lastDailyDay(const ModelState& m) {
     return std::clamp<int>(m.FinalDay, 0, kDays - 1);
 }
@@ -199,7 +179,7 @@ int runCalc(const CalcOptions& o, Io& io) {
         printText(s, o.location, run.summary, io.out);
     }
     printMessages(s.messages(), io.err);
-    const std::string note = outcomeNote(outcome, s.model());
+    const std::string note = OutcomeNote(run);
     if (!note.empty())
         io.err << note << "\n";
 

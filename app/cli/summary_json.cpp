@@ -11,6 +11,26 @@ nlohmann::json SummaryJson(const RunSummary& s) {
     };
 }
 
+std::string OutcomeNote(const CalcResult& run) {
+    switch (run.outcome) {
+        case CalcOutcome::NotLoaded:
+            return "The Location has no growth curve (male day-0 weight 0): nothing was calculated.";
+        case CalcOutcome::NoTarget:
+        case CalcOutcome::NoSex:
+        case CalcOutcome::TargetNotAboveStart:
+            return "The run was refused: nothing was calculated.";
+        case CalcOutcome::Stopped:
+            return "The run stopped before reaching the target weight.";
+        case CalcOutcome::Failed:
+            return "The run failed (error code " + std::to_string(run.summary.runErrorCode) + ").";
+        case CalcOutcome::OutOfDays:
+            return "The target weight was not reached by day " + std::to_string(kLastRunDay) + ".";
+        case CalcOutcome::Completed:
+            break;
+    }
+    return {};
+}
+
 nlohmann::json LimitingJson(const RunSummary& s) {
     nlohmann::json diets = nlohmann::json::array();
     for (const DietLimit& d : s.limiting) {

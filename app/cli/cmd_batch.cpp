@@ -1,0 +1,177 @@
+// ruvezuv-cli batch: many Calculate runs from a plan, each on its own copy of its Location.
+#include <iomanip>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "batch/batch_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/exit_codes.h"
+#include "cli/json_out.h"
+#include "cli/summary_json.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+struct BatchOptions {
+    std::string data;
+    std::string plan;
+    int jobs = 0;
+    bool json = false;
+    std::string csv;
+};
+
+// Each Location of the plan is loaded once, in a session of its own as calc loads it.
+LoadedLocations loadLocations(const std::vector<PlanLine>& plan, const std::string& data) {
+    LoadedLocations loaded;
+    for (const PlanLine& line : plan) {
+        if (!line.error.empty() || loaded.count(line.location))
+            continue;
+        LoadedLocation& entry = loaded[line.location];
+        CliSession s;
+        s.open(data);
+        std::string error;
+        if (!s.selectLocation(line.location, &error)) {
+            entry.error = error;
+            continue;
+        }
+        entry.setup =
+            std::make_unique<RunSetup>(RunSetup{s.model(), s.context().main, s.settings(), s.messages()});
+    }
+    return loaded;
+}
+
+nlohmann::json lineJson(const LineResult& r) {
+    nlohmann::json j = {{"line", r.line},
+                        {"location", r.location},
+                        {"ok", r.ok},
+                        {"summary", r.ran ? SummaryJson(r.result.summary) : nlohmann::json()},
+                        {"messages", r.messages}};
+    if (r.ran) {
+        j["limiting"] = LimitingJson(r.result.summary);
+        if (!r.ok)
+            j["note"] = OutcomeNote(r.result);
+    }
+    return j;
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string number17(double v) {
+    std::ostringstream os;
+    os << std::setprecision(17) << v;
+    return os.str();
+}
+
+// One row per plan line, in plan order: the summary's numbers, then why a line did not complete.
+std::string csvText(const std::vector<LineResult>& results) {
+    std::ostringstream os;
+    os << "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,FeedCostPerBird,SexFeedToGain_Males,"
+          "SexFeedToGain_Females,RunFailed,RunErrorCode,message\n";
+    for (const LineResult& r : results) {
+        os << r.line << "," << csvField(r.location) << "," << (r.ok ? "true" : "false");
+        if (r.ran) {
+            const RunSummary& s = r.result.summary;
+            os << "," << number17(s.feedToGain) << "," << number17(s.finalAge) << "," << s.finalDay << ","
+               << number17(s.finalWeightKg) << "," << number17(s.costPerBird) << ","
+               << number17(s.sexes[1].feedToGain) << "," << number17(s.sexes[2].feedToGain) << ","
+               << s.runFailed << "," << s.runErrorCode;
+        } else {
+            os << ",,,,,,,,,";
+        }
+        std::string why = r.ok ? std::string() : r.ran ? OutcomeNote(r.result) : r.messages.front();
+        os << "," << csvField(why) << "\n";
+    }
+    return os.str();
+}
+
+void printText(const std::vector<LineResult>& results, std::ostream& out) {
+    for (const LineResult& r : results) {
+        out << "line " << std::left << std::setw(6) << r.line << std::setw(18) << r.location;
+        if (r.ok) {
+            const RunSummary& s = r.result.summary;
+            out << "feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
+                << FormatSig4(s.finalAge) << "cost " << FormatSig4(s.costPerBird) << "\n";
+        } else if (r.ran) {
+            out << OutcomeNote(r.result);
+            for (const std::string& m : r.messages)
+                out << " " << m;
+            out << "\n";
+        } else {
+            out << r.messages.front() << "\n";
+        }
+    }
+}
+
+int runBatch(const BatchOptions& o, Io& io) {
+    LocalFileSystem files;
+    const std::optional<std::string> text = files.readFile(o.plan);
+    if (!text) {
+        io.err << "Could not read the plan " << o.plan << "\n";
+        return kExitInputUnusable;
+    }
+    Result<std::vector<PlanLine>> plan = ReadRunPlan(*text);
+    if (!plan) {
+        io.err << o.plan << ": " << plan.error() << "\n";
+        return kExitInputUnusable;
+    }
+    const LoadedLocations locations = loadLocations(*plan, o.data);
+    const std::vector<LineResult> results = RunPlan(*plan, locations, o.jobs);
+
+    if (o.json) {
+        nlohmann::json all = nlohmann::json::array();
+        for (const LineResult& r : results)
+            all.push_back(lineJson(r));
+        io.out << dumpJson(all) << "\n";
+    } else if (o.csv.empty()) {
+        printText(results, io.out);
+    }
+    if (!o.csv.empty()) {
+        std::string why;
+        if (!files.writeFile(o.csv, csvText(results), &why)) {
+            io.err << "Could not write " << o.csv << ": " << why << "\n";
+            return kExitInputUnusable;
+        }
+    }
+    int failed = 0;
+    for (const LineResult& r : results)
+        failed += r.ok ? 0 : 1;
+    if (failed > 0)
+        io.err << failed << " of " << results.size() << " plan lines did not complete.\n";
+    return failed > 0 ? kExitNotCompleted : kExitDone;
+}
+
+void setupBatch(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<BatchOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "batch",
+        "Run \"Calculate with Diets in Grid\" once per line of a plan, each line on its own copy of its "
+        "Location, in parallel. PLAN.csv has a header line and the columns location (required), sex "
+        "(Mixed, Males or Females; empty: the Location's own), weight (target weight in the Location's "
+        "weight unit; empty: the Location's own) and set (diet-table cells ROW:DIET=value separated by "
+        "\";\", rows numbered as import --set numbers them). Results come in plan order, whatever the "
+        "number of jobs; \"line\" is the line number in the plan file. Exit code 1 when a line did not "
+        "complete (the others still run), 2 when the plan could not be used.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--plan", options->plan, "The run plan (CSV)")->required();
+    cmd->add_option("--jobs", options->jobs, "Runs at once (default: one per processor)")
+        ->check(CLI::Range(0, 1024));
+    auto* json = cmd->add_flag("--json", options->json, "Print one JSON object per plan line, in an array");
+    cmd->add_option("--csv", options->csv, "Write one CSV row per plan line to this file")->excludes(json);
+    cmd->callback([options, &io, &exitCode] { exitCode = runBatch(*options, io); });
+}
+
+const bool registered = registerCommand("batch", &setupBatch);
+
+}  // namespace
+}  // namespace ruvezuv::cli

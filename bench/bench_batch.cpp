@@ -1,0 +1,164 @@
+// Timing of many independent Calculate runs: one run on a copy of a loaded Location, and plans of
+// 10,000 runs of the three demo Locations with varied diets, at one job and at one job per processor.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "mainwin/app_context.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/scripted_dialogs.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv {
+namespace {
+
+const char* const kLocations[] = {"Riverbend", "Hillcrest", "Northfield"};
+constexpr int kPlanRuns = 10000;
+
+// A demo Location loaded headless, as the window loads it.
+std::unique_ptr<RunSetup> loadDemo(const std::string& name) {
+    auto model = std::make_unique<ModelState>();
+    auto main = std::make_unique<MainWindow>();
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabaseProvider databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+    main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+    StartUp(app);
+    const int index = main->form.Location.findExact(name);
+    if (index < 0)
+        return nullptr;
+    main->form.Location.select(index);
+    SelectLocation(app);
+    if (!main->state.LocationReady)
+        return nullptr;
+    return std::make_unique<RunSetup>(RunSetup{*model, *main, settings, {}});
+}
+
+const LoadedLocations& demoLocations() {
+    static const LoadedLocations loaded = [] {
+        LoadedLocations l;
+        for (const char* name : kLocations)
+            l[name].setup = loadDemo(name);
+        return l;
+    }();
+    return loaded;
+}
+
+// A cell of the Location's second diet scaled by a factor, as typed text.
+std::string scaledCell(const std::string& location, int row, double factor) {
+    const RunSetup& setup = *demoLocations().at(location).setup;
+    return std::to_string(std::stod(setup.main.form.GridCurrFeed.text(row, 2)) * factor);
+}
+
+// Run i: one of the Locations, a flock sex, a target weight and the protein and lysine of the second
+// diet, within a few per cent of the Location's own, that differ from run to run.
+PlanLine planLine(int i) {
+    PlanLine p;
+    p.line = i + 2;
+    p.location = kLocations[i % 3];
+    const char* sexes[] = {"", "Males", "Females"};
+    p.changes.sex = sexes[(i / 3) % 3];
+    p.changes.weight = std::to_string(1.6 + 0.06 * (i % 11));
+    p.changes.cells = {{5, 2, scaledCell(p.location, 5, 0.95 + 0.01 * (i % 11))},
+                       {8, 2, scaledCell(p.location, 8, 0.94 + 0.01 * (i % 13))}};
+    return p;
+}
+
+std::vector<PlanLine> demoPlan() {
+    std::vector<PlanLine> plan;
+    for (int i = 0; i < kPlanRuns; ++i)
+        plan.push_back(planLine(i));
+    return plan;
+}
+
+bool setupsLoaded(benchmark::State& state) {
+    for (const auto& [name, loaded] : demoLocations()) {
+        if (!loaded.setup) {
+            state.SkipWithError(("the demo Location " + name + " could not be loaded").c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The single run: "Calculate" pressed in one loaded window, no copy made.
+void BM_OneCalculateInPlace(benchmark::State& state) {
+    auto model = std::make_unique<ModelState>();
+    auto main = std::make_unique<MainWindow>();
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabaseProvider databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    const RunSetup* setup = demoLocations().at("Riverbend").setup.get();
+    if (!setup) {
+        state.SkipWithError("Riverbend could not be loaded");
+        return;
+    }
+    *model = setup->model;
+    *main = setup->main;
+    for (auto _ : state) {
+        const CalcResult r = CalculateRunResult(app);
+        if (r.outcome != CalcOutcome::Completed)
+            state.SkipWithError("the Riverbend run did not complete");
+        benchmark::DoNotOptimize(r.summary.feedToGain);
+    }
+}
+BENCHMARK(BM_OneCalculateInPlace)->Unit(benchmark::kMicrosecond);
+
+// One run on a copy, the lines of the plan taken in turn: the cost a plan line should keep to.
+void BM_OneIndependentRun(benchmark::State& state) {
+    if (!setupsLoaded(state))
+        return;
+    const std::vector<PlanLine> plan = demoPlan();
+    std::size_t i = 0;
+    RunWorkspace workspace;
+    for (auto _ : state) {
+        LineResult r = RunPlanLine(plan[i], demoLocations(), workspace);
+        if (!r.ok)
+            state.SkipWithError("a plan line did not complete");
+        benchmark::DoNotOptimize(r.result.summary.feedToGain);
+        i = (i + 1) % plan.size();
+    }
+}
+BENCHMARK(BM_OneIndependentRun)->Unit(benchmark::kMicrosecond);
+
+// The whole plan with `jobs` threads; the time per run is the real time over 10,000.
+void BM_Plan(benchmark::State& state) {
+    if (!setupsLoaded(state))
+        return;
+    const std::vector<PlanLine> plan = demoPlan();
+    const int jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<LineResult> results = RunPlan(plan, demoLocations(), jobs);
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPlanRuns);
+    state.counters["us_per_run"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kPlanRuns,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_Plan)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace ruvezuv

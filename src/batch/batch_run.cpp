@@ -1,0 +1,73 @@
+#include "batch/batch_run.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include "mainwin/startup.h"
+
+namespace ruvezuv {
+namespace {
+
+LineResult notRun(const PlanLine& line, std::string why) {
+    LineResult r;
+    r.line = line.line;
+    r.location = line.location;
+    r.messages.push_back(std::move(why));
+    return r;
+}
+
+// A cell of a diet the Location does not have would be typed into a column no run reads.
+std::string dietBeyondLocation(const PlanLine& line, const RunSetup& setup) {
+    const int diets = DietCountOfText(setup.main.form.ComboDiets.text);
+    for (const CellChange& cell : line.changes.cells) {
+        if (cell.diet > diets)
+            return "Line " + std::to_string(line.line) + ": diet " + std::to_string(cell.diet) + " of set " +
+                   std::to_string(cell.row) + ":" + std::to_string(cell.diet) + " is beyond the " +
+                   std::to_string(diets) + " diets of " + line.location;
+    }
+    return {};
+}
+
+}  // namespace
+
+LineResult RunPlanLine(const PlanLine& line, const LoadedLocations& locations, RunWorkspace& workspace) {
+    if (!line.error.empty())
+        return notRun(line, line.error);
+    const auto found = locations.find(line.location);
+    if (found == locations.end() || !found->second.setup)
+        return notRun(
+            line, found == locations.end() ? "No Location \"" + line.location + "\"" : found->second.error);
+    const RunSetup& setup = *found->second.setup;
+    if (std::string why = dietBeyondLocation(line, setup); !why.empty())
+        return notRun(line, std::move(why));
+
+    IndependentRun run = CalculateIndependently(setup, line.changes, workspace);
+    LineResult r;
+    r.line = line.line;
+    r.location = line.location;
+    r.ran = true;
+    r.ok = run.result.outcome == CalcOutcome::Completed;
+    r.result = std::move(run.result);
+    r.messages = setup.loadMessages;
+    r.messages.insert(r.messages.end(), run.messages.begin(), run.messages.end());
+    return r;
+}
+
+std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations,
+                                int jobs) {
+    std::vector<LineResult> results(plan.size());
+    tbb::enumerable_thread_specific<RunWorkspace> workspaces;
+    tbb::task_arena arena(jobs > 0 ? jobs : tbb::task_arena::automatic);
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, plan.size()), [&](const auto& range) {
+            RunWorkspace& workspace = workspaces.local();
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                results[i] = RunPlanLine(plan[i], locations, workspace);
+        });
+    });
+    return results;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/independent_run.h"
+#include "batch/run_plan.h"
+
+namespace ruvezuv {
+
+// A Location of the plan as loaded once before the runs: its setup, or why it could not be loaded.
+struct LoadedLocation {
+    std::unique_ptr<RunSetup> setup;
+    std::string error;
+};
+using LoadedLocations = std::map<std::string, LoadedLocation>;
+
+// The result of one plan line. A line that could not run (its fields, or its Location) has ran false
+// and its reason in messages; ok means the run completed.
+struct LineResult {
+    int line = 0;
+    std::string location;
+    bool ran = false;
+    bool ok = false;
+    CalcResult result;
+    std::vector<std::string> messages;
+};
+
+// Every line of the plan on its own copy of its Location, in up to `jobs` threads (0: as many as the
+// machine has). Results come back in plan order and do not depend on the number of threads.
+std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations,
+                                int jobs);
+
+// One line, as RunPlan runs it.
+LineResult RunPlanLine(const PlanLine& line, const LoadedLocations& locations, RunWorkspace& workspace);
+
+}  // namespace ruvezuv

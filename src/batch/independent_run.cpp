@@ -1,0 +1,60 @@
+#include "batch/independent_run.h"
+
+#include "mainwin/app_context.h"
+#include "mainwin/startup.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/scripted_dialogs.h"
+
+namespace ruvezuv {
+namespace {
+
+// The run's own dialogs, clipboard, files and databases: a Calculate run reads no file and opens no
+// database, and what it says is kept for this run alone.
+struct RunPlatform {
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabaseProvider databases{"no database is opened by a run:"};
+    WindowOpener windows;
+};
+
+void typeChanges(AppContext& ctx, const RunChanges& changes) {
+    AstartForm& form = ctx.form();
+    if (!changes.weight.empty())
+        form.TextWt.text = changes.weight;
+    if (!changes.sex.empty()) {
+        form.ComboSex.select(form.ComboSex.findExact(changes.sex));
+        ChoiceChanged(ctx, ChoiceBox::Sex);
+    }
+    for (const CellChange& cell : changes.cells)
+        form.GridCurrFeed.setText(cell.row, cell.diet, cell.text);
+}
+
+}  // namespace
+
+IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& changes) {
+    RunWorkspace workspace;
+    return CalculateIndependently(setup, changes, workspace);
+}
+
+IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& changes,
+                                      RunWorkspace& workspace) {
+    ModelState& model = *workspace.model;
+    MainWindow& main = *workspace.main;
+    model = setup.model;
+    main = setup.main;
+    // The copy's table pointer would still point into the setup.
+    main.state.ActiveGrid = nullptr;
+    main.form.repaintHook = nullptr;
+    Settings settings = setup.settings;
+    RunPlatform p;
+    AppContext ctx{model, main, p.dialogs, p.clipboard, p.files, p.databases, p.windows, settings};
+    typeChanges(ctx, changes);
+    IndependentRun run;
+    run.result = CalculateRunResult(ctx);
+    run.messages = std::move(p.dialogs.messages);
+    return run;
+}
+
+}  // namespace ruvezuv

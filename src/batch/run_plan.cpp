@@ -1,0 +1,188 @@
+#include "batch/run_plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "mainwin/diet_table_rows.h"
+#include "model/model_state.h"
+
+namespace ruvezuv {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The fields of one CSV line; quotes may enclose a field, a doubled quote inside stands for one.
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    for (std::string& f : fields)
+        f = trimmed(f);
+    return fields;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            if (start < text.size())
+                lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool wholeNumber(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+// A finite number written whole, with a point or a comma.
+bool isNumber(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(begin, end, value);
+    return begin != end && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
+}
+
+struct Columns {
+    int location = -1;
+    int sex = -1;
+    int weight = -1;
+    int set = -1;
+};
+
+std::string field(const std::vector<std::string>& fields, int column) {
+    if (column < 0 || column >= static_cast<int>(fields.size()))
+        return {};
+    return fields[static_cast<std::size_t>(column)];
+}
+
+PlanLine planLine(int number, const std::vector<std::string>& fields, const Columns& c) {
+    PlanLine p;
+    p.line = number;
+    p.location = field(fields, c.location);
+    p.changes.sex = field(fields, c.sex);
+    p.changes.weight = field(fields, c.weight);
+    if (p.location.empty()) {
+        p.error = "Line " + std::to_string(number) + ": no location";
+        return p;
+    }
+    const std::string& sex = p.changes.sex;
+    if (!sex.empty() && sex != "Mixed" && sex != "Males" && sex != "Females") {
+        p.error = "Line " + std::to_string(number) + ": sex \"" + sex + "\" is not Mixed, Males or Females";
+        return p;
+    }
+    Result<std::vector<CellChange>> cells = ParseCellChanges(field(fields, c.set));
+    if (!cells) {
+        p.error = "Line " + std::to_string(number) + ": " + cells.error();
+        return p;
+    }
+    p.changes.cells = std::move(*cells);
+    return p;
+}
+
+}  // namespace
+
+Result<std::vector<CellChange>> ParseCellChanges(const std::string& text) {
+    std::vector<CellChange> cells;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (item.empty())
+            continue;
+        const std::size_t colon = item.find(':');
+        const std::size_t eq = item.find('=');
+        CellChange cell;
+        const bool shaped = colon != std::string::npos && eq != std::string::npos && colon < eq &&
+                            wholeNumber(trimmed(item.substr(0, colon)), cell.row) &&
+                            wholeNumber(trimmed(item.substr(colon + 1, eq - colon - 1)), cell.diet);
+        if (!shaped)
+            return Result<std::vector<CellChange>>::failure("set \"" + item + "\" is not ROW:DIET=value");
+        if (cell.row < 1 || cell.row >= kDietTableRows)
+            return Result<std::vector<CellChange>>::failure("set \"" + item + "\": row " +
+                                                            std::to_string(cell.row) + " is not 1 to " +
+                                                            std::to_string(kDietTableRows - 1));
+        if (cell.diet < 1 || cell.diet > kMaxDiets)
+            return Result<std::vector<CellChange>>::failure("set \"" + item + "\": diet " +
+                                                            std::to_string(cell.diet) + " is not 1 to " +
+                                                            std::to_string(kMaxDiets));
+        cell.text = trimmed(item.substr(eq + 1));
+        if (!isNumber(cell.text))
+            return Result<std::vector<CellChange>>::failure("set \"" + item + "\": \"" + cell.text +
+                                                            "\" is not a number");
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text) {
+    const std::vector<std::string> lines = linesOf(text);
+    if (lines.empty())
+        return Result<std::vector<PlanLine>>::failure("The plan is empty: a header line is needed");
+    std::vector<std::string> header = csvFields(lines[0]);
+    if (!header.empty() && header[0].rfind("\xEF\xBB\xBF", 0) == 0)
+        header[0] = header[0].substr(3);
+    Columns c;
+    for (int i = 0; i < static_cast<int>(header.size()); ++i) {
+        std::string name = header[static_cast<std::size_t>(i)];
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        int* column = name == "location" ? &c.location
+                      : name == "sex"    ? &c.sex
+                      : name == "weight" ? &c.weight
+                      : name == "set"    ? &c.set
+                                         : nullptr;
+        if (column && *column >= 0)
+            return Result<std::vector<PlanLine>>::failure("The plan's header names \"" + name + "\" twice");
+        if (column)
+            *column = i;
+    }
+    if (c.location < 0)
+        return Result<std::vector<PlanLine>>::failure("The plan's header has no \"location\" column");
+    std::vector<PlanLine> plan;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (trimmed(lines[i]).empty())
+            continue;
+        plan.push_back(planLine(static_cast<int>(i + 1), csvFields(lines[i]), c));
+    }
+    return plan;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "batch/independent_run.h"
+#include "platform/result.h"
+
+namespace ruvezuv {
+
+// One line of a run plan. A line whose fields cannot be used keeps its error and is not run.
+struct PlanLine {
+    int line = 0;  // line number in the plan file (the header is line 1)
+    std::string location;
+    RunChanges changes;
+    std::string error;
+};
+
+// A plan in CSV: a header line naming the columns, then one run per line. Columns: location
+// (required), sex (Mixed, Males or Females; empty: the Location's own), weight (empty: the Location's
+// own) and set (diet-table cells, ROW:DIET=value separated by ";"); other columns are ignored. Fields
+// may be quoted ("..." with "" for a quote). Blank lines are skipped. Fails only when the header is
+// unusable; a bad line is returned with its error.
+Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text);
+
+// "3:1=0.5;17:2=0.9" as cell changes; the error names the first item that does not fit.
+Result<std::vector<CellChange>> ParseCellChanges(const std::string& text);
+
+}  // namespace ruvezuv

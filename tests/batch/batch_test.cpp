@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "cli/cli_run.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "cli/summary_json.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+
+nlohmann::json batchJson(const std::string& plan, const std::string& jobs, int expectedCode) {
+    TempDir dir;
+    dir.write("plan.csv", plan);
+    const CliRun run = runCliArgs(
+        {"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--jobs", jobs, "--json"});
+    EXPECT_EQ(run.code, expectedCode) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+struct Case {
+    const char* location;
+    const char* sex;
+    const char* weight;
+};
+
+// Every line gives what calc gives for the same Location, sex and weight: the same summary, limiting
+// nutrients and messages, to the last bit.
+TEST(Batch, EachLineGivesWhatCalcGivesForTheSameCase) {
+    const std::vector<Case> cases = {{"Riverbend", "", ""},          {"Riverbend", "Males", "2.8"},
+                                     {"Riverbend", "Females", "2"},  {"Hillcrest", "", ""},
+                                     {"Hillcrest", "Mixed", "3.2"},  {"Northfield", "", ""},
+                                     {"Northfield", "Males", "1.9"}, {"Riverbend", "", "12"}};
+    std::string plan = "location,sex,weight\n";
+    for (const Case& c : cases)
+        plan += std::string(c.location) + "," + c.sex + "," + c.weight + "\n";
+    const nlohmann::json lines = batchJson(plan, "3", 1);  // the 12 kg line runs out of days
+    ASSERT_EQ(lines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        std::vector<std::string> args = {"calc", "--data", kDemo, "--location", c.location, "--json"};
+        if (*c.sex)
+            args.insert(args.end(), {"--sex", c.sex});
+        if (*c.weight)
+            args.insert(args.end(), {"--weight", c.weight});
+        const CliRun calc = runCliArgs(args);
+        const nlohmann::json single = nlohmann::json::parse(calc.out);
+        const nlohmann::json& line = lines[i];
+        SCOPED_TRACE(std::string(c.location) + " " + c.sex + " " + c.weight);
+        EXPECT_EQ(line["line"], static_cast<int>(i) + 2);
+        EXPECT_EQ(line["location"], c.location);
+        EXPECT_EQ(line["ok"], calc.code == 0);
+        EXPECT_EQ(cli::dumpJson(line["summary"]), cli::dumpJson(single["summary"]));
+        EXPECT_EQ(cli::dumpJson(line["limiting"]), cli::dumpJson(single["limiting"]));
+        EXPECT_EQ(line["messages"], single["messages"]);
+    }
+}
+
+// Typed cells give what the same cells typed into the window's diet table before "Calculate" give.
+TEST(Batch, CellsOfALineAreTypedIntoItsOwnCopyOnly) {
+    const nlohmann::json lines = batchJson(
+        "location,set\nRiverbend,3:1=0.5;5:2=21;17:3=0.7\nRiverbend,\nHillcrest,4:4=3150\n", "2", 0);
+    struct Typed {
+        const char* location;
+        std::vector<CellChange> cells;
+    };
+    const std::vector<Typed> typed = {{"Riverbend", {{3, 1, "0.5"}, {5, 2, "21"}, {17, 3, "0.7"}}},
+                                      {"Riverbend", {}},
+                                      {"Hillcrest", {{4, 4, "3150"}}}};
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        cli::CliSession s;
+        s.open(kDemo);
+        ASSERT_TRUE(s.selectLocation(typed[i].location));
+        for (const CellChange& c : typed[i].cells)
+            s.form().GridCurrFeed.setText(c.row, c.diet, c.text);
+        const CalcResult run = CalculateRunResult(s.context());
+        EXPECT_EQ(cli::dumpJson(lines[i]["summary"]), cli::dumpJson(cli::SummaryJson(run.summary))) << i;
+    }
+    // The plain Riverbend line is not touched by the cells of the line before it.
+    EXPECT_NE(lines[0]["summary"]["FeedToGain"], lines[1]["summary"]["FeedToGain"]);
+}
+
+TEST(Batch, ALineThatCannotRunFailsAloneWithItsMessage) {
+    const nlohmann::json lines = batchJson(
+        "location,sex,weight,set\nRiverbend,,,\nNowhere,,,\nRiverbend,,,3:4=1\nRiverbend,,abc,\n"
+        "Riverbend,Boys,,\nHillcrest,,,\n",
+        "4", 1);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["ok"], true);
+    EXPECT_EQ(lines[5]["ok"], true);
+
+    EXPECT_EQ(lines[1]["ok"], false);
+    EXPECT_TRUE(lines[1]["summary"].is_null());
+    EXPECT_EQ(lines[1]["messages"][0].get<std::string>().rfind("No Location \"Nowhere\"", 0), 0u);
+
+    EXPECT_EQ(lines[2]["ok"], false);
+    EXPECT_EQ(lines[2]["messages"][0], "Line 4: diet 4 of set 3:4 is beyond the 3 diets of Riverbend");
+
+    // A weight that is no number is refused by the run itself, as calc refuses it.
+    EXPECT_EQ(lines[3]["ok"], false);
+    EXPECT_EQ(lines[3]["messages"].back(), "Set a Target Value");
+    EXPECT_EQ(lines[3]["note"], "The run was refused: nothing was calculated.");
+
+    EXPECT_EQ(lines[4]["messages"][0], "Line 6: sex \"Boys\" is not Mixed, Males or Females");
+}
+
+TEST(Batch, OutputIsTheSameForAnyNumberOfJobs) {
+    std::string plan = "location,sex,weight,set\n";
+    const char* locations[] = {"Riverbend", "Hillcrest", "Northfield"};
+    const char* sexes[] = {"", "Males", "Females"};
+    for (int i = 0; i < 60; ++i)
+        plan += std::string(locations[i % 3]) + "," + sexes[(i / 3) % 3] + "," +
+                std::to_string(1.8 + 0.02 * i) + ",5:1=" + std::to_string(20 + (i % 7) * 0.5) + "\n";
+    const std::string one = cli::dumpJson(batchJson(plan, "1", 0));
+    EXPECT_EQ(cli::dumpJson(batchJson(plan, "8", 0)), one);
+    EXPECT_EQ(cli::dumpJson(batchJson(plan, "0", 0)), one);
+}
+
+TEST(Batch, CsvHasOneRowPerLineInPlanOrder) {
+    TempDir dir;
+    dir.write("plan.csv", "location,weight\nRiverbend,\nNowhere,\nHillcrest,2.9\n");
+    const std::string out = dir.file("out.csv").string();
+    const CliRun run =
+        runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--csv", out});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.empty());
+    std::ifstream in(out);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].rfind("line,location,ok,FeedToGain,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("2,Riverbend,true,1.5748454962786789,", 0), 0u);
+    EXPECT_EQ(rows[2].rfind("3,Nowhere,false,,,,,,,,,,\"No Location \"\"Nowhere\"\"", 0), 0u);
+    EXPECT_EQ(rows[3].rfind("4,Hillcrest,true,", 0), 0u);
+}
+
+TEST(Batch, AnUnusablePlanExitsTwo) {
+    TempDir dir;
+    dir.write("plan.csv", "sex,weight\nMales,2\n");
+    EXPECT_EQ(runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string()}).code, 2);
+    EXPECT_EQ(runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("none.csv").string()}).code, 2);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
