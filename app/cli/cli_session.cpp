@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "location/location_name.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 
@@ -59,6 +60,11 @@ void CliSession::open(const std::string& dataFolder, const std::string& programF
 }
 
 bool CliSession::selectLocation(const std::string& name, std::string* error) {
+    if (const std::optional<std::string> problem = LocationNameProblem(name)) {
+        if (error)
+            *error = *problem;
+        return false;
+    }
     ComboBox& box = form().Location;
     const int index = box.findExact(name);
     if (index < 0 || name == "SEARCH") {

@@ -197,8 +197,7 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         // The save path's own prompts, each answered with its proposed name.
         const std::string name = s.form().Location.text;
         s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
-        SaveLocation(s.context());
-        saved = true;
+        saved = SaveLocation(s.context());
     }
 
     if (o.json) {
@@ -226,9 +225,11 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         printMessages(s.messages(), io.err);
     if (!fitted)
         io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
-    else if (o.save && !saved)
+    else if (o.save && !saved && outcome != CalibrateOutcome::Completed)
         io.err << "The calibration stopped before its end: the Location was not saved.\n";
-    return outcome == CalibrateOutcome::Completed ? 0 : kExitNotCompleted;
+    // A save that was refused or failed has said why among the messages; it is a failure all the same.
+    const bool saveFailed = o.save && outcome == CalibrateOutcome::Completed && !saved;
+    return outcome == CalibrateOutcome::Completed && !saveFailed ? 0 : kExitNotCompleted;
 }
 
 void setupCalibrate(CLI::App& root, Io& io, int& exitCode) {

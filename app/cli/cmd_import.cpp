@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
 #include "feedimport/feed_import.h"
+#include "location/location_name.h"
 #include "mainwin/save_location.h"
 #include "model/model_state.h"
 
@@ -161,8 +162,8 @@ int runImport(const ImportOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitSetup;
     }
-    if (o.location.empty() || o.location.find_first_not_of(' ') == std::string::npos) {
-        io.err << "--location must name the new Location\n";
+    if (const std::optional<std::string> problem = LocationNameProblem(o.location)) {
+        io.err << "--location: " << *problem << "\n";
         return kExitSetup;
     }
     if (!std::filesystem::is_directory(o.data)) {
@@ -230,8 +231,7 @@ int runImport(const ImportOptions& o, Io& io) {
         // Opening the database moved the data folder to the database's folder, as the window does; on the
         // command line the Location belongs in the folder named by --data, where calc will look for it.
         s.state().DataFolder = withTrailingSlash(o.data);
-        SaveLocation(ctx);
-        saved = s.files().fileExists(s.state().DataFolder + o.location + ".clb");
+        saved = SaveLocation(ctx);
     }
     if (o.json)
         io.out << dumpJson(resultJson(s, cloud, o, dialogs.messages, saved)) << "\n";

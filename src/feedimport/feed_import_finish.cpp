@@ -3,6 +3,7 @@
 
 #include "feedimport/db_text.h"
 #include "feedimport/feed_import.h"
+#include "location/location_name.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "numfmt/numfmt.h"
@@ -199,6 +200,10 @@ void FinishImport(FeedImportContext& ctx) {
     if (name.empty()) {
         form.notes.push_back(
             "No Location name was given, so the import was not finished; nothing was changed.");
+        return;
+    }
+    if (const std::optional<std::string> problem = LocationNameProblem(name)) {
+        ctx.app.dialogs.showMessage(*problem + " The import was not finished; nothing was changed.");
         return;
     }
     main.LocationName = name;

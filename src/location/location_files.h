@@ -15,9 +15,9 @@ namespace ruvezuv {
 // is the message to show. The other three files are optional; a short one gives the fields it holds.
 Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name);
 
-// Writes the four files of the Location into folder under location.name, each whole to a temporary
-// name renamed into place. The result is empty on success, otherwise the message naming the file
-// that could not be written.
+// Writes the four files of the Location into folder under location.name, all of them or none: when one
+// cannot be written the previous files stay as they were. The result is empty on success, otherwise the
+// message naming the file that could not be written.
 std::string WriteLocation(FileSystem& files, const std::string& folder, const Location& location);
 
 // The values of line 7 of the calibration file (the change days): the text after the k-th tab up to

@@ -1,22 +1,18 @@
 #include "location/location_files.h"
+#include "location/location_name.h"
 #include "location/location_texts.h"
 
 namespace ruvezuv {
 
 std::string WriteLocation(FileSystem& files, const std::string& folder, const Location& location) {
+    if (const std::optional<std::string> problem = LocationNameProblem(location.name))
+        return *problem + " Nothing was saved.";
     const std::string base = folder + location.name;
-    const std::pair<std::string, std::string> parts[] = {{base + ".clb", CalibrationFileText(location)},
-                                                         {base + ".stg", SettingsFileText(location)},
-                                                         {base + ".cal", FlockFileText(location)},
-                                                         {base + ".dts", DietFileText(location)}};
-    for (const auto& [path, bytes] : parts) {
-        std::string error;
-        if (!files.writeFile(path, bytes, &error)) {
-            return "Could not write the file " + path + (error.empty() ? "" : ": " + error) +
-                   ". The Location was not saved completely.";
-        }
-    }
-    return {};
+    const CommitResult r = files.commitFiles({{base + ".clb", CalibrationFileText(location)},
+                                              {base + ".stg", SettingsFileText(location)},
+                                              {base + ".cal", FlockFileText(location)},
+                                              {base + ".dts", DietFileText(location)}});
+    return r.ok ? std::string() : "The Location was not saved. " + r.message();
 }
 
 }  // namespace ruvezuv

@@ -2,14 +2,17 @@
 
 #include "mainwin/save_location.h"
 
+#include "location/location_name.h"
 #include "location/location_texts.h"
 #include "mainwin/location_view.h"
-#include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
 
 constexpr const char* kPromptTitle = "Change The File if needed";
+
+// The files of one save, gathered from the prompts and then written together.
+using SaveSet = std::vector<FileWrite>;
 
 // The prompt that lets the user change a proposed path; the first words say whether it exists.
 std::string askPath(AppContext& ctx, const std::string& proposed) {
@@ -19,23 +22,108 @@ std::string askPath(AppContext& ctx, const std::string& proposed) {
     return ctx.dialogs.inputBox(intro + proposed, kPromptTitle, proposed);
 }
 
-bool writeOrReport(AppContext& ctx, const std::string& path, const std::string& bytes) {
-    std::string error;
-    if (ctx.files.writeFile(path, bytes, &error)) {
-        return true;
-    }
-    ctx.dialogs.showMessage("Could not write the file " + path + (error.empty() ? "" : ": " + error) +
-                            ". The Location was not saved completely.");
-    return false;
-}
-
 std::string withForwardSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
 
-bool containsClb(const std::string& name) {
-    return name.find(".clb") != std::string::npos;
+// A typed path whose file name breaks the rules is refused with a message; the save then stops.
+bool refusedPath(AppContext& ctx, const std::string& path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    const std::optional<std::string> problem =
+        SaveFileNameProblem(sep == std::string::npos ? path : path.substr(sep + 1));
+    if (problem)
+        ctx.dialogs.showMessage(*problem + " Nothing was saved.");
+    return problem.has_value();
+}
+
+bool refusedName(AppContext& ctx, const std::string& name) {
+    const std::optional<std::string> problem = LocationNameProblem(name);
+    if (problem)
+        ctx.dialogs.showMessage(*problem + " Nothing was saved.");
+    return problem.has_value();
+}
+
+// All files of the set or none: a failure leaves every file as it was.
+bool commitOrReport(AppContext& ctx, const SaveSet& set) {
+    if (set.empty())
+        return false;
+    const CommitResult r = ctx.files.commitFiles(set);
+    if (!r.ok)
+        ctx.dialogs.showMessage("The Location was not saved. " + r.message());
+    return r.ok;
+}
+
+enum class Asked { Added, Skipped, Refused };
+
+Asked askSettingsFile(AppContext& ctx, const std::string& name, SaveSet& set) {
+    std::string answer = askPath(ctx, ctx.state().DataFolder + name + ".stg");
+    if (answer.size() < 4) {
+        return Asked::Skipped;
+    }
+    // A drive letter typed in front of a full path is dropped.
+    const std::size_t first = answer.find(':');
+    const std::size_t second = first == std::string::npos ? first : answer.find(':', first + 1);
+    if (second != std::string::npos) {
+        answer.erase(0, second - 1);
+    }
+    // A bare file name goes into the data folder with its companions, not into whatever folder the
+    // program happens to run in.
+    std::string path = withForwardSlashes(answer);
+    if (path.find('/') == std::string::npos) {
+        path = ctx.state().DataFolder + path;
+    }
+    if (refusedPath(ctx, path)) {
+        return Asked::Refused;
+    }
+    set.push_back({path, SettingsFileText(ShownLocation(ctx, name))});
+    return Asked::Added;
+}
+
+void addFlockFile(AppContext& ctx, const std::string& name, SaveSet& set) {
+    set.push_back({ctx.state().DataFolder + name + ".cal", FlockFileText(ShownLocation(ctx, name))});
+}
+
+// The calibration file, then the settings and flock files. An empty answer skips all three.
+Asked askCalibrationFiles(AppContext& ctx, const std::string& name, SaveSet& set, bool& settingsAdded) {
+    MainWindowState& st = ctx.state();
+    std::string answer = askPath(ctx, st.DataFolder + name + ".clb");
+    if (answer.empty()) {
+        return Asked::Skipped;
+    }
+    SplitFolder(st, answer);
+    if (refusedPath(ctx, answer)) {
+        return Asked::Refused;
+    }
+    // Line 7 and the settings file's change days are those of the flock sex now chosen; no choice at all
+    // counts as the mixed flock.
+    const int sex = ctx.form().ComboSex.listIndex;
+    ctx.model.RunSex = static_cast<Int16>(sex >= 0 && sex <= 2 ? sex : 0);
+    if (st.LocationDietCount == 0) {
+        st.LocationDietCount = ctx.model.DietCount;
+    }
+    set.push_back({st.DataFolder + answer, CalibrationFileText(ShownLocation(ctx, name))});
+    const Asked settings = askSettingsFile(ctx, name, set);
+    if (settings == Asked::Refused) {
+        return Asked::Refused;
+    }
+    settingsAdded = settings == Asked::Added;
+    addFlockFile(ctx, name, set);
+    return Asked::Added;
+}
+
+Asked askDietFile(AppContext& ctx, SaveSet& set) {
+    MainWindowState& st = ctx.state();
+    std::string answer = askPath(ctx, st.DataFolder + st.SaveName + ".dts");
+    if (answer.size() < 4) {
+        return Asked::Skipped;
+    }
+    SplitFolder(st, answer);
+    if (refusedPath(ctx, answer)) {
+        return Asked::Refused;
+    }
+    set.push_back({st.DataFolder + answer, DietFileText(ShownLocation(ctx, st.SaveName))});
+    return Asked::Added;
 }
 
 }  // namespace
@@ -59,70 +147,45 @@ void SplitFolder(MainWindowState& state, std::string& text) {
 }
 
 bool WriteCalibrationFile(AppContext& ctx, const std::string& name) {
-    MainWindowState& st = ctx.state();
-    const std::string proposed = st.DataFolder + name + (containsClb(name) ? "" : ".clb");
-    std::string answer = askPath(ctx, proposed);
-    if (answer.empty()) {
+    const std::string location = LocationNameOfFile(name);
+    if (refusedName(ctx, location)) {
         return false;
     }
-    SplitFolder(st, answer);
-    // Line 7 and the settings file's change days are those of the flock sex now chosen; no choice at all
-    // counts as the mixed flock.
-    const int sex = ctx.form().ComboSex.listIndex;
-    ctx.model.RunSex = static_cast<Int16>(sex >= 0 && sex <= 2 ? sex : 0);
-    if (st.LocationDietCount == 0) {
-        st.LocationDietCount = ctx.model.DietCount;
-    }
-    if (!writeOrReport(ctx, st.DataFolder + answer, CalibrationFileText(ShownLocation(ctx, name)))) {
+    SaveSet set;
+    bool settings = false;
+    if (askCalibrationFiles(ctx, location, set, settings) != Asked::Added) {
         return false;
     }
-    const bool settings = WriteSettingsFile(ctx, name);
-    const bool flock = WriteFlockFile(ctx, name);
-    return settings && flock;
+    return commitOrReport(ctx, set) && settings;
 }
 
 bool WriteSettingsFile(AppContext& ctx, const std::string& name) {
-    std::string answer = askPath(ctx, ctx.state().DataFolder + name + ".stg");
-    if (answer.size() < 4) {
-        return false;
-    }
-    // A drive letter typed in front of a full path is dropped.
-    const std::size_t first = answer.find(':');
-    const std::size_t second = first == std::string::npos ? first : answer.find(':', first + 1);
-    if (second != std::string::npos) {
-        answer.erase(0, second - 1);
-    }
-    // A bare file name goes into the data folder with its companions, not into whatever folder the
-    // program happens to run in.
-    std::string path = withForwardSlashes(answer);
-    if (path.find('/') == std::string::npos) {
-        path = ctx.state().DataFolder + path;
-    }
-    return writeOrReport(ctx, path, SettingsFileText(ShownLocation(ctx, name)));
+    SaveSet set;
+    return askSettingsFile(ctx, name, set) == Asked::Added && commitOrReport(ctx, set);
 }
 
 bool WriteFlockFile(AppContext& ctx, const std::string& name) {
-    return writeOrReport(ctx, ctx.state().DataFolder + name + ".cal",
-                         FlockFileText(ShownLocation(ctx, name)));
+    SaveSet set;
+    addFlockFile(ctx, name, set);
+    return commitOrReport(ctx, set);
 }
 
 bool WriteDietFile(AppContext& ctx) {
-    MainWindowState& st = ctx.state();
-    std::string answer = askPath(ctx, st.DataFolder + st.SaveName + ".dts");
-    if (answer.size() < 4) {
-        return false;
-    }
-    SplitFolder(st, answer);
-    return writeOrReport(ctx, st.DataFolder + answer, DietFileText(ShownLocation(ctx, st.SaveName)));
+    SaveSet set;
+    return askDietFile(ctx, set) == Asked::Added && commitOrReport(ctx, set);
 }
 
-void SaveLocation(AppContext& ctx) {
+bool SaveLocation(AppContext& ctx) {
     MainWindowState& st = ctx.state();
-    st.SaveName = ctx.form().Location.text;
+    // The box may hold the name with its extension typed; the diet file is named without it.
+    st.SaveName = LocationNameOfFile(ctx.form().Location.text);
+    if (refusedName(ctx, st.SaveName)) {
+        return false;
+    }
     const std::optional<FileChoice> choice =
         ctx.dialogs.saveFile({"Save New Location", "CLB File | *.clb", st.SaveName + ".clb", st.DataFolder});
     if (!choice) {
-        return;
+        return false;
     }
     std::string fileName = choice->fileName;
     const std::string path = withForwardSlashes(choice->path);
@@ -135,9 +198,23 @@ void SaveLocation(AppContext& ctx) {
     } else if (fileName.empty()) {
         fileName = path;
     }
-    StripDotSuffix(fileName);
-    WriteCalibrationFile(ctx, fileName);
-    WriteDietFile(ctx);
+    // Only the extension is dropped: "Riverbend.v2" is a Location of its own, not Riverbend.
+    const std::string name = LocationNameOfFile(fileName);
+    if (refusedName(ctx, name)) {
+        return false;
+    }
+    SaveSet set;
+    bool settings = false;
+    const Asked calibration = askCalibrationFiles(ctx, name, set, settings);
+    if (calibration == Asked::Refused) {
+        return false;
+    }
+    const Asked diets = askDietFile(ctx, set);
+    if (diets == Asked::Refused) {
+        return false;
+    }
+    // Every file asked for goes into place together, or none does.
+    return commitOrReport(ctx, set) && calibration == Asked::Added && settings && diets == Asked::Added;
 }
 
 }  // namespace ruvezuv

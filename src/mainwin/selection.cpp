@@ -143,6 +143,8 @@ void ReadNutFile(AppContext& ctx) {
 }
 
 void AddList1(AppContext& ctx) {
+    // Opening a folder is when the temporaries of a save that was killed are cleared away.
+    ctx.files.removeStaleTemporaries(ctx.state().DataFolder);
     ComboBox& box = ctx.form().Location;
     box.clear();
     for (const std::string& name : ListLocations(ctx.files, ctx.state().DataFolder))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "cli/cli_run.h"
@@ -102,6 +103,71 @@ TEST(CalibrateCommand, SavedCalibrationReloadsWithTheSameResults) {
     EXPECT_EQ(r["display"]["TextAge"], c["after"]["TextAge"]);
     EXPECT_NEAR(r["summary"]["FinalAge"].get<double>(), c["after"]["FinalAge"].get<double>(), 0.01);
     EXPECT_NEAR(r["summary"]["FeedToGain"].get<double>(), c["after"]["FeedToGain"].get<double>(), 1e-4);
+}
+
+// Every file of a folder and its subfolders with its bytes (the databases only by size).
+std::map<std::string, std::string> folderBytes(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (entry.path().extension() == ".mdb")
+            files[entry.path().filename().string()] = std::to_string(entry.file_size());
+        else if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), dir.path()).string()] =
+                dir.read(std::filesystem::relative(entry.path(), dir.path()).string());
+    return files;
+}
+
+TEST(CalibrateCommand, ADottedLocationIsSavedUnderItsWholeName) {
+    // Riverbend.v2 was once saved over Riverbend; x.y.z as x.y.z.clb.stg, never read back.
+    for (const std::string name : {"Riverbend.v2", "x.y.z"}) {
+        TempDir dir;
+        copyDemo(dir);
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
+            std::filesystem::copy_file(dir.file(std::string("Riverbend") + ext), dir.file(name + ext));
+        std::map<std::string, std::string> before = folderBytes(dir);
+        const CliRun cal = runCliArgs(
+            {"calibrate", "--data", dir.folder(), "--location", name, "--fcr", "1.66", "--save", "--json"});
+        ASSERT_EQ(cal.code, 0) << name << cal.err;
+        EXPECT_EQ(nlohmann::json::parse(cal.out)["saved"], true);
+        std::map<std::string, std::string> after = folderBytes(dir);
+        // The Location's own files were rewritten (the calibration changed); nothing else was touched.
+        EXPECT_NE(after[name + ".clb"], before[name + ".clb"]) << name;
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
+            after.erase(name + ext);
+            before.erase(name + ext);
+        }
+        for (const auto& [file, bytes] : before)
+            EXPECT_EQ(after[file], bytes) << name << ": " << file;
+        EXPECT_EQ(after.size(), before.size()) << name;
+        for (const std::string& location : {std::string("Riverbend"), name}) {
+            const CliRun calc = runCliArgs({"calc", "--data", dir.folder(), "--location", location});
+            EXPECT_EQ(calc.code, 0) << location << calc.err;
+        }
+    }
+}
+
+TEST(CalibrateCommand, NamesThatAreNoFileNamesAreRefusedBeforeAnythingRuns) {
+    TempDir top;
+    std::filesystem::create_directory(top.file("data"));
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+        std::filesystem::copy_file(entry.path(), top.path() / "data" / entry.path().filename());
+    const std::map<std::string, std::string> before = folderBytes(top);
+    const std::pair<std::string, std::string> cases[] = {{"../Riverbend", "\"/\" or \"\\\""},
+                                                         {"..\\Riverbend", "\"/\" or \"\\\""},
+                                                         {"Riverbend\n", "control characters"},
+                                                         {"  ", "is empty"},
+                                                         {"a..b", "\"..\""}};
+    for (const auto& [name, rule] : cases) {
+        for (const char* command : {"calibrate", "calc"}) {
+            std::vector<std::string> args = {command, "--data", top.folder() + "data", "--location", name};
+            if (std::string(command) == "calibrate")
+                args.push_back("--save");
+            const CliRun run = runCliArgs(args);
+            EXPECT_NE(run.code, 0) << command << " " << name;
+            EXPECT_NE(run.err.find(rule), std::string::npos) << command << " " << name << ": " << run.err;
+        }
+    }
+    EXPECT_TRUE(folderBytes(top) == before);
 }
 
 }  // namespace

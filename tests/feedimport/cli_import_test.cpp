@@ -164,5 +164,31 @@ TEST(ImportCommand, BadArgumentsAndAMissingDatabaseAreRefused) {
     EXPECT_FALSE(missing.err.empty());
 }
 
+TEST(ImportCommand, ANameThatLeavesTheDataFolderIsRefusedAndNothingIsWritten) {
+    TempDir top;
+    std::filesystem::create_directory(top.file("a"));
+    std::filesystem::create_directory(top.file("a/data"));
+    DemoCopy demo;
+    const std::pair<std::string, std::string> cases[] = {
+        {"../escaped", "\"/\" or \"\\\""}, {"../../escaped", "\"/\" or \"\\\""}, {"/tmp/escaped", "\"/\""},
+        {"esc\\aped", "\"\\\""},           {"tab\tname", "control characters"},  {"", "is empty"},
+        {"Mill.clb.x", "\".clb\""}};
+    for (const auto& [name, rule] : cases) {
+        std::vector<std::string> args = {"import",     "--data", top.folder() + "a/data", "--db", demo.db(),
+                                         "--location", name};
+        for (const std::string& a : standardMatches())
+            args.push_back(a);
+        args.push_back("--save");
+        const CliRun run = runCliArgs(args);
+        EXPECT_EQ(run.code, 2) << name;
+        EXPECT_NE(run.err.find(rule), std::string::npos) << name << ": " << run.err;
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path()))
+        written.push_back(entry.path().string());
+    EXPECT_EQ(written, (std::vector<std::string>{top.folder() + "a", top.folder() + "a/data"}));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.clb"));
+}
+
 }  // namespace
 }  // namespace ruvezuv::test

@@ -10,24 +10,35 @@
 
 namespace ruvezuv::test {
 
-// The real file system with two test hooks: writes to chosen paths fail, and a listing can be given
-// (to see what the Location list does with names a listing might return).
+// The real file system with test hooks: writes of chosen paths fail (their temporary cannot be written),
+// renames into chosen paths fail (after every temporary was written), and a listing can be given (to
+// see what the Location list does with names a listing might return).
 class TestFileSystem : public LocalFileSystem {
 public:
     std::set<std::string> failingWrites;
+    std::set<std::string> failingRenames;
     std::optional<std::vector<std::string>> listing;
-    std::vector<std::string> written;
-    std::vector<std::string> attempted;
+    std::vector<std::string> written;    // files whose temporary was written
+    std::vector<std::string> attempted;  // files whose temporary was asked for
 
-    bool writeFile(const std::string& path, const std::string& bytes, std::string* error) override {
+    std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
+                                              std::string* error) override {
         attempted.push_back(path);
         if (failingWrites.count(path) != 0) {
             if (error)
                 *error = "disk full";
-            return false;
+            return std::nullopt;
         }
         written.push_back(path);
-        return LocalFileSystem::writeFile(path, bytes, error);
+        return LocalFileSystem::writeTemporary(path, bytes, error);
+    }
+    bool renameFile(const std::string& from, const std::string& to, std::string* error) override {
+        if (failingRenames.count(to) != 0) {
+            if (error)
+                *error = "input/output error";
+            return false;
+        }
+        return LocalFileSystem::renameFile(from, to, error);
     }
     std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) override {
         return listing ? *listing : LocalFileSystem::listFiles(folder, pattern);

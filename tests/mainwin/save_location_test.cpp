@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
+#include "location/location_files.h"
 #include "mainwin/save_location.h"
 #include "mainwin/selection.h"
 #include "sample_location.h"
@@ -131,7 +134,8 @@ TEST_F(SaveLocationTest, TwoColonsDropTheTypedDriveLetter) {
 }
 
 TEST_F(SaveLocationTest, NamesHoldingTheExtensionAndBareSettingsNames) {
-    // A name that already holds ".clb" is proposed as it is; a bare settings file name typed into its
+    // A name typed with its extension stands for the Location without it, so its companions are
+    // ab.stg and ab.cal (ab.clb.stg would never be read back); a bare settings file name typed into its
     // prompt lands in the data folder.
     h.dialogs.queueInputDefault();
     h.dialogs.queueInput("Typed.stg");
@@ -139,35 +143,155 @@ TEST_F(SaveLocationTest, NamesHoldingTheExtensionAndBareSettingsNames) {
     const auto asked = inputs();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].defaultAnswer, h.dir.folder() + "ab.clb");
-    EXPECT_EQ(asked[1].defaultAnswer, h.dir.folder() + "ab.clb.stg");
+    EXPECT_EQ(asked[1].defaultAnswer, h.dir.folder() + "ab.stg");
     EXPECT_TRUE(exists("ab.clb"));
     EXPECT_TRUE(exists("Typed.stg"));
-    EXPECT_TRUE(exists("ab.clb.cal"));
+    EXPECT_TRUE(exists("ab.cal"));
+    EXPECT_FALSE(exists("ab.clb.cal"));
 }
 
-TEST_F(SaveLocationTest, AFileThatCannotBeWrittenIsReported) {
+// The four files of a Location saved earlier, to see that a save leaves them alone or whole.
+struct SavedLocation {
+    const test::TempDir& dir;
+    std::string name;
+    std::map<std::string, std::string> bytes;
+    SavedLocation(const test::TempDir& d, const std::string& n) : dir(d), name(n) {
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
+            bytes[name + ext] = "previous " + name + ext + "\r\n";
+            dir.write(name + ext, bytes[name + ext]);
+        }
+    }
+    void expectUnchanged() const {
+        for (const auto& [file, content] : bytes)
+            EXPECT_EQ(dir.read(file), content) << file;
+    }
+};
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SaveLocationTest, DottedNamesAreLocationsOfTheirOwn) {
+    // Only a typed ".clb" is dropped: Riverbend.v2 never writes over Riverbend, and x.y.z is saved as
+    // x.y.z.* and read back under that name.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Riverbend.v2", "Riverbend"}, {"x.y.z", "x"}, {"Farm.CLB.v2", "Farm"}};
+    for (const auto& [name, neighbour] : cases) {
+        test::LocationHarness run;
+        test::fillSampleLocation(run);
+        const SavedLocation other(run.dir, neighbour);
+        run.form().Location.text = name;
+        run.dialogs.queueSave(FileChoice{run.dir.folder() + name + ".clb", name + ".clb"});
+        for (int i = 0; i < 3; ++i)
+            run.dialogs.queueInputDefault();
+        EXPECT_TRUE(SaveLocation(run.ctx)) << name;
+        EXPECT_TRUE(run.dialogs.messages.empty()) << name;
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
+            EXPECT_TRUE(std::filesystem::exists(run.dir.file(name + ext))) << name << ext;
+        other.expectUnchanged();
+        EXPECT_EQ(filesIn(run.dir.path()).size(), 8u) << name;
+        Result<Location> back = ReadLocation(run.files, run.dir.folder(), name);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back->dietCount, 3) << name;
+    }
+}
+
+TEST_F(SaveLocationTest, NamesThatAreNoFileNamesAreRefusedAndNothingIsWritten) {
+    // In the Location box, in the save dialog's choice, and as the file name typed into a prompt.
+    const struct {
+        std::string box, chosen, typed;
+        const char* rule;
+    } cases[] = {
+        {"../escaped", "", "", "\"/\" or \"\\\""},
+        {"a\\b", "", "", "\"/\" or \"\\\""},
+        {"..", "", "", "\"..\""},
+        {"x..y", "", "", "\"..\""},
+        {"tab\there", "", "", "control characters"},
+        {"line\r\nend", "", "", "control characters"},
+        {"   ", "", "", "is empty"},
+        {"", "", "", "is empty"},
+        {"a.clb.b", "", "", "\".clb\""},
+        {"Farm", "..", "", "\"..\""},
+        {"Farm", "bad\x7fname.clb", "", "control characters"},
+        {"Farm", " .clb", "", "is empty"},
+        {"Farm", "Farm.clb", "..", "\"..\""},
+        {"Farm", "Farm.clb", "ne\nw.clb", "control characters"},
+        {"Farm", "Farm.clb", "   ", "is empty"},
+    };
+    for (const auto& c : cases) {
+        test::LocationHarness run;
+        test::fillSampleLocation(run);
+        std::filesystem::create_directory(run.dir.file("data"));
+        run.state().DataFolder = run.dir.folder() + "data/";
+        const SavedLocation farm(run.dir, "data/Farm");
+        run.form().Location.text = c.box;
+        run.dialogs.queueSave(FileChoice{run.dir.folder() + "data/" + c.chosen, c.chosen});
+        if (!c.typed.empty())
+            run.dialogs.queueInput(run.dir.folder() + "data/" + c.typed);
+        EXPECT_FALSE(SaveLocation(run.ctx)) << c.box << "|" << c.chosen << "|" << c.typed;
+        ASSERT_EQ(run.dialogs.messages.size(), 1u) << c.box << "|" << c.chosen;
+        EXPECT_NE(run.dialogs.messages[0].find(c.rule), std::string::npos)
+            << c.rule << " in " << run.dialogs.messages[0];
+        EXPECT_NE(run.dialogs.messages[0].find("Nothing was saved."), std::string::npos);
+        EXPECT_TRUE(run.files.attempted.empty()) << c.box << "|" << c.chosen;
+        farm.expectUnchanged();
+        EXPECT_EQ(filesIn(run.dir.path()), std::vector<std::string>{"data"});
+        EXPECT_EQ(filesIn(run.dir.file("data")).size(), 4u);
+    }
+}
+
+TEST_F(SaveLocationTest, ALocationIsSavedWholeOrNotAtAll) {
+    // A temporary that cannot be written, or the third file's rename failing after two were renamed:
+    // the previous Location stays whole, byte for byte, with a message naming the file.
     const std::string folder = h.dir.folder();
-    h.dir.write("Farm.clb", "previous calibration\r\n");
-    h.files.failingWrites = {folder + "Farm.clb"};
+    for (const bool atRename : {false, true}) {
+        for (const char* failing : {"Farm.clb", "Farm.cal", "Farm.dts"}) {
+            test::LocationHarness run;
+            test::fillSampleLocation(run);
+            const SavedLocation farm(run.dir, "Farm");
+            std::set<std::string>& failures = atRename ? run.files.failingRenames : run.files.failingWrites;
+            failures.insert(run.dir.folder() + failing);
+            run.dialogs.queueSave(FileChoice{run.dir.folder() + "Farm.clb", "Farm.clb"});
+            for (int i = 0; i < 3; ++i)
+                run.dialogs.queueInputDefault();
+            EXPECT_FALSE(SaveLocation(run.ctx)) << failing << atRename;
+            ASSERT_EQ(run.dialogs.messages.size(), 1u) << failing;
+            EXPECT_EQ(run.dialogs.messages[0],
+                      "The Location was not saved. Could not write the file " + run.dir.folder() + failing +
+                          ": " + (atRename ? "input/output error" : "disk full") + ". No file was changed.");
+            farm.expectUnchanged();
+            EXPECT_EQ(filesIn(run.dir.path()),
+                      (std::vector<std::string>{"Farm.cal", "Farm.clb", "Farm.dts", "Farm.stg"}));
+        }
+    }
+    // A new Location whose save fails leaves no file of it behind.
+    h.files.failingRenames = {folder + "Farm.dts"};
     h.dialogs.queueSave(chosen("Farm.clb"));
-    h.dialogs.queueInputDefault();
-    h.dialogs.queueInputDefault();  // the diet file
-    SaveLocation(h.ctx);
-    ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0], "Could not write the file " + folder +
-                                         "Farm.clb: disk full. The Location was not saved completely.");
-    EXPECT_EQ(h.dir.read("Farm.clb"), "previous calibration\r\n");
-    // No settings or flock file beside a calibration file that is not there.
-    EXPECT_FALSE(exists("Farm.stg"));
-    EXPECT_FALSE(exists("Farm.cal"));
-    EXPECT_TRUE(exists("Farm.dts"));
+    for (int i = 0; i < 3; ++i)
+        h.dialogs.queueInputDefault();
+    EXPECT_FALSE(SaveLocation(h.ctx));
+    EXPECT_EQ(filesIn(h.dir.path()), std::vector<std::string>{});
 
     h.dialogs.messages.clear();
+    h.files.failingRenames.clear();
     h.files.failingWrites = {folder + "Farm.dts"};
     h.dialogs.queueInputDefault();
     EXPECT_FALSE(WriteDietFile(h.ctx));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_NE(h.dialogs.messages[0].find("Farm.dts"), std::string::npos);
+}
+
+TEST(AddList1Test, OpeningAFolderRemovesTemporariesOfKilledSaves) {
+    test::LocationHarness h;
+    for (const char* name : {"Farm.clb", "Farm.clb.tmp-99999999-1", "Farm.dts.tmp-99999999-7", "Farm.stg"})
+        h.dir.write(name, "x");
+    AddList1(h.ctx);
+    EXPECT_EQ(filesIn(h.dir.path()), (std::vector<std::string>{"Farm.clb", "Farm.stg"}));
+    EXPECT_EQ(h.form().Location.items, (std::vector<std::string>{"Farm", "SEARCH"}));
 }
 
 TEST(AddList1Test, ListsLowerCaseClbNamesThenSearch) {
