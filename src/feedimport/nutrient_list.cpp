@@ -62,9 +62,11 @@ void ReadNutrientList(FeedImportContext& ctx) {
     MainWindowState& main = ctx.main();
     FrmCloudForm& form = ctx.form();
     const std::string path = main.DataFolder + kNutrientListFile;
-    const std::optional<std::string> text = ctx.app.files.readFile(path);
+    std::string why;
+    const std::optional<std::string> text = ctx.app.files.readFile(path, &why);
     if (!text) {
-        form.notes.push_back("The nutrient list " + path + " could not be read.");
+        form.notes.push_back("The nutrient list " + path + " could not be read" +
+                             (why.empty() ? "" : ": " + why) + ".");
         return;
     }
     st.ListTooLong = false;

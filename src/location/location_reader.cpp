@@ -309,9 +309,11 @@ DietTable ParseDietFile(const std::string& text) {
 Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name) {
     const std::string base = folder + name;
     const std::string path = base + ".clb";
-    const std::optional<std::string> text = files.readFile(path);
+    std::string why;
+    const std::optional<std::string> text = files.readFile(path, &why);
     if (!text) {
         return Result<Location>::failure("Could not open the calibration file " + path +
+                                         (why.empty() ? "" : ": " + why) +
                                          ". The Location was not read and nothing was changed.");
     }
     Result<Location> location = RecordParser(*text, path).parse();
@@ -320,15 +322,31 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     }
     Location& loc = *location;
     loc.name = name;
-    if (const std::optional<std::string> settings = files.readFile(base + ".stg")) {
+    // A missing companion leaves its values empty; one that is there but cannot be read (a pipe, a
+    // device, a huge file) refuses the Location rather than show it without that file's values.
+    const auto companion = [&](const char* extension, const char* what) -> std::optional<std::string> {
+        std::string reason;
+        std::optional<std::string> bytes = files.readFile(base + extension, &reason);
+        if (!bytes && !reason.empty())
+            why = std::string("The ") + what + " " + base + extension + " cannot be read: " + reason +
+                  ". The Location was not read and nothing was changed.";
+        return bytes;
+    };
+    const std::optional<std::string> settings = companion(".stg", "settings file");
+    const std::optional<std::string> flock = companion(".cal", "flock file");
+    const std::optional<std::string> diets = companion(".dts", "diet file");
+    if (!why.empty()) {
+        return Result<Location>::failure(why);
+    }
+    if (settings) {
         loc.settings = parseSettings(*settings, loc.dietCount);
         loc.hasSettings = true;
     }
-    if (const std::optional<std::string> flock = files.readFile(base + ".cal")) {
+    if (flock) {
         loc.flock = parseFlock(*flock);
         loc.hasFlock = true;
     }
-    if (const std::optional<std::string> diets = files.readFile(base + ".dts")) {
+    if (diets) {
         loc.diets = ParseDietFile(*diets);
         loc.hasDiets = true;
     }

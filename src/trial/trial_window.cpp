@@ -49,10 +49,12 @@ void readMatrix(TrialContext& ctx, const std::string& matrixPath) {
     ComboBox& combo = ctx.form.ComboIngred;
     combo.items.clear();
     combo.listIndex = -1;
-    const std::optional<std::string> text = ctx.app.files.readFile(matrixPath);
+    std::string why;
+    const std::optional<std::string> text = ctx.app.files.readFile(matrixPath, &why);
     if (!text) {
-        ctx.dialogs().showMessage("The ingredient matrix file " + matrixPath +
-                                  " could not be read, so no Ingredients can be offered.");
+        ctx.dialogs().showMessage("The ingredient matrix file " + matrixPath + " could not be read" +
+                                  (why.empty() ? "" : " (" + why + ")") +
+                                  ", so no Ingredients can be offered.");
         return;
     }
     Result<TrialMatrixFile> file = ParseTrialMatrix(*text, matrixPath);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +79,45 @@ TEST(LocationFilesTest, MissingCalibrationFileIsAMessageAndCompanionFilesAreOpti
     EXPECT_FALSE(alone->hasFlock);
     EXPECT_FALSE(alone->hasDiets);
     EXPECT_EQ(alone->calibratedDietCount(), 3);
+}
+
+TEST(LocationFilesTest, FilesThatAreNoRegularFilesRefuseTheLocationAndSayWhy) {
+    // A pipe once held the program for ever and a link to /dev/zero filled the memory; a missing
+    // companion is still no error.
+    const struct {
+        const char* kind;
+        const char* what;
+        const char* reason;
+    } cases[] = {{".clb", "Could not open the calibration file", "pipe (FIFO)"},
+                 {".stg", "The settings file", "pipe (FIFO)"},
+                 {".cal", "The flock file", "device"},
+                 {".dts", "The diet file", "larger than 16 MB"}};
+    LocalFileSystem files;
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (const char* kind : kFileKinds)
+            dir.write(std::string("Riverbend") + kind, demoFile(std::string("Riverbend") + kind));
+        const std::filesystem::path bad = dir.file(std::string("Riverbend") + c.kind);
+        std::filesystem::remove(bad);
+        if (std::string(c.reason) == "device") {
+            std::filesystem::create_symlink("/dev/zero", bad);
+        } else if (std::string(c.reason) == "pipe (FIFO)") {
+            ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0);
+        } else {
+            dir.write(bad.filename().string(), "");
+            std::filesystem::resize_file(bad, kMaxReadBytes + 1);
+        }
+        Result<Location> loc = ReadLocation(files, dir.folder(), "Riverbend");
+        ASSERT_FALSE(loc) << c.kind;
+        EXPECT_EQ(loc.error().rfind(c.what, 0), 0u) << loc.error();
+        EXPECT_NE(loc.error().find(bad.string()), std::string::npos) << loc.error();
+        EXPECT_NE(loc.error().find(c.reason), std::string::npos) << loc.error();
+        EXPECT_NE(loc.error().find("nothing was changed"), std::string::npos) << loc.error();
+        std::filesystem::remove(bad);
+        if (std::string(c.kind) != ".clb") {
+            EXPECT_TRUE(ReadLocation(files, dir.folder(), "Riverbend")) << c.kind << " missing";
+        }
+    }
 }
 
 }  // namespace
