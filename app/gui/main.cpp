@@ -49,12 +49,18 @@ int main(int argc, char** argv) {
     options.dataFolder = ruvezuv::ui::asFolder(dataFolder);
     options.programFolder = ruvezuv::ui::asFolder(paths.programFolder);
     options.settings = ruvezuv::ui::defaultSettings();
+    options.rememberWindows = true;
+    for (const QString& guide :
+         {QDir(paths.programFolder).filePath("guide.md"), QStringLiteral(RUVEZUV_SOURCE_GUIDE)})
+        if (options.guidePath.empty() && QFileInfo::exists(guide))
+            options.guidePath = guide.toStdString();
 #if RUVEZUV_HAVE_MDB
     options.databases = std::make_unique<ruvezuv::MdbDatabaseProvider>();
 #endif
     ruvezuv::ui::DesktopSession session(std::move(options));
     session.start();
     const int status = QApplication::exec();
-    settings.setValue("dataFolder", QString::fromStdString(session.main().state.DataFolder));
+    // The folder of the last Location chosen, not one that "ReRead Diet Input" moved to.
+    settings.setValue("dataFolder", QString::fromStdString(session.rememberedDataFolder()));
     return status;
 }

@@ -29,7 +29,7 @@ void LoadFrmCloud(FeedImportContext& ctx) {
     FrmCloudForm& form = ctx.form();
     form.Label1.caption =
         std::string(
-            "Match your Nutrients on the left (by clicking, shif-clicking, or ctrl-clicking), then drag "
+            "Match your Nutrients on the left (by clicking, shift-clicking, or ctrl-clicking), then drag "
             "them to the right to Match the Values Used By Plumeta(TM) Feed Program.") +
         "  OR Click on your name and double click on the second column where your name should go." +
         "  You can drag-drop more than one at a time, if that fits.  After Valine, Order is up to you.";

@@ -181,7 +181,12 @@ bool SaveGridText(const TableModel& grid, FileSystem& files, const std::string& 
 }
 
 bool HandleGridKey(TableModel& grid, Clipboard& clipboard, GridKey key, bool ctrl, bool shift) {
-    if (ctrl && (key == GridKey::C || key == GridKey::A || key == GridKey::Insert)) {
+    // Ctrl+A does what every table's menu says it does: copy all, not only the highlighted cells.
+    if (ctrl && key == GridKey::A) {
+        CopyAll(grid, clipboard);
+        return true;
+    }
+    if (ctrl && (key == GridKey::C || key == GridKey::Insert)) {
         CopyRange(grid, clipboard);
         return true;
     }

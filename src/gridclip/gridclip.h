@@ -22,7 +22,8 @@ std::string GridFileText(const TableModel& grid);
 // The export file of a Location: the data folder, the Location box text and " Copy.txt".
 std::string GridTextPath(const std::string& dataFolder, const std::string& locationText);
 
-// The table key handling: Ctrl+C, Ctrl+A, Ctrl+Insert copy; Ctrl+X cuts; Ctrl+V and Shift+Insert paste.
+// The table key handling: Ctrl+C and Ctrl+Insert copy the highlighted cells, Ctrl+A copies all; Ctrl+X
+// cuts; Ctrl+V and Shift+Insert paste.
 enum class GridKey { C, A, X, V, Insert, Other };
 // True when the key was a clipboard command (and was handled); false passes it on to the table.
 bool HandleGridKey(TableModel& grid, Clipboard& clipboard, GridKey key, bool ctrl, bool shift);

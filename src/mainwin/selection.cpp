@@ -187,7 +187,7 @@ void LocationTextEdited(AppContext& ctx) {
 }
 
 void CommandImport(AppContext& ctx) {
-    if (ctx.dialogs.askYesNo("Enter Yes if Using an KDX Database - No - Exit"))
+    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit"))
         ctx.windows.openImportWindow();
 }
 

@@ -37,7 +37,10 @@ const char* const kCalibrationLabels[8] = {"Amino Acid Values are Total (0) or A
                                            "F E correction, Male",
                                            "F E correction, Female"};
 
-constexpr const char* kBirdToolTip = "Cost per Tonne of Live Weight Birds";
+// What each flock box holds (the three boxes once shared a tip about the cost of live weight).
+constexpr const char* kWeightToolTip = "Average live weight of the flock: the run grows the flock to it";
+constexpr const char* kAgeToolTip = "Average flock age in days when the flock reaches its weight";
+constexpr const char* kCostToolTip = "Feed cost per bird of the last run";
 
 void fillCombo(ComboBox& box, std::initializer_list<const char*> items, const std::string& shown) {
     box.clear();
@@ -64,8 +67,9 @@ void sizeTables(AstartForm& form) {
 
 void FillControlTexts(AstartForm& form) {
     form.Location.toolTip = "OverWrite Name to Create a New Location";
-    for (TextBox* box : {&form.TextAge, &form.TextWt, &form.TextCost})
-        box->toolTip = kBirdToolTip;
+    form.TextWt.toolTip = kWeightToolTip;
+    form.TextAge.toolTip = kAgeToolTip;
+    form.TextCost.toolTip = kCostToolTip;
     form.TextCarcass.toolTip = "Wt of Breast Meat and Leg Thigh Meat";
 
     form.Check1.caption = "When Protein Changes, Ratio Amino Acids to Protein";

@@ -28,7 +28,7 @@ inline constexpr const char* kHelpText =
     "Age is the hardest value to predict so missing it a little is okay";
 
 inline constexpr const char* kIntroText =
-    "You can Creat a Matrix Value for the Test \r\n"
+    "You can Create a Matrix Value for the Test \r\n"
     "Ingredient by setting an ingredient Percent \r\n"
     "Use and Cost.  You Can Copy the Ingredient \r\n"
     "Values for Use in your Matrix.\r\n";

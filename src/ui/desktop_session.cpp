@@ -3,22 +3,30 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QWidget>
 
 #include "calc/calculate_run.h"
 #include "calibration/calibrate_location.h"
 #include "gridclip/gridclip.h"
+#include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
-#include "ui/main_window.h"
 #include "ui/growth_chart_window.h"
+#include "ui/guide_window.h"
 #include "ui/history_window.h"
+#include "ui/main_window.h"
 #include "ui/trial_evaluation_window.h"
+#include "ui/window_placement.h"
 
 namespace ruvezuv::ui {
 
 namespace {
+
+constexpr int kMaxDiets = 5;
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -52,7 +60,10 @@ DesktopSession::DesktopSession(SessionOptions options)
       settings_(std::move(options.settings)),
       ctx_{*model_, *main_, dialogs_, clipboard_, files_, *databases_, *this, settings_},
       trialCtx_{ctx_, trialState_, trialForm_, {}} {
+    placement_ = std::make_unique<WindowPlacement>(options.rememberWindows);
+    guidePath_ = options.guidePath;
     main_->state.DataFolder = options.dataFolder;
+    chosenFolder_ = options.dataFolder;
     main_->state.ProgramFolder = options.programFolder;
     main_->form.repaintHook = [this] { repaintNow(); };
     trialForm_.repaintHook = [this] { repaintNow(); };
@@ -67,6 +78,7 @@ DesktopSession::~DesktopSession() {
     for (auto& [name, window] : registered_)
         delete window.data();
     delete trial_.data();
+    delete guide_.data();
     delete chart_.data();
     delete history_.data();
     delete about_.data();
@@ -88,7 +100,75 @@ TrialEvaluationWindow* DesktopSession::trialWindow() const {
 void DesktopSession::start() {
     astart_ = std::make_unique<MainWindowView>(*this, main_->form);
     run([this] { StartUp(ctx_); });
+    placement_->placeMain(astart_.get(), QSize(1180, 860));
     astart_->show();
+}
+
+GuideWindow* DesktopSession::guideWindow() const {
+    return guide_.data();
+}
+
+void DesktopSession::showBeside(QWidget* window, QSize preferred) {
+    if (!window->property("placed").toBool()) {
+        window->setProperty("placed", true);
+        // Clear of the Commands column, which stands at the main window's right.
+        const QWidget* commands = astart_ ? astart_->CommandCalibrate->parentWidget() : nullptr;
+        const int keepClearX = commands ? commands->mapToGlobal(QPoint(0, 0)).x() : 0;
+        placement_->placeBeside(window, astart_.get(), keepClearX, preferred);
+    }
+    showWindow(window);
+}
+
+void DesktopSession::noticeFolderAndLocation(const std::string& folderBefore, const char* what) {
+    const std::string& folder = main_->state.DataFolder;
+    if (folder != folderBefore && astart_)
+        astart_->tellStatus(
+            tr("%1 switched the data folder to %2").arg(what, QString::fromStdString(folder)));
+}
+
+void DesktopSession::rereadDietInput() {
+    const std::string before = main_->state.DataFolder;
+    run([this] { CommandNewRead(ctx_); });
+    noticeFolderAndLocation(before, "ReRead Diet Input");
+}
+
+void DesktopSession::openLocation() {
+    const std::string before = main_->state.DataFolder;
+    run([this] { SearchLocation(ctx_); });
+    noticeFolderAndLocation(before, "Open Location");
+}
+
+void DesktopSession::saveGridAs() {
+    run([this] { saveGridAsked(); });
+}
+
+void DesktopSession::saveGridAsked() {
+    {
+        MainWindowState& st = main_->state;
+        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : main_->form.GridCurrFeed;
+        const std::string proposed = GridTextPath(st.DataFolder, main_->form.Location.text);
+        const std::string name = proposed.substr(st.DataFolder.size());
+        const std::optional<FileChoice> choice = dialogs_.saveFile(
+            {"Save Grid as tab separated Text", "Text (tab separated) | *.txt", name, st.DataFolder});
+        if (!choice)
+            return;
+        std::string error;
+        if (!SaveGridText(grid, files_, choice->path, &error)) {
+            dialogs_.showMessage(error.empty() ? "Could not write " + choice->path : error);
+            return;
+        }
+        if (astart_)
+            astart_->tellStatus(tr("Wrote the table (%1 rows) to %2")
+                                    .arg(grid.rows())
+                                    .arg(QString::fromStdString(choice->path)));
+    }
+}
+
+void DesktopSession::openGuide(const QString& anchor) {
+    if (!guide_)
+        guide_ = new GuideWindow(QString::fromStdString(guidePath_));
+    guide_->showAnchor(anchor);
+    showBeside(guide_, QSize(720, 820));
 }
 
 bool DesktopSession::run(const std::function<void()>& handler) {
@@ -100,6 +180,12 @@ bool DesktopSession::run(const std::function<void()>& handler) {
     handler();
     drainInput();
     --busy_;
+    // A Location the user chose (from the list or by a search) makes its folder the one to start in.
+    const MainWindowState& st = main_->state;
+    if (!st.LocationName.empty() && st.LocationName != chosenLocation_) {
+        chosenLocation_ = st.LocationName;
+        chosenFolder_ = st.DataFolder;
+    }
     refreshAll();
     return true;
 }
@@ -153,15 +239,22 @@ long DesktopSession::evaluationsNow() const {
 }
 
 void DesktopSession::calculate() {
-    run([this] {
-        CalculateRun(ctx_);
-        recordRunForChart();
-    });
+    runRecorded([this] { CalculateRun(ctx_); });
 }
 
 void DesktopSession::calibrate() {
-    run([this] {
-        CalibrateLocation(ctx_, calibration_);
+    runRecorded([this] { CalibrateLocation(ctx_, calibration_); });
+}
+
+void DesktopSession::runRecorded(const std::function<void()>& command) {
+    run([this, &command] {
+        const TableModel& history = main_->form.GridSave;
+        const bool first = history.text(1, 1).empty();
+        const auto revision = history.revision();
+        const RunInputs inputs = InputsOf(main_->form, kMaxDiets);
+        command();
+        if (history.revision() != revision && !history.text(1, 1).empty())
+            historyNotes_.recorded(inputs, first);
         recordRunForChart();
     });
 }
@@ -194,13 +287,9 @@ void DesktopSession::popupCommand(int index) {
             case 3:
                 ClearRange(grid);
                 break;
-            case 4: {
-                std::string error;
-                const std::string path = GridTextPath(st.DataFolder, main_->form.Location.text);
-                if (!SaveGridText(grid, files_, path, &error))
-                    dialogs_.showMessage(error.empty() ? "Could not write " + path : error);
+            case 4:
+                saveGridAsked();
                 break;
-            }
             default:
                 break;
         }
@@ -211,7 +300,7 @@ void DesktopSession::openGrowthChart() {
     if (!chart_)
         chart_ = new GrowthChartWindow(*this);
     chart_->showRuns(currentRun_, previousRun_);
-    showWindow(chart_);
+    showBeside(chart_, QSize(900, 820));
 }
 
 void DesktopSession::registerWindow(const std::string& name, WindowFactory factory) {
@@ -229,7 +318,7 @@ void DesktopSession::openRegistered(const std::string& name) {
         window = factory->second(*this);
     }
     if (window)
-        showWindow(window);
+        showBeside(window, window->sizeHint().expandedTo(QSize(760, 600)));
 }
 
 void DesktopSession::openTrialWindow() {
@@ -242,7 +331,7 @@ void DesktopSession::openTrialWindow() {
         LoadTrialWindow(trialCtx_, DefaultTrialMatrixPath(main_->state));
     }
     trial_->pullForm();
-    showWindow(trial_);
+    showBeside(trial_, trial_->sizeHint().expandedTo(QSize(820, 640)));
 }
 
 void DesktopSession::openEnzymeWindow() {
@@ -263,11 +352,11 @@ void DesktopSession::openAboutWindow() {
 
 void DesktopSession::openHistoryWindow() {
     if (!history_)
-        history_ = new HistoryWindow(main_->form.GridSave);
+        history_ = new HistoryWindow(main_->form.GridSave, historyNotes_, clipboard_);
     // A window that is still open keeps the copy it took when it was loaded.
     if (!history_->isVisible())
         history_->load();
-    showWindow(history_);
+    showBeside(history_, history_->sizeHint().expandedTo(QSize(620, 440)));
 }
 
 void DesktopSession::endProgram() {

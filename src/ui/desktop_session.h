@@ -9,6 +9,7 @@
 
 #include "calibration/calibration_state.h"
 #include "mainwin/app_context.h"
+#include "presentation/run_changes.h"
 #include "trial/trial_context.h"
 #include "ui/growth_chart_data.h"
 #include "ui/qt_clipboard.h"
@@ -23,6 +24,8 @@ class MainWindowView;
 class GrowthChartWindow;
 class HistoryWindow;
 class TrialEvaluationWindow;
+class WindowPlacement;
+class GuideWindow;
 
 struct SessionOptions {
     std::string dataFolder;     // the Location files; ends in "/"
@@ -31,6 +34,10 @@ struct SessionOptions {
     // The reader of the desktop database files; none means start-up reports GrowData.mdb as missing.
     std::unique_ptr<DatabaseProvider> databases;
     QString applicationTitle = QStringLiteral("Ruvezuv Growth");
+    // Window sizes and positions kept in the program's settings between runs.
+    bool rememberWindows = false;
+    // The guide shown by Help > Guide (Markdown); empty: the guide is not installed.
+    std::string guidePath;
 };
 
 class DesktopSession;
@@ -78,8 +85,21 @@ public:
     void calibrate();
     void popupCommand(int index);
     void openGrowthChart();
+    // "ReRead Diet Input" and File > "Open Location..." (the Location box's SEARCH): a switch of the
+    // data folder is said in the status bar.
+    void rereadDietInput();
+    void openLocation();
+    // Ctrl+S: the table as tab-separated text where the user says, proposing "<Location> Copy.txt".
+    void saveGridAs();
+    void openGuide(const QString& anchor = {});
+    GuideWindow* guideWindow() const;
+    // The data folder to start in next time: the folder of the last Location the user chose, not a
+    // folder that "ReRead Diet Input" or a cancelled search moved to.
+    const std::string& rememberedDataFolder() const { return chosenFolder_; }
+    WindowPlacement& placement() { return *placement_; }
     const GrowthRunSeries& currentRun() const { return currentRun_; }
     const GrowthRunSeries& previousRun() const { return previousRun_; }
+    const HistoryNotes& historyNotes() const { return historyNotes_; }
 
     // The feed-database and enzyme windows plug in here: a factory makes the window once, later
     // requests show it again.
@@ -99,7 +119,12 @@ protected:
 private:
     void openRegistered(const std::string& name);
     void recordRunForChart();
+    // Runs a command that may record runs in the history, noting what each recorded run was made with.
+    void runRecorded(const std::function<void()>& command);
     void drainInput();
+    void noticeFolderAndLocation(const std::string& folderBefore, const char* what);
+    void showBeside(QWidget* window, QSize preferred);
+    void saveGridAsked();
 
     std::unique_ptr<ModelState> model_;
     std::unique_ptr<MainWindow> main_;
@@ -119,9 +144,15 @@ private:
     QPointer<AboutDialog> about_;
     QPointer<GrowthChartWindow> chart_;
     QPointer<TrialEvaluationWindow> trial_;
+    QPointer<GuideWindow> guide_;
+    std::unique_ptr<WindowPlacement> placement_;
+    std::string guidePath_;
+    std::string chosenFolder_;
+    std::string chosenLocation_;
     std::map<std::string, WindowFactory> factories_;
     std::map<std::string, QPointer<QWidget>> registered_;
 
+    HistoryNotes historyNotes_;
     GrowthRunSeries currentRun_;
     GrowthRunSeries previousRun_;
 

@@ -1,6 +1,7 @@
 #include "ui/grid_item_model.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 
 #include "ui/qt_colour.h"
@@ -68,6 +69,17 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(toQtAlignment(table_.alignment(row, col), table_.text(row, col)));
+        case Qt::ToolTipRole:
+            if (cellToolTip)
+                return cellToolTip(row, col);
+            return {};
+        case Qt::FontRole:
+            if (emphasised && emphasised(row, col)) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
         default:
             return {};
     }
@@ -97,6 +109,8 @@ Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const {
 QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
     const bool horizontal = orientation == Qt::Horizontal;
     const bool fixed = horizontal ? fixedRows_ > 0 : fixedCols_ > 0;
+    if (role == Qt::ToolTipRole && horizontal && fixed && columnToolTip)
+        return columnToolTip(section + colOffset());
     // Alignment is the header's default (set by the view), so a wrapping header can ask for it.
     if (role != Qt::DisplayRole)
         return {};
@@ -109,7 +123,19 @@ QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int
             return emptyColumnHeading(col);
         return QString::fromStdString(text);
     }
-    return QString::fromStdString(table_.text(section + rowOffset(), 0));
+    const int row = section + rowOffset();
+    const QString text = QString::fromStdString(table_.text(row, 0));
+    return rowHeading ? rowHeading(row, text) : text;
+}
+
+void GridItemModel::headingsChanged() {
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0) {
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 }
 
 bool GridItemModel::sync() {

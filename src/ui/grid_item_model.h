@@ -33,6 +33,17 @@ public:
     // What a heading column shows while its table cell is empty (the view's own label; the table
     // keeps the empty text). None by default.
     std::function<QString(int tableCol)> emptyColumnHeading;
+    // What a heading row shows in place of its table text (a display name; the table keeps its text).
+    // None by default.
+    std::function<QString(int tableRow, const QString& text)> rowHeading;
+    // A tool tip per heading column (by table column) and per cell (table coordinates); none by default.
+    std::function<QString(int tableCol)> columnToolTip;
+    std::function<QString(int tableRow, int tableCol)> cellToolTip;
+    // Cells drawn in bold (table coordinates); none by default.
+    std::function<bool(int tableRow, int tableCol)> emphasised;
+
+    // The display names or tips changed without the table changing: the view asks again.
+    void headingsChanged();
 
 Q_SIGNALS:
     // The user finished editing table cell (row, col) (table coordinates).

@@ -1,10 +1,14 @@
 #include "ui/history_window.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
+#include "gridclip/gridclip.h"
 #include "mainwin/history.h"
+#include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "ui/twips.h"
 
@@ -13,6 +17,11 @@ namespace ruvezuv::ui {
 namespace {
 constexpr int kHistoryRows = 12;
 constexpr int kHistoryCols = 6;
+constexpr int kInitialCol = 5;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 }  // namespace
 
 void LoadHistoryCopy(const TableModel& gridSave, TableModel& gridSaved) {
@@ -24,8 +33,27 @@ void LoadHistoryCopy(const TableModel& gridSave, TableModel& gridSaved) {
             gridSaved.setText(r, c, gridSave.text(r, c));
 }
 
-HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
-    : QWidget(parent, Qt::Window), gridSave_(gridSave), gridSaved_(kHistoryRows, kHistoryCols) {
+QString changesSentence(const HistoryNotes& notes) {
+    if (!notes.has(1))
+        return QObject::tr("No run yet.");
+    if (!notes.has(2))
+        return QObject::tr("One run so far.");
+    const std::vector<std::string> changes = DescribeChanges(notes.column(2), notes.column(1));
+    if (changes.empty())
+        return QObject::tr("Changed since the previous run: nothing.");
+    QStringList parts;
+    for (const std::string& c : changes)
+        parts << q(c);
+    return QObject::tr("Changed since the previous run: %1.").arg(parts.join("; "));
+}
+
+HistoryWindow::HistoryWindow(const TableModel& gridSave, const HistoryNotes& notes, Clipboard& clipboard,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      gridSave_(gridSave),
+      notes_(notes),
+      clipboard_(clipboard),
+      gridSaved_(kHistoryRows, kHistoryCols) {
     setObjectName("FrmHistory");
     setWindowTitle("History");
     gridSaved_.editable = false;
@@ -34,9 +62,39 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
         gridSaved_.setColWidth(c, 1150);
     GridSaved = new GridView(gridSaved_, this);
     GridSaved->setObjectName("GridSaved");
-    GridSaved->setFocusPolicy(Qt::NoFocus);
-    GridSaved->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridSaved->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridSaved->gridModel()->emphasised = [this](int row, int col) { return differsFromEarlier(row, col); };
+    GridSaved->gridModel()->cellToolTip = [this](int row, int col) -> QString {
+        if (!differsFromEarlier(row, col))
+            return {};
+        return tr("was %1 in the run before").arg(q(gridSaved_.text(row, col + 1)));
+    };
+    GridSaved->gridModel()->columnToolTip = [this](int col) -> QString {
+        if (!notes_.has(col))
+            return {};
+        return tr("Location %1").arg(q(notes_.column(col).location));
+    };
+    Popup = new QMenu(this);
+    Popup->setObjectName("HistoryPopup");
+    const char* const entries[][2] = {{"Copy All", "Ctrl+A"}, {"Copy Highlighted Cells", "Ctrl+C"}};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = Popup->addAction(tr(entries[i][0]));
+        a->setShortcut(QKeySequence(entries[i][1]));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, i] { popupCommand(i); });
+    }
+    GridSaved->setPopupMenu(Popup);
+    GridSaved->onKey = [this](QKeyEvent* event) {
+        if (!(event->modifiers() & Qt::ControlModifier))
+            return false;
+        const GridKey key = toGridKey(event->key());
+        // The history is read-only: only the copy keys act.
+        if (key != GridKey::C && key != GridKey::A && key != GridKey::Insert)
+            return false;
+        GridSaved->pushSelection();
+        HandleGridKey(gridSaved_, clipboard_, key, true, false);
+        pullForm();
+        return true;
+    };
     auto* layout = new QVBoxLayout(this);
     // The table stands 1000 twips in from the window's left edge.
     QMargins margins = layout->contentsMargins();
@@ -44,27 +102,66 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, QWidget* parent)
     layout->setContentsMargins(margins);
     auto* note =
         new QLabel(tr("The last runs of \"Calculate with Diets in Grid\", newest first; \"Initial\" is the "
-                      "first run since the program started."),
+                      "first run since the program started. Bold: differs from the run before (its tool tip "
+                      "shows the earlier value)."),
                    this);
     note->setWordWrap(true);
+    LocationLine = new QLabel(this);
+    LocationLine->setObjectName("HistoryLocation");
+    LocationLine->setWordWrap(true);
+    ChangesLine = new QLabel(this);
+    ChangesLine->setObjectName("HistoryChanges");
+    ChangesLine->setWordWrap(true);
+    ChangesLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(note);
-    layout->addWidget(GridSaved);
+    layout->addWidget(LocationLine);
+    layout->addWidget(GridSaved, 1);
+    layout->addWidget(ChangesLine);
     load();
-    // The table is 5800 twips wide; the window as tall as its 4485 twips or the rows need.
     const int rowsHeight = GridSaved->horizontalHeader()->sizeHint().height() +
                            (kHistoryRows - 1) * GridSaved->verticalHeader()->defaultSectionSize() + 4;
-    GridSaved->setMinimumSize(
-        std::max(twipsToPixels(5800, this), GridSaved->verticalHeader()->width() + 5 * 80),
-        std::max(twipsToPixels(2910, this), rowsHeight));
-    resize(sizeHint().width(), std::max(twipsToPixels(4485, this), sizeHint().height()));
+    GridSaved->setMinimumHeight(std::min(rowsHeight, 260));
+    resize(std::max(twipsToPixels(5800, this), GridSaved->verticalHeader()->width() + 5 * 90) + 100,
+           std::max(twipsToPixels(4485, this), rowsHeight + 140));
+}
+
+bool HistoryWindow::differsFromEarlier(int row, int col) const {
+    // The initial run and the last of the earlier ones have nothing to their right to compare with.
+    if (row < 1 || col < 1 || col >= kInitialCol - 1)
+        return false;
+    const std::string& now = gridSaved_.text(row, col);
+    const std::string& before = gridSaved_.text(row, col + 1);
+    return !now.empty() && !before.empty() && now != before;
+}
+
+void HistoryWindow::popupCommand(int index) {
+    GridSaved->pushSelection();
+    if (index == 0)
+        CopyAll(gridSaved_, clipboard_);
+    else
+        CopyRange(gridSaved_, clipboard_);
+    pullForm();
 }
 
 void HistoryWindow::load() {
-    LoadHistoryCopy(gridSave_, gridSaved_);
     pullForm();
 }
 
 void HistoryWindow::pullForm() {
+    // The window follows the runs: every refresh shows the history as it now is.
+    LoadHistoryCopy(gridSave_, gridSaved_);
+    QStringList names;
+    const char* const columns[] = {"", "Current", "Previous", "Earlier", "Earlier", "Initial"};
+    for (int c = 1; c < kHistoryCols; ++c)
+        if (notes_.has(c))
+            names << tr("%1: %2").arg(columns[c], q(notes_.column(c).location));
+    const QString where = names.isEmpty() ? tr("No run yet.") : tr("Locations: %1").arg(names.join(", "));
+    if (LocationLine->text() != where)
+        LocationLine->setText(where);
+    const QString changes = changesSentence(notes_);
+    if (ChangesLine->text() != changes)
+        ChangesLine->setText(changes);
+    GridSaved->gridModel()->headingsChanged();
     GridSaved->refresh();
 }
 

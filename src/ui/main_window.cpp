@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -16,11 +17,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
+#include "platform/colour.h"
+#include "presentation/nutrient_words.h"
+#include "presentation/term_help.h"
 #include "ui/control_binding.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_item_model.h"
@@ -48,12 +53,37 @@ QLineEdit* makeEdit(QWidget* parent, const char* name) {
     return edit;
 }
 
+// The caption with an underlined access key: the first `letter` of it (any case), or none.
+QString withMnemonic(const std::string& caption, QChar letter) {
+    QString text = QString::fromStdString(caption);
+    text.replace('&', QStringLiteral("&&"));
+    const int at = text.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, '&');
+    return text;
+}
+
+QString explained(Term term) {
+    const TermText t = ExplainTerm(term);
+    return QString::fromStdString(t.explanation) + QStringLiteral("\n(F1: Guide)");
+}
+
+UnitChoice unitsOf(const AstartForm& form) {
+    return {form.ComboWts.listIndex, form.ComboEnergy.listIndex, form.ComboFeedCost.listIndex};
+}
+
 }  // namespace
 
 MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     : QMainWindow(nullptr), session_(session), form_(form) {
     setObjectName("Astart");
-    auto* central = new QWidget(this);
+    // Everything scrolls when the window is smaller than its contents (a laptop screen, a large scale
+    // factor); a larger window gives its extra height to the diet table.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("MainScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* central = new QWidget(scroll);
     auto* top = new QGridLayout;
     top->addWidget(buildFlockBox(), 0, 0);
     top->addWidget(buildChoicesBox(), 0, 1);
@@ -64,18 +94,27 @@ MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     buildDietTable();
-    layout->addWidget(GridCurrFeed);
-    layout->addStretch(1);
-    setCentralWidget(central);
+    layout->addWidget(GridCurrFeed, 1);
+    LimitingLine = new QLabel(central);
+    LimitingLine->setObjectName("LimitingLine");
+    LimitingLine->setWordWrap(true);
+    LimitingLine->setToolTip(explained(Term::LimitingNutrient));
+    layout->addWidget(LimitingLine);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     buildMenus();
     status_ = new QLabel(this);
+    status_->setObjectName("StatusLine");
     statusBar()->addWidget(status_, 1);
+    DataFolderLabel = new QLabel(this);
+    DataFolderLabel->setObjectName("DataFolderLabel");
+    DataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(DataFolderLabel);
 
     connectChoices();
     connectCommands();
     connectDietTable();
     pullForm();
-    resize(twipsToPixels(form_.widthTwips, this), sizeHint().height());
 }
 
 QWidget* MainWindowView::buildFlockBox() {
@@ -95,12 +134,40 @@ QWidget* MainWindowView::buildFlockBox() {
     TextCost = makeEdit(box, "TextCost");
     TextCarcass = makeEdit(box, "TextCarcass");
     QWidget* fields[8] = {Location, TextWt, ComboSex, TextQVL, TextAge, ComboDiets, TextCost, TextCarcass};
+    QWidget* rows[8] = {Location,
+                        withUnit(TextWt, UnitWt, "UnitWt"),
+                        ComboSex,
+                        withUnit(TextQVL, UnitQVL, "UnitQVL"),
+                        withUnit(TextAge, UnitAge, "UnitAge"),
+                        ComboDiets,
+                        withUnit(TextCost, UnitCost, "UnitCost"),
+                        withUnit(TextCarcass, UnitCarcass, "UnitCarcass")};
+    // The boxes' own tool tips belong to the logic (old values after a run); the labels explain.
+    const std::pair<int, Term> terms[] = {{1, Term::FlockWeight}, {3, Term::FeedConversion},
+                                          {4, Term::FlockAge},    {5, Term::DietCount},
+                                          {6, Term::CostPerBird}, {7, Term::Carcass}};
     for (int i = 0; i < 8; ++i) {
         labels_[i] = new QLabel(box);
         labels_[i]->setBuddy(fields[i]);
-        form->addRow(labels_[i], fields[i]);
+        form->addRow(labels_[i], rows[i]);
+    }
+    for (const auto& [i, term] : terms) {
+        labels_[i]->setToolTip(explained(term));
+        labels_[i]->setProperty("guideAnchor", QString::fromStdString(ExplainTerm(term).guideAnchor));
     }
     return box;
+}
+
+QWidget* MainWindowView::withUnit(QWidget* field, QLabel*& unit, const char* name) {
+    auto* row = new QWidget(field->parentWidget());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    field->setParent(row);
+    layout->addWidget(field, 1);
+    unit = new QLabel(row);
+    unit->setObjectName(name);
+    layout->addWidget(unit);
+    return row;
 }
 
 QWidget* MainWindowView::buildChoicesBox() {
@@ -118,6 +185,8 @@ QWidget* MainWindowView::buildChoicesBox() {
     layout->addRow(tr("Weight"), ComboWts);
     layout->addRow(tr("Energy Unit"), ComboEnergy);
     layout->addRow(tr("Amino Acids"), ComboAAs);
+    if (auto* aaLabel = qobject_cast<QLabel*>(layout->labelForField(ComboAAs)))
+        aaLabel->setToolTip(explained(Term::AminoAcidBasis));
     layout->addRow(tr("Feed Cost"), ComboFeedCost);
     layout->addItem(new QSpacerItem(0, 8));
     layout->addRow(tr("Male Breed"), ComboMales);
@@ -148,7 +217,6 @@ QWidget* MainWindowView::buildCommandsBox() {
     layout->addWidget(Option1);
     layout->addWidget(Option2);
     layout->addStretch(1);
-    box->setMinimumWidth(twipsToPixels(3000, this));
     return box;
 }
 
@@ -175,22 +243,44 @@ void MainWindowView::buildDietTable() {
     GridCurrFeed->gridModel()->emptyColumnHeading = [](int col) {
         return QStringLiteral("Diet %1").arg(col);
     };
+    // Every row says what it holds in one name for all windows and in the Location's units; the cells
+    // keep the headings the Location's file gave them (they are written back as they came).
+    GridCurrFeed->gridModel()->rowHeading = [this](int row, const QString& text) {
+        const std::string caption = DietRowCaption(row, unitsOf(form_));
+        return caption.empty() ? text : QString::fromStdString(caption);
+    };
     GridCurrFeed->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
     GridCurrFeed->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500, this));
+    GridCurrFeed->setMinimumHeight(GridCurrFeed->verticalHeader()->defaultSectionSize() * 8);
+    GridCurrFeed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Popup1 = new QMenu(this);
     Popup1->setObjectName("Popup1");
     GridCurrFeed->setPopupMenu(Popup1);
 }
 
 void MainWindowView::buildMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* save = file->addAction(tr("Save Grid as tab separated Text (*.txt)"));
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { session_.popupCommand(4); });
-    file->addSeparator();
-    QAction* quit = file->addAction(tr("E&xit"));
+    FileMenu = menuBar()->addMenu(tr("&File"));
+    OpenLocationAction = FileMenu->addAction(tr("Open Location\u2026"));
+    OpenLocationAction->setShortcut(QKeySequence::Open);
+    OpenLocationAction->setToolTip(
+        tr("Choose a Location's calibration file (.clb) in any folder, as SEARCH does"));
+    connect(OpenLocationAction, &QAction::triggered, this, [this] { session_.openLocation(); });
+    FileMenu->addSeparator();
+    SaveGridAction = FileMenu->addAction(tr("Save Grid as tab separated Text (*.txt)"));
+    SaveGridAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(SaveGridAction, &QAction::triggered, this, [this] { session_.saveGridAs(); });
+    FileMenu->addSeparator();
+    QAction* quit = FileMenu->addAction(tr("E&xit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* run = menuBar()->addMenu(tr("R&un"));
+    CalculateAction = run->addAction(tr("Calculate with Diets in Grid"));
+    CalculateAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(CalculateAction, &QAction::triggered, this, [this] { Command1->click(); });
+    CalibrateAction = run->addAction(tr("Calibrate Location"));
+    CalibrateAction->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(CalibrateAction, &QAction::triggered, this, [this] { CommandCalibrate->click(); });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     connect(view->addAction(tr("Growth Chart")), &QAction::triggered, this,
@@ -198,8 +288,73 @@ void MainWindowView::buildMenus() {
     connect(view->addAction(tr("History (Keep Track)")), &QAction::triggered, this,
             [this] { Option2->click(); });
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    connect(help->addAction(tr("More Information")), &QAction::triggered, this, [this] { Option1->click(); });
+    HelpMenu = menuBar()->addMenu(tr("&Help"));
+    GuideAction = HelpMenu->addAction(tr("Guide"));
+    GuideAction->setShortcut(QKeySequence::HelpContents);
+    connect(GuideAction, &QAction::triggered, this, [this] { session_.openGuide(guideAnchorHere()); });
+    connect(HelpMenu->addAction(tr("More Information")), &QAction::triggered, this,
+            [this] { Option1->click(); });
+}
+
+QString MainWindowView::guideAnchorHere() const {
+    // F1 over an explained control opens the guide where it says more about it.
+    for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
+        const QString anchor = w->property("guideAnchor").toString();
+        if (!anchor.isEmpty())
+            return anchor;
+        if (w == this)
+            break;
+    }
+    return QStringLiteral("main-window");
+}
+
+void MainWindowView::tellStatus(const QString& text) {
+    told_ = text;
+    toldUntilMs_ = QDateTime::currentMSecsSinceEpoch() + 15000;
+    pullStatus();
+}
+
+void MainWindowView::pullUnits() {
+    const UnitChoice units = unitsOf(form_);
+    if (units.weight == shownUnits_.weight && units.energy == shownUnits_.energy &&
+        units.cost == shownUnits_.cost)
+        return;
+    shownUnits_ = units;
+    const ResultBoxUnits words = ResultUnits(units);
+    UnitWt->setText(QString::fromStdString(words.flockWeight));
+    UnitQVL->setText(QString::fromStdString(words.feedConversion));
+    UnitAge->setText(QString::fromStdString(words.age));
+    UnitCost->setText(QString::fromStdString(words.costPerBird));
+    UnitCarcass->setText(QString::fromStdString(words.carcass));
+    GridCurrFeed->gridModel()->headingsChanged();
+}
+
+void MainWindowView::pullCommands() {
+    nextStep_.observe(form_);
+    const NextStep::Command next = nextStep_.next();
+    // A command the logic painted as next that is not the one next step is shown plain.
+    const auto command = [&](QPushButton* button, const Button& model, QChar key, NextStep::Command which) {
+        Button shown = model;
+        shown.caption = withMnemonic(model.caption, key).toStdString();
+        if (which != NextStep::kCommands && which != next && shown.backColour == kPressNext)
+            shown.backColour = kButtonFace;
+        pull(button, shown);
+    };
+    command(Command1, form_.Command1, 'C', NextStep::Calculate);
+    command(CommandCalibrate, form_.CommandCalibrate, 'L', NextStep::Calibrate);
+    command(CommandNewRead, form_.CommandNewRead, 'R', NextStep::kCommands);
+    command(CommandSave, form_.CommandSave, 'S', NextStep::Save);
+    command(CommandImport, form_.CommandImport, 'I', NextStep::kCommands);
+    command(Command3, form_.Command3, 'T', NextStep::kCommands);
+    command(Command2, form_.Command2, 'E', NextStep::kCommands);
+    if (!CommandChart->text().contains('&'))
+        CommandChart->setText(withMnemonic(CommandChart->text().toStdString(), 'G'));
+    OptionButton more = form_.Option1;
+    more.caption = withMnemonic(more.caption, 'N').toStdString();
+    pull(Option1, more);
+    OptionButton track = form_.Option2;
+    track.caption = withMnemonic(track.caption, 'K').toStdString();
+    pull(Option2, track);
 }
 
 void MainWindowView::pullLabels() {
@@ -211,6 +366,11 @@ void MainWindowView::pullLabels() {
 
 void MainWindowView::pullStatus() {
     QString text = QString::fromStdString(form_.statusText);
+    if (!told_.isEmpty() && QDateTime::currentMSecsSinceEpoch() < toldUntilMs_ && text.isEmpty()) {
+        if (status_->text() != told_)
+            status_->setText(told_);
+        return;
+    }
     const long evaluations = session_.evaluationsNow();
     // The logic's own status line names the evaluations when it has one.
     if (evaluations > 0 && text.isEmpty())
@@ -240,15 +400,8 @@ void MainWindowView::pullForm() {
     pull(ComboFeedCost, form_.ComboFeedCost);
     pull(ComboMales, form_.ComboMales);
     pull(ComboFemales, form_.ComboFemales);
-    pull(Command1, form_.Command1);
-    pull(CommandCalibrate, form_.CommandCalibrate);
-    pull(CommandNewRead, form_.CommandNewRead);
-    pull(CommandSave, form_.CommandSave);
-    pull(CommandImport, form_.CommandImport);
-    pull(Command3, form_.Command3);
-    pull(Command2, form_.Command2);
-    pull(Option1, form_.Option1);
-    pull(Option2, form_.Option2);
+    pullCommands();
+    pullUnits();
 
     if (Popup1->actions().size() != static_cast<int>(form_.Popup1.size())) {
         Popup1->clear();
@@ -261,10 +414,11 @@ void MainWindowView::pullForm() {
             connect(action, &QAction::triggered, this, [this, index] { session_.popupCommand(index); });
         }
     }
-    const int gridHeight = twipsToPixels(form_.GridCurrFeedHeightTwips, this);
-    if (GridCurrFeed->height() != gridHeight)
-        GridCurrFeed->setFixedHeight(gridHeight);
     GridCurrFeed->refresh();
+    const QString folder =
+        tr("Data folder: %1").arg(QString::fromStdString(session_.main().state.DataFolder));
+    if (DataFolderLabel->text() != folder)
+        DataFolderLabel->setText(folder);
     pullStatus();
 }
 

@@ -2,6 +2,8 @@
 #include <QMainWindow>
 
 #include "mainwin/astart_form.h"
+#include "presentation/next_step.h"
+#include "presentation/unit_words.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QMenu;
+class QAction;
 
 namespace ruvezuv::ui {
 
@@ -58,6 +61,28 @@ public:
     GridView* GridCurrFeed = nullptr;
     QMenu* Popup1 = nullptr;
 
+    // What the window adds to the form: the unit after each flock and result box, the line under
+    // the table saying what limited the flock, the data folder in the status bar.
+    QLabel* UnitWt = nullptr;
+    QLabel* UnitQVL = nullptr;
+    QLabel* UnitAge = nullptr;
+    QLabel* UnitCost = nullptr;
+    QLabel* UnitCarcass = nullptr;
+    QLabel* LimitingLine = nullptr;
+    QLabel* DataFolderLabel = nullptr;
+    QAction* CalculateAction = nullptr;
+    QAction* CalibrateAction = nullptr;
+    QAction* OpenLocationAction = nullptr;
+    QAction* SaveGridAction = nullptr;
+    QAction* GuideAction = nullptr;
+    QMenu* FileMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+
+    // Says `text` in the status bar for a while (the logic's own status line comes back after it).
+    void tellStatus(const QString& text);
+    // The one command painted as next, or kCommands.
+    NextStep::Command nextStep() const { return nextStep_.next(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -75,10 +100,18 @@ private:
     void connectDietTable();
     void pullLabels();
     void pullStatus();
+    void pullUnits();
+    void pullCommands();
+    QWidget* withUnit(QWidget* field, QLabel*& unit, const char* name);
+    QString guideAnchorHere() const;
 
     DesktopSession& session_;
     AstartForm& form_;
     QLabel* labels_[8] = {};
+    NextStep nextStep_;
+    UnitChoice shownUnits_{-2, -2, -2};
+    QString told_;
+    qint64 toldUntilMs_ = 0;
     QLabel* status_ = nullptr;
     bool closing_ = false;
 };

@@ -12,10 +12,10 @@
 #include "mainwin/diet_edit.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
-#include "ui/main_window.h"
 #include "ui/control_binding.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
+#include "ui/main_window.h"
 
 namespace ruvezuv::ui {
 
@@ -97,9 +97,16 @@ void MainWindowView::connectCommands() {
             session_.run([this, &handler] { handler(session_.context()); });
         });
     };
-    connect(Command1, &QPushButton::clicked, this, [this] { session_.calculate(); });
-    connect(CommandCalibrate, &QPushButton::clicked, this, [this] { session_.calibrate(); });
-    bindButton(CommandNewRead, [](AppContext& ctx) { ruvezuv::CommandNewRead(ctx); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        nextStep_.pressed(NextStep::Calculate);
+        session_.calculate();
+    });
+    connect(CommandCalibrate, &QPushButton::clicked, this, [this] {
+        nextStep_.pressed(NextStep::Calibrate);
+        session_.calibrate();
+    });
+    connect(CommandNewRead, &QPushButton::clicked, this, [this] { session_.rereadDietInput(); });
+    connect(CommandSave, &QPushButton::clicked, this, [this] { nextStep_.pressed(NextStep::Save); });
     bindButton(CommandSave, [](AppContext& ctx) { SaveLocation(ctx); });
     bindButton(CommandImport, [](AppContext& ctx) { ruvezuv::CommandImport(ctx); });
     bindButton(Command3, [](AppContext& ctx) { EvaluateTrialClicked(ctx); });

@@ -241,14 +241,14 @@ TEST(SaveGridTextTest, CellBreaksBecomeBlanksAndFailureIsReported) {
 }
 
 TEST(HandleGridKeyTest, RoutesTheClipboardKeys) {
-    enum class Expect { Copy, Cut, Paste, PassOn };
+    enum class Expect { Copy, CopyAll, Cut, Paste, PassOn };
     struct Case {
         GridKey key;
         bool ctrl, shift;
         Expect expect;
     };
     const Case cases[] = {
-        {GridKey::C, true, false, Expect::Copy},         {GridKey::A, true, false, Expect::Copy},
+        {GridKey::C, true, false, Expect::Copy},         {GridKey::A, true, false, Expect::CopyAll},
         {GridKey::Insert, true, false, Expect::Copy},    {GridKey::X, true, false, Expect::Cut},
         {GridKey::V, true, false, Expect::Paste},        {GridKey::Insert, false, true, Expect::Paste},
         {GridKey::C, false, false, Expect::PassOn},      {GridKey::V, false, true, Expect::PassOn},
@@ -263,6 +263,10 @@ TEST(HandleGridKeyTest, RoutesTheClipboardKeys) {
         EXPECT_EQ(handled, c.expect != Expect::PassOn) << static_cast<int>(c.key);
         const bool copied = clipboard.contents == "r1c1\tr1c2";
         EXPECT_EQ(copied, c.expect == Expect::Copy || c.expect == Expect::Cut) << static_cast<int>(c.key);
+        // All used rows from (0, 0), as the menu's "Copy All" copies them.
+        const bool copiedAll = clipboard.contents.rfind("r0c0\t", 0) == 0 &&
+                               clipboard.contents.find("r3c3") != std::string::npos;
+        EXPECT_EQ(copiedAll, c.expect == Expect::CopyAll) << static_cast<int>(c.key);
         EXPECT_EQ(grid.text(1, 2).empty(), c.expect == Expect::Cut) << static_cast<int>(c.key);
         EXPECT_EQ(grid.text(1, 1) == "P", c.expect == Expect::Paste) << static_cast<int>(c.key);
     }

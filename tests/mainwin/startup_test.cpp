@@ -72,8 +72,9 @@ TEST_F(StartUpTest, ControlsGetTheirEntriesCaptionsAndToolTips) {
 
     EXPECT_EQ(f.Location.toolTip, "OverWrite Name to Create a New Location");
     EXPECT_EQ(f.TextCarcass.toolTip, "Wt of Breast Meat and Leg Thigh Meat");
-    for (const TextBox* box : {&f.TextAge, &f.TextWt, &f.TextCost})
-        EXPECT_EQ(box->toolTip, "Cost per Tonne of Live Weight Birds");
+    EXPECT_EQ(f.TextWt.toolTip, "Average live weight of the flock: the run grows the flock to it");
+    EXPECT_EQ(f.TextAge.toolTip, "Average flock age in days when the flock reaches its weight");
+    EXPECT_EQ(f.TextCost.toolTip, "Feed cost per bird of the last run");
     EXPECT_EQ(f.CommandCalibrate.toolTip, "When you start, the calibration is the first step.");
     EXPECT_EQ(f.Command2.toolTip, "Enzyme Values are from Quorvella, LLC and not real");
     EXPECT_EQ(f.Command1.caption, "Calculate with Diets in Grid");

@@ -76,7 +76,12 @@ TEST_F(SessionFixture, SaveGridWritesTheDietTableAsTabSeparatedTextWithCrLfLines
     selectLocation("Riverbend");
     QTest::mouseClick(w->GridCurrFeed->viewport(), Qt::LeftButton, {},
                       w->GridCurrFeed->visualRect(w->GridCurrFeed->model()->index(0, 0)).center());
+    // Ctrl+S asks where to save, proposing the Location's copy in the data folder, and says what it wrote.
+    answers.file(QString::fromStdString(dir.file("Riverbend Copy.txt").string()));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(answers.seen.empty());
+    EXPECT_EQ(answers.seen.back(), "Save Grid as tab separated Text");
+    EXPECT_TRUE(statusText().contains("Riverbend Copy.txt")) << statusText().toStdString();
     const std::string text = dir.read("Riverbend Copy.txt");
     const TableModel& t = form().GridCurrFeed;
     const std::string energyLine =
@@ -151,7 +156,7 @@ TEST_F(SessionFixture, ClipboardKeysOfTheDietTableCopyCutAndPaste) {
     const struct {
         Qt::Key key;
         const char* name;
-    } copyKeys[] = {{Qt::Key_C, "Ctrl+C"}, {Qt::Key_A, "Ctrl+A"}, {Qt::Key_Insert, "Ctrl+Insert"}};
+    } copyKeys[] = {{Qt::Key_C, "Ctrl+C"}, {Qt::Key_Insert, "Ctrl+Insert"}};
     for (const auto& k : copyKeys) {
         QApplication::clipboard()->setText("untouched");
         highlight(4, 1, 5, 2);
@@ -159,6 +164,15 @@ TEST_F(SessionFixture, ClipboardKeysOfTheDietTableCopyCutAndPaste) {
         EXPECT_EQ(QApplication::clipboard()->text(), energyAndProtein) << k.name;
         EXPECT_EQ(std::make_pair(t.Row, t.Col), std::make_pair(0, 0)) << k.name;
     }
+
+    // Ctrl+A copies all, as the menu says, from the heading row on, and leaves the current cell.
+    highlight(4, 1, 5, 2);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    const QString all = QApplication::clipboard()->text();
+    EXPECT_TRUE(all.startsWith(QString::fromStdString(t.text(0, 0)) + "\t")) << all.left(40).toStdString();
+    EXPECT_TRUE(all.contains(energyAndProtein.section('\n', 0, 0)));
+    EXPECT_EQ(all.count('\n'), t.rows() - 1);
+    EXPECT_EQ(std::make_pair(t.Row, t.Col), std::make_pair(4, 1));
 
     // Ctrl+X cuts the arginine of two diets; Shift+Insert puts it into the histidine row.
     const std::string arginine1 = t.text(6, 1), arginine2 = t.text(6, 2);

@@ -12,7 +12,7 @@ namespace {
 
 using test::SessionFixture;
 
-TEST_F(SessionFixture, KeepTrackShowsTheHistoryAsItWasWhenTheWindowOpened) {
+TEST_F(SessionFixture, KeepTrackShowsTheHistoryAndFollowsLaterRuns) {
     selectLocation("Riverbend");
     w->Command1->click();
     type(w->TextWt, "2.8");
@@ -32,10 +32,10 @@ TEST_F(SessionFixture, KeepTrackShowsTheHistoryAsItWasWhenTheWindowOpened) {
     type(w->TextWt, "2.6");
     w->Command1->click();
     w->Option2->click();
-    EXPECT_NE(saved.text(2, 1), form().GridSave.text(2, 1));  // still open: the copy it took
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // still open: it follows the run
     h->close();
     w->Option2->click();
-    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // loaded again: a fresh copy
+    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // loaded again: the same history
 }
 
 TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {

@@ -33,10 +33,12 @@ TEST_F(SessionFixture, StartsOnTheDemoDataWithEveryChoiceReady) {
     EXPECT_EQ(w->GridCurrFeed->model()->headerData(3, Qt::Vertical).toString(), "Energy");
     EXPECT_EQ(w->Popup1->actions().size(), 5);
     EXPECT_EQ(w->Popup1->actions()[1]->shortcut(), QKeySequence("Ctrl+C"));
-    if (w->screen()->logicalDotsPerInchX() == 96) {
-        EXPECT_EQ(w->width(), 933);                 // 14000 twips
-        EXPECT_EQ(w->GridCurrFeed->height(), 400);  // 6000 twips
-    }
+    // The window opens inside the screen's free area, whatever its preferred size.
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height(), area.height());
+    EXPECT_GE(w->x(), area.x());
+    EXPECT_GE(w->y(), area.y());
 }
 
 TEST_F(SessionFixture, ChoosingALocationFillsTheBoxesAndTheDietTable) {
@@ -105,8 +107,9 @@ TEST_F(SessionFixture, CalibrationAsksFirstThenColoursTheButtonsToPressNext) {
     EXPECT_EQ(answers.seen[0], "It will take some time to run the calibration, OKAY? ");
     EXPECT_EQ(answers.seen[1], "Hover over Results that have changed to see old values");
     EXPECT_GT(form().repaintRequests, repaintsBefore);
-    EXPECT_EQ(buttonColour(w->Command1), QColor(128, 255, 128));
+    // The logic paints both Calculate and Save; the window shows only the one next step: saving the fit.
     EXPECT_EQ(buttonColour(w->CommandSave), QColor(128, 255, 128));
+    EXPECT_EQ(buttonColour(w->Command1), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(buttonColour(w->CommandCalibrate), QApplication::palette().color(QPalette::Button));
     EXPECT_TRUE(w->TextCarcass->toolTip().startsWith("Breast Wt, Thigh and Leg Meat "));
     EXPECT_GT(session->ignoredInputs(), 0);
@@ -205,11 +208,11 @@ TEST_F(SessionFixture, ResultAndLocationBoxesShowTheirToolTipsUnderThePointer) {
     // Neighbours in this order never share a tip, so a tip left over from the one before cannot pass.
     const std::pair<QWidget*, QString> cases[] = {
         {w->Location->lineEdit(), "OverWrite Name to Create a New Location"},
-        {w->TextWt, "Cost per Tonne of Live Weight Birds"},
+        {w->TextWt, "Average live weight of the flock: the run grows the flock to it"},
         {w->TextCarcass, "Wt of Breast Meat and Leg Thigh Meat"},
-        {w->TextAge, "Cost per Tonne of Live Weight Birds"},
+        {w->TextAge, "Average flock age in days when the flock reaches its weight"},
         {w->CommandCalibrate, "When you start, the calibration is the first step."},
-        {w->TextCost, "Cost per Tonne of Live Weight Birds"},
+        {w->TextCost, "Feed cost per bird of the last run"},
     };
     for (const auto& [widget, tip] : cases)
         EXPECT_EQ(toolTipShownOver(widget).toStdString(), tip.toStdString())

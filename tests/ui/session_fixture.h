@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -8,9 +9,9 @@
 #include "qt_app.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
-#include "ui/main_window.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
+#include "ui/main_window.h"
 #include "ui/modal_script.h"
 #if RUVEZUV_HAVE_MDB
 #include "platform/mdb/mdb_database.h"
@@ -85,6 +86,11 @@ protected:
     }
     AstartForm& form() {
         return session->main().form;
+    }
+    // The main window's status line (the data folder has a label of its own beside it).
+    QString statusText() const {
+        const QLabel* line = w->findChild<QLabel*>("StatusLine");
+        return line ? line->text() : QString();
     }
     ModelState& model() {
         return session->model();

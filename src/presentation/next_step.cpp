@@ -1,0 +1,47 @@
+#include "presentation/next_step.h"
+
+#include "platform/colour.h"
+
+namespace ruvezuv {
+namespace {
+
+const Button& buttonOf(const AstartForm& form, NextStep::Command command) {
+    switch (command) {
+        case NextStep::Calibrate:
+            return form.CommandCalibrate;
+        case NextStep::Save:
+            return form.CommandSave;
+        default:
+            return form.Command1;
+    }
+}
+
+}  // namespace
+
+void NextStep::observe(const AstartForm& form) {
+    if (form.Location.text != location_) {
+        location_ = form.Location.text;
+        done_.fill(false);
+    }
+    for (int i = 0; i < kCommands; ++i) {
+        const auto c = static_cast<Command>(i);
+        const bool paintedNow = buttonOf(form, c).backColour == kPressNext;
+        if (paintedNow && !painted_[static_cast<std::size_t>(i)])
+            done_[static_cast<std::size_t>(i)] = false;
+        painted_[static_cast<std::size_t>(i)] = paintedNow;
+    }
+}
+
+void NextStep::pressed(Command command) {
+    if (command < kCommands)
+        done_[static_cast<std::size_t>(command)] = true;
+}
+
+NextStep::Command NextStep::next() const {
+    for (int i = 0; i < kCommands; ++i)
+        if (painted_[static_cast<std::size_t>(i)] && !done_[static_cast<std::size_t>(i)])
+            return static_cast<Command>(i);
+    return kCommands;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "session_fixture.h"
+#include "ui/grid_item_model.h"
+#include "ui/history_window.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+TEST_F(SessionFixture, TheHistoryFollowsEveryRunNamesTheLocationAndWhatChangedAndCopies) {
+    selectLocation("Riverbend");
+    w->Option2->click();  // opened before any run
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    const TableModel& saved = h->gridSavedModel();
+    EXPECT_EQ(saved.text(2, 1), "");
+
+    w->Command1->click();
+    type(w->TextWt, "2.8");
+    w->Command1->click();
+    editCell(w->GridCurrFeed, 8, 2, "1.05");  // lysine of the grower
+    w->Command1->click();
+    ASSERT_TRUE(h->isVisible());
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(saved.text(2, c), form().GridSave.text(2, c)) << c;
+    EXPECT_TRUE(h->LocationLine->text().contains("Current: Riverbend"))
+        << h->LocationLine->text().toStdString();
+    const QString changes = h->ChangesLine->text();
+    EXPECT_TRUE(changes.contains("Diet 2, Lysine")) << changes.toStdString();
+    EXPECT_FALSE(changes.contains("Flock Weight")) << changes.toStdString();
+
+    // "Live Weight" differs between the second run (2.8) and the first: bold, the earlier value in its tip.
+    GridItemModel* model = h->GridSaved->gridModel();
+    const QModelIndex previousWeight = model->index(2 - 1, 2 - 1);
+    EXPECT_TRUE(model->data(previousWeight, Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model->data(previousWeight, Qt::ToolTipRole)
+                    .toString()
+                    .contains(QString::fromStdString(saved.text(2, 3))));
+    EXPECT_FALSE(model->data(model->index(1 - 1, 1 - 1), Qt::FontRole).value<QFont>().bold());  // same sex
+
+    // Ctrl+C copies the highlighted cells as tab-separated text; the pop-up menu's "Copy All" the table.
+    h->activateWindow();
+    h->GridSaved->setFocus();
+    h->GridSaved->setCurrentIndex(model->index(0, 0));
+    h->GridSaved->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 1)),
+                                           QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->setText("untouched");
+    QTest::keyClick(h->GridSaved, Qt::Key_C, Qt::ControlModifier);
+    const std::string expected =
+        saved.text(1, 1) + "\t" + saved.text(1, 2) + "\n" + saved.text(2, 1) + "\t" + saved.text(2, 2);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+    ASSERT_EQ(h->Popup->actions().size(), 2);
+    h->Popup->actions()[0]->trigger();
+    const QString all = QApplication::clipboard()->text();
+    EXPECT_TRUE(all.startsWith("\tCurrent\tPrevious\tEarlier\tEarlier\tInitial\n")) << all.toStdString();
+    EXPECT_EQ(all.count('\n'), 11);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui

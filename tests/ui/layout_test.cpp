@@ -1,0 +1,165 @@
+// The windows as a screen of 1024 x 700 and a larger one show them: every control reachable, the
+// diet table taking the height it is given, units in the Location's units, the keys of the menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include "session_fixture.h"
+#include "ui/growth_chart_window.h"
+#include "ui/history_window.h"
+#include "ui/trial_evaluation_window.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+// A control is usable when it is shown and, scrolled to, lies inside its scroll area's view.
+bool reachable(QScrollArea* scroll, QWidget* control) {
+    if (!control->isVisibleTo(control->window()))
+        return false;
+    if (!scroll)
+        return control->window()->rect().contains(
+            QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()));
+    scroll->ensureWidgetVisible(control, 0, 0);
+    QApplication::processEvents();
+    const QRect inView(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    return scroll->viewport()->rect().contains(inView);
+}
+
+class LayoutFixture : public SessionFixture {
+protected:
+    QScrollArea* mainScroll() const { return w->findChild<QScrollArea*>("MainScroll"); }
+    void resizeTo(QWidget* window, int width, int height) {
+        window->resize(width, height);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LayoutFixture, AtTheSmallestScreenEveryMainWindowControlIsReachableAndTheTableGrowsWithTheWindow) {
+    selectLocation("Riverbend");
+    resizeTo(w, 1024, 700);
+    EXPECT_EQ(w->size(), QSize(1024, 700));
+    const int smallTable = w->GridCurrFeed->height();
+    QWidget* controls[] = {w->Location,     w->TextWt,        w->ComboSex,         w->TextQVL,
+                           w->TextAge,      w->ComboDiets,    w->TextCost,         w->TextCarcass,
+                           w->Check1,       w->Check2,        w->Check3,           w->ComboWts,
+                           w->ComboEnergy,  w->ComboAAs,      w->ComboFeedCost,    w->ComboMales,
+                           w->ComboFemales, w->Command1,      w->CommandCalibrate, w->CommandNewRead,
+                           w->CommandSave,  w->CommandImport, w->Command3,         w->CommandChart,
+                           w->Option1,      w->Option2,       w->GridCurrFeed,     w->LimitingLine};
+    for (QWidget* c : controls)
+        EXPECT_TRUE(reachable(mainScroll(), c)) << c->objectName().toStdString();
+
+    resizeTo(w, 1600, 1000);
+    EXPECT_GT(w->GridCurrFeed->height(), smallTable + 200);
+    // All twenty rows fit on the larger screen: no row is left to scroll to.
+    EXPECT_FALSE(w->GridCurrFeed->verticalScrollBar()->isVisible());
+}
+
+TEST_F(LayoutFixture, TheOtherWindowsWorkAt1024By700) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Option2->click();
+    w->CommandChart->click();
+    w->Command3->click();
+    QWidget* windows[] = {session->historyWindow(), session->growthChart(), session->trialWindow()};
+    for (QWidget* window : windows) {
+        ASSERT_NE(window, nullptr);
+        const QSize least = window->minimumSizeHint();
+        EXPECT_LE(least.width(), 1024) << window->objectName().toStdString();
+        EXPECT_LE(least.height(), 700) << window->objectName().toStdString();
+        resizeTo(window, 1024, 700);
+        EXPECT_EQ(window->size(), QSize(1024, 700)) << window->objectName().toStdString();
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->isVisibleTo(window)) {
+                EXPECT_TRUE(window->rect().contains(QRect(b->mapTo(window, QPoint(0, 0)), b->size())))
+                    << window->objectName().toStdString() << " " << b->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(LayoutFixture, OtherWindowsOpenBesideTheMainWindowNotOverItsCommands) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->Option2->click();
+    QWidget* history = session->historyWindow();
+    ASSERT_NE(history, nullptr);
+    const QRect commands(w->CommandCalibrate->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                         w->CommandCalibrate->parentWidget()->size());
+    EXPECT_FALSE(history->frameGeometry().intersects(commands))
+        << history->x() << "," << history->y() << " " << history->width() << " min "
+        << history->minimumSizeHint().width() << " over " << commands.x() << "," << commands.y();
+}
+
+TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
+    selectLocation("Riverbend");
+    const auto rowHeading = [&](int row) {
+        return w->GridCurrFeed->model()->headerData(row - 1, Qt::Vertical).toString();
+    };
+    pick(w->ComboWts, "Kilograms");
+    pick(w->ComboEnergy, "Kcal/Kg");
+    pick(w->ComboFeedCost, "Cost/kg");
+    EXPECT_EQ(w->UnitWt->text(), "kg");
+    EXPECT_EQ(rowHeading(3), "Feed Weight (kg per bird)");
+    EXPECT_EQ(rowHeading(4), "Energy (kcal/kg)");
+    EXPECT_EQ(rowHeading(2), "Feed Cost (per kg)");
+
+    pick(w->ComboWts, "Pounds");
+    pick(w->ComboEnergy, "MJ/kg");
+    pick(w->ComboFeedCost, "Cost/tonne");
+    EXPECT_EQ(w->UnitWt->text(), "lb");
+    EXPECT_EQ(w->UnitCarcass->text(), "lb breast, lb leg meat");
+    EXPECT_EQ(w->UnitQVL->text(), "lb feed / lb gain");
+    EXPECT_EQ(rowHeading(3), "Feed Weight (lb per bird)");
+    EXPECT_EQ(rowHeading(4), "Energy (MJ/kg)");
+    EXPECT_EQ(rowHeading(2), "Feed Cost (per tonne)");
+    // One name per nutrient, whatever the Location's file calls the row; the file's heading stays.
+    EXPECT_EQ(rowHeading(13), "Methionine %");
+    EXPECT_EQ(rowHeading(12), "Met + Cys %");
+    EXPECT_EQ(form().GridCurrFeed.text(13, 0), "Methionin %");
+}
+
+TEST_F(LayoutFixture, KeysCalculateAndCalibrateAndTheCommandsHaveAccessKeys) {
+    selectLocation("Riverbend");
+    EXPECT_EQ(w->CalculateAction->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_FALSE(w->CalibrateAction->shortcut().isEmpty());
+    EXPECT_TRUE(form().GridSave.text(1, 1).empty());
+    w->activateWindow();
+    w->CalculateAction->trigger();
+    EXPECT_FALSE(form().GridSave.text(1, 1).empty());
+    QStringList keys;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w->Command1, w->CommandCalibrate, w->CommandNewRead, w->CommandSave, w->CommandImport,
+             w->Command3, w->CommandChart, w->Option1, w->Option2}) {
+        const int at = b->text().indexOf('&');
+        ASSERT_GE(at, 0) << b->objectName().toStdString();
+        keys << b->text().mid(at + 1, 1).toUpper();
+    }
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 9) << keys.join(",").toStdString();
+}
+
+TEST_F(LayoutFixture, TheDataFolderIsShownAndAFolderSwitchIsSaidButNotRememberedUntilALocationIsChosen) {
+    EXPECT_TRUE(w->DataFolderLabel->text().contains(QString::fromStdString(dir.folder())));
+    selectLocation("Riverbend");
+    const std::string start = dir.folder();
+    test::TempDir other;
+    session->context().settings.formulationFolder = other.folder();
+    w->CommandNewRead->click();
+    EXPECT_TRUE(statusText().contains("switched the data folder")) << statusText().toStdString();
+    EXPECT_TRUE(w->DataFolderLabel->text().contains(QString::fromStdString(other.folder())));
+    EXPECT_EQ(session->rememberedDataFolder(), start);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
