@@ -41,14 +41,14 @@ std::string squeezed(const std::string& text) {
 
 }  // namespace
 
-std::string DietRowName(int row) {
+std::string DietRowWord(int row) {
     if (row < 0 || row >= static_cast<int>(kRowNames.size()))
         return {};
     return kRowNames[static_cast<std::size_t>(row)];
 }
 
 std::string DietRowCaption(int row, const UnitChoice& units) {
-    const std::string name = DietRowName(row);
+    const std::string name = DietRowWord(row);
     const std::string unit = DietRowUnit(row, units);
     if (unit.empty())
         return name;
@@ -60,7 +60,7 @@ std::string DietRowCaption(int row, const UnitChoice& units) {
 std::string NutrientName(int nutrient) {
     if (nutrient < 1 || nutrient > 16)
         return {};
-    return DietRowName(nutrient + kFirstNutrientRow - 1);
+    return DietRowWord(nutrient + kFirstNutrientRow - 1);
 }
 
 std::string AminoAcidWord(int aminoAcid) {
@@ -76,7 +76,7 @@ std::string UnifiedNutrientHeading(const std::string& heading) {
     if (hit == kVariants.end())
         return heading;
     const bool percent = heading.find('%') != std::string::npos;
-    return DietRowName(hit->second) + (percent ? " %" : "");
+    return DietRowWord(hit->second) + (percent ? " %" : "");
 }
 
 }  // namespace ruvezuv

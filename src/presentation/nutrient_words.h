@@ -8,7 +8,7 @@ namespace ruvezuv {
 // One name per diet-table row whatever heading a Location file or a feed database gave the row
 // ("Methionin %", "Met_Cys %", "Pheny %" all have one name here): "Diet Type", ..., "Lysine",
 // "Tryptophan", "Met + Cys", "Avail. Phos". Empty for rows past the table.
-std::string DietRowName(int row);
+std::string DietRowWord(int row);
 
 // The heading a window shows for diet-table row `row`: its name and unit, "Energy (kcal/kg)",
 // "Lysine %", "Feed Weight (kg per bird)".

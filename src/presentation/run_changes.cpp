@@ -46,7 +46,7 @@ std::vector<std::string> DescribeChanges(const RunInputs& before, const RunInput
         for (std::size_t c = 1; c < now.size() || c < was.size(); ++c) {
             const std::string a = c < was.size() ? was[c] : std::string();
             const std::string b = c < now.size() ? now[c] : std::string();
-            change("Diet " + std::to_string(c) + ", " + DietRowName(static_cast<int>(r)), a, b);
+            change("Diet " + std::to_string(c) + ", " + DietRowWord(static_cast<int>(r)), a, b);
         }
     }
     return out;
