@@ -336,13 +336,17 @@ SearchResult Maximise(const std::vector<SearchVariable>& variables, const Evalua
             search.run(first[starts[r]], options.refinementBudget);
             runs[r] = std::move(search.visited);
         });
+        const std::size_t beforeLocal = archive.scores.size();
         for (const auto& run : runs) {
             for (const auto& [x, score] : run) {
                 archive.add(keyOf(variables, x), x, score);
             }
         }
+        const std::size_t beforePolish = archive.scores.size();
+        result.localCandidates = static_cast<std::int64_t>(beforePolish - beforeLocal);
         stage(progress, "Lattice polish");
         patternSearch(archive, variables, pool, progress);
+        result.polishCandidates = static_cast<std::int64_t>(archive.scores.size() - beforePolish);
     }
 
     result.found = archive.found;

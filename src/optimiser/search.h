@@ -59,8 +59,10 @@ struct SearchResult {
     CandidateScore bestScore;
     std::vector<std::vector<double>> grid;  // the coarse grid, in evaluation order
     std::vector<CandidateScore> gridScores;
-    std::int64_t candidates = 0;  // distinct points evaluated
-    std::int64_t infeasible = 0;  // of those, the ones without a score
+    std::int64_t candidates = 0;        // distinct points evaluated
+    std::int64_t infeasible = 0;        // of those, the ones without a score
+    std::int64_t localCandidates = 0;   // of those, met first by the local searches
+    std::int64_t polishCandidates = 0;  // and by the closing neighbour search
     bool cancelled = false;
 };
 

@@ -1,0 +1,461 @@
+// ruvezuv-cli optimise: the most profitable feeding programme of a calibrated Location.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_registry.h"
+#include "cli/cli_session.h"
+#include "cli/json_out.h"
+#include "cli/summary_json.h"
+#include "economics/economic_settings_file.h"
+#include "formulation/formulation.h"
+#include "ingredients/ingredient_library.h"
+#include "mainwin/save_location.h"
+#include "numfmt/numfmt.h"
+#include "optimiser/feed_limits.h"
+#include "optimiser/optimise_programme.h"
+#include "optimiser/programme_session.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+constexpr int kExitNotFound = 1;
+constexpr int kExitSetup = 2;
+
+struct OptimiseOptions {
+    std::string data;
+    std::string location;
+    std::string ingredients;
+    std::string objective = "margin-per-bird";
+    std::string vary = "energy,protein";
+    std::string energy;
+    std::string protein;
+    std::string limits;
+    int jobs = 1;
+    std::string saveAs;
+    bool json = false;
+};
+
+// "MIN:MAX" as two numbers.
+std::optional<ValueRange> rangeOf(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string lo = text.substr(0, colon);
+    const std::string hi = text.substr(colon + 1);
+    char* end = nullptr;
+    const double a = std::strtod(lo.c_str(), &end);
+    if (lo.empty() || *end != '\0') {
+        return std::nullopt;
+    }
+    const double b = std::strtod(hi.c_str(), &end);
+    if (hi.empty() || *end != '\0') {
+        return std::nullopt;
+    }
+    return ValueRange{a, b};
+}
+
+// The names of --vary; false with the unknown one in `bad`.
+bool readVary(const std::string& text, OptimiseRequest& request, std::string& bad) {
+    request.varyEnergy = request.varyProtein = request.varyAllotments = request.varyTargetWeight = false;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (item == "energy") {
+            request.varyEnergy = true;
+        } else if (item == "protein") {
+            request.varyProtein = true;
+        } else if (item == "allotments") {
+            request.varyAllotments = true;
+        } else if (item == "age") {
+            request.varyTargetWeight = true;
+        } else {
+            bad = item;
+            return false;
+        }
+    }
+    return true;
+}
+
+// A one-line indicator on a terminal; nothing when standard error is a file or a pipe.
+class TerminalProgress : public SearchProgress {
+public:
+    explicit TerminalProgress(std::ostream& err) : err_(err), shown_(isatty(STDERR_FILENO) == 1) {}
+    ~TerminalProgress() override {
+        if (shown_ && drawn_) {
+            err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+        }
+    }
+    void stageChanged(std::string_view stage) override {
+        stage_ = stage;
+        draw(stage_);
+    }
+    void evaluated(std::int64_t done, std::int64_t planned) override {
+        draw(stage_ + " " + std::to_string(done) + "/" + std::to_string(planned));
+    }
+
+private:
+    void draw(const std::string& text) {
+        if (shown_) {
+            err_ << "\r" << std::left << std::setw(60) << text << std::flush;
+            drawn_ = true;
+        }
+    }
+    std::ostream& err_;
+    bool shown_;
+    bool drawn_ = false;
+    std::string stage_;
+};
+
+nlohmann::json optional(const std::optional<double>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+nlohmann::json economicsJson(const RunEconomics& e) {
+    return {{"valid", e.valid},
+            {"feedCostPerBird", e.feedCostPerBird},
+            {"feedCostPerKgLive", e.feedCostPerKgLive},
+            {"feedCostPerKgBreast", e.feedCostPerKgBreast},
+            {"revenuePerBird", e.revenuePerBird},
+            {"marginOverFeedAndChickPerBird", e.marginOverFeedAndChickPerBird},
+            {"marginPerBird", e.marginPerBird},
+            {"marginPerM2Year", e.marginPerM2Year}};
+}
+
+const char* const kRowNames[kDietColumnRows] = {
+    "Diet Type", "Day of Change", "Feed Cost",  "Feed Weight", "Energy",        "Protein",    "Arginine",
+    "Histidine", "Lysine",        "Tryptophan", "Phe + Tyr",   "Phenylalanine", "Met + Cys",  "Methionine",
+    "Threonine", "Leucine",       "Isoleucine", "Valine",      "Calcium",       "Avail. Phos"};
+
+nlohmann::json feedJson(const FeedOutcome& f, const IngredientLibrary& library, int diet) {
+    nlohmann::json spec = nlohmann::json::array();
+    for (const NutrientLimit& l : f.feed.specification.limits) {
+        spec.push_back({{"nutrient", l.label()}, {"min", optional(l.min)}, {"max", optional(l.max)}});
+    }
+    nlohmann::json inclusion = nlohmann::json::object();
+    for (std::size_t i = 0; i < f.feed.inclusionPercent.size() && i < library.ingredients.size(); ++i) {
+        if (f.feed.inclusionPercent[i] != 0) {
+            inclusion[library.ingredients[i].name] = f.feed.inclusionPercent[i];
+        }
+    }
+    nlohmann::json binding = nlohmann::json::array();
+    for (const BindingLimit& b : f.feed.binding) {
+        binding.push_back({{"limit", b.name}, {"shadowPrice", b.shadowPrice}});
+    }
+    nlohmann::json table = nlohmann::json::object();
+    for (int r = 2; r < kDietColumnRows; ++r) {
+        table[kRowNames[r]] = f.column[static_cast<std::size_t>(r)];
+    }
+    return {{"diet", diet},
+            {"energy", f.design.energyKcal},
+            {"protein", f.design.protein},
+            {"specification", std::move(spec)},
+            {"formulation",
+             {{"feasible", f.feed.feasible},
+              {"costPerTonne", f.feed.costPerTonne},
+              {"inclusion", std::move(inclusion)},
+              {"binding", std::move(binding)},
+              {"conflicts", f.feed.conflicts}}},
+            {"dietTable", std::move(table)}};
+}
+
+nlohmann::json programmeJson(const ProgrammeOutcome& p, const IngredientLibrary& library) {
+    nlohmann::json feeds = nlohmann::json::array();
+    for (std::size_t i = 0; i < p.feeds.size(); ++i) {
+        feeds.push_back(feedJson(p.feeds[i], library, static_cast<int>(i) + 1));
+    }
+    nlohmann::json flock = SummaryJson(p.flock);
+    flock["targetWeight"] = p.targetWeightText;
+    nlohmann::json out = {{"feasible", p.feasible},
+                          {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)},
+                          {"feeds", std::move(feeds)},
+                          {"flock", std::move(flock)},
+                          {"economics", economicsJson(p.economics)}};
+    if (!p.problem.empty()) {
+        out["problem"] = p.problem;
+    }
+    return out;
+}
+
+nlohmann::json analysisJson(const OptimisationReport& r) {
+    nlohmann::json loss = nlohmann::json::array();
+    for (const FeedSensitivity& s : r.sensitivity) {
+        loss.push_back({{"diet", s.diet},
+                        {"energyDown50", optional(s.energyDown)},
+                        {"energyUp50", optional(s.energyUp)},
+                        {"proteinDown0.5", optional(s.proteinDown)},
+                        {"proteinUp0.5", optional(s.proteinUp)}});
+    }
+    nlohmann::json surface = nlohmann::json::array();
+    for (const SurfacePoint& p : r.surface) {
+        surface.push_back(
+            {{"energy", p.energyKcal},
+             {"protein", p.protein},
+             {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)}});
+    }
+    nlohmann::json weights = nlohmann::json::array();
+    for (const WeightPoint& p : r.weightCurve) {
+        weights.push_back(
+            {{"targetWeight", p.targetWeight},
+             {"age", p.feasible ? nlohmann::json(p.age) : nlohmann::json(nullptr)},
+             {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)}});
+    }
+    return {{"loss", std::move(loss)},
+            {"surface", {{"diet", r.surfaceDiet}, {"points", std::move(surface)}}},
+            {"slaughter", std::move(weights)}};
+}
+
+std::string money(double v) {
+    return FormatSig4(v);
+}
+
+void printProgramme(std::ostream& out, const char* title, const ProgrammeOutcome& p) {
+    out << title;
+    if (!p.feasible) {
+        out << ": not feasible (" << p.problem << ")\n";
+        return;
+    }
+    out << "\n";
+    for (std::size_t i = 0; i < p.feeds.size(); ++i) {
+        const DietColumnTexts& c = p.feeds[i].column;
+        out << "  Feed " << i + 1 << ": energy " << c[4] << ", protein " << c[5] << ", lysine " << c[8]
+            << ", cost/t " << money(p.feeds[i].feed.costPerTonne) << ", allotment " << c[3] << "\n";
+    }
+    out << "  Flock: weight " << p.targetWeightText << ", age " << FormatSig4(p.flock.finalAge)
+        << " d, feed:gain " << FormatSig4(p.flock.feedToGain) << ", feed cost/bird "
+        << money(p.economics.feedCostPerBird) << ", per kg live " << money(p.economics.feedCostPerKgLive)
+        << "\n";
+    out << "  Margin per bird " << money(p.economics.marginPerBird) << ", per m2 per year "
+        << money(p.economics.marginPerM2Year) << "\n";
+}
+
+void printText(std::ostream& out, const OptimisationReport& r) {
+    out << "Objective: " << ObjectiveLabel(r.objective) << "\n\n";
+    printProgramme(out, "Current programme (its energy and protein, least-cost feeds)", r.current);
+    out << "\n";
+    printProgramme(out, "Optimum", r.optimum);
+    out << "\nLoss 50 kcal / 0.5 % protein away from the optimum (" << ObjectiveLabel(r.objective) << ")\n";
+    const auto cell = [](const std::optional<double>& v) { return v ? FormatSig4(*v) : std::string("-"); };
+    for (const FeedSensitivity& s : r.sensitivity) {
+        out << "  Feed " << s.diet << ": energy -50 " << cell(s.energyDown) << ", +50 " << cell(s.energyUp)
+            << "; protein -0.5 " << cell(s.proteinDown) << ", +0.5 " << cell(s.proteinUp) << "\n";
+    }
+    out << "\nCandidates " << r.candidates << " (" << r.infeasible << " infeasible), "
+        << FormatSig3(r.seconds) << " s\n";
+    out << "The model responds to energy and balanced protein; single amino acids barely move it.\n";
+}
+
+bool sameFlock(const RunSummary& a, const RunSummary& b) {
+    return a.feedToGain == b.feedToGain && a.finalAge == b.finalAge && a.finalDay == b.finalDay &&
+           a.finalWeightKg == b.finalWeightKg && a.costPerBird == b.costPerBird &&
+           a.breastMeat == b.breastMeat && a.sexes[1].feedToGain == b.sexes[1].feedToGain &&
+           a.sexes[2].feedToGain == b.sexes[2].feedToGain;
+}
+
+// Saves the optimum as a new Location as a user would: the programme put into the diet table,
+// "Calculate" pressed (which must give the optimiser's figures to the last bit), the allotments put
+// back in place of the amounts eaten, then "Save Calibration" under the new name. False with the reason.
+bool saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
+            const EconomicSettings& economics, const std::string& name, std::string& why) {
+    const std::string folder = s.state().DataFolder;
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "SEARCH") {
+        why = "\"" + name + "\" cannot be a Location name";
+        return false;
+    }
+    for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
+        if (s.files().fileExists(folder + name + ext)) {
+            why = "A Location \"" + name + "\" exists already; choose a new name";
+            return false;
+        }
+    }
+    // The farm's own flock figures are what the Location keeps, not the run's predictions.
+    const std::string farmFeedToGain = s.form().TextQVL.text;
+    const std::string farmAge = s.form().TextAge.text;
+    ApplyProgramme(setup, optimum, s.model(), s.form());
+    const CalcResult check = CalculateRunResult(s.context());
+    s.form().TextQVL.text = farmFeedToGain;
+    s.form().TextAge.text = farmAge;
+    if (check.outcome != CalcOutcome::Completed || !sameFlock(check.summary, optimum.flock)) {
+        why = "Calculate on the optimum programme did not give the optimiser's figures";
+        return false;
+    }
+    ApplyProgramme(setup, optimum, s.model(), s.form());
+    s.form().Location.text = name;
+    s.dialogs().saveChoice = FileChoice{folder + name + ".clb", name + ".clb"};
+    SaveLocation(s.context());
+    for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
+        if (!s.files().fileExists(folder + name + ext)) {
+            why = "The Location files of \"" + name + "\" were not all written";
+            return false;
+        }
+    }
+    return WriteEconomicSettings(s.files(), EconomicSettingsPath(folder, name), economics, &why);
+}
+
+int runOptimise(const OptimiseOptions& o, Io& io) {
+    const std::optional<ObjectiveKind> objective = ObjectiveOfName(o.objective);
+    if (!objective) {
+        io.err << "Unknown objective \"" << o.objective << "\"\n";
+        return kExitSetup;
+    }
+    OptimiseRequest request;
+    std::string bad;
+    if (!readVary(o.vary, request, bad)) {
+        io.err << "Unknown quantity to vary \"" << bad << "\" (energy, protein, allotments, age)\n";
+        return kExitSetup;
+    }
+    if (!o.energy.empty() && !(request.energy = rangeOf(o.energy))) {
+        io.err << "--energy takes MIN:MAX in kcal/kg, not \"" << o.energy << "\"\n";
+        return kExitSetup;
+    }
+    if (!o.protein.empty() && !(request.protein = rangeOf(o.protein))) {
+        io.err << "--protein takes MIN:MAX in per cent, not \"" << o.protein << "\"\n";
+        return kExitSetup;
+    }
+    if (o.jobs < 1) {
+        io.err << "--jobs must be at least 1\n";
+        return kExitSetup;
+    }
+    request.jobs = o.jobs;
+
+    CliSession s;
+    s.open(o.data);
+    std::string error;
+    if (!s.selectLocation(o.location, &error)) {
+        io.err << error << "\n";
+        return kExitSetup;
+    }
+    Result<IngredientLibrary> library = ReadIngredientLibrary(s.files(), o.ingredients);
+    if (!library) {
+        io.err << library.error() << "\n";
+        return kExitSetup;
+    }
+    Result<EconomicSettings> economics =
+        ReadEconomicSettings(s.files(), EconomicSettingsPath(s.state().DataFolder, o.location));
+    if (!economics) {
+        io.err << economics.error() << "\n";
+        return kExitSetup;
+    }
+    std::optional<FeedSpecification> userLimits;
+    if (!o.limits.empty()) {
+        const std::optional<std::string> text = s.files().readFile(o.limits);
+        if (!text) {
+            io.err << "Could not read " << o.limits << "\n";
+            return kExitSetup;
+        }
+        Result<FeedSpecification> spec = ParseFeedSpecification(*text, *library);
+        if (!spec) {
+            io.err << o.limits << ": " << spec.error() << "\n";
+            return kExitSetup;
+        }
+        userLimits = *spec;
+    }
+
+    Result<PreparedProgramme> prepared =
+        PrepareProgramme(s.model(), s.context().main, *economics, *objective);
+    if (!prepared) {
+        io.err << prepared.error() << "\n";
+        return kExitSetup;
+    }
+    const ProgrammeSetup& setup = prepared->setup;
+    const std::vector<FeedSpecification> other = OtherFeedLimits(setup, *library, userLimits);
+    const IngredientLibrary& lib = *library;
+    const FeedMakerFactory feeds = [&] { return std::make_unique<LeastCostFeedMaker>(lib, other); };
+
+    TerminalProgress progress(io.err);
+    Result<OptimisationReport> report = OptimiseProgramme(setup, feeds, request, &progress);
+    if (!report) {
+        io.err << report.error() << "\n";
+        return kExitSetup;
+    }
+    const OptimisationReport& r = *report;
+
+    bool saved = false;
+    std::string why;
+    if (!o.saveAs.empty() && r.found) {
+        saved = saveAs(s, setup, r.optimum, *economics, o.saveAs, why);
+    }
+
+    if (o.json) {
+        nlohmann::json result = {
+            {"objective", ObjectiveName(r.objective)},
+            {"location", o.location},
+            {"current", programmeJson(r.current, lib)},
+            {"optimum", r.found ? programmeJson(r.optimum, lib) : nlohmann::json(nullptr)},
+            {"asTyped",
+             {{"flock", SummaryJson(prepared->typedFlock)},
+              {"economics", economicsJson(prepared->typedEconomics)}}},
+            {"analysis", analysisJson(r)},
+            {"candidates", r.candidates},
+            {"infeasible", r.infeasible},
+            {"seconds", r.seconds},
+            {"jobs", request.jobs}};
+        if (!o.saveAs.empty()) {
+            result["saved"] = saved;
+            result["savedAs"] = o.saveAs;
+        }
+        io.out << dumpJson(result) << "\n";
+    } else if (r.found) {
+        printText(io.out, r);
+        if (saved) {
+            io.out << "Saved as " << s.state().DataFolder << o.saveAs << ".clb\n";
+        }
+    }
+    if (!r.found) {
+        io.err << "No candidate programme could be formulated and run (" << r.infeasible << " infeasible)";
+        if (!r.current.problem.empty()) {
+            io.err << "; the current programme: " << r.current.problem;
+        }
+        io.err << "\n";
+        return kExitNotFound;
+    }
+    if (!o.saveAs.empty() && !saved) {
+        io.err << "Not saved: " << why << "\n";
+        return kExitSetup;
+    }
+    return 0;
+}
+
+void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
+    auto options = std::make_shared<OptimiseOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "optimise",
+        "Find the most profitable feeding programme of a calibrated Location: every candidate's feeds are "
+        "formulated at least cost from the ingredients file and run through the growth model. Exit code 1 "
+        "when no candidate is feasible, 2 on bad input or a failed save.");
+    cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
+    cmd->add_option("--location", options->location, "Location name as listed")->required();
+    cmd->add_option("--ingredients", options->ingredients, "Ingredients file (prices, limits, analyses)")
+        ->required();
+    cmd->add_option("--objective", options->objective,
+                    "margin-per-bird (default), margin-per-m2-year, cost-per-kg-live or cost-per-kg-breast");
+    cmd->add_option("--vary", options->vary,
+                    "Comma-separated: energy, protein, allotments, age (the slaughter weight, and with it "
+                    "the age); default energy,protein");
+    cmd->add_option("--energy", options->energy,
+                    "MIN:MAX energy of every feed in kcal/kg (default each feed's own +-150)");
+    cmd->add_option("--protein", options->protein,
+                    "MIN:MAX crude protein of every feed in per cent (default each feed's own +-2)");
+    cmd->add_option("--limits", options->limits,
+                    "Further limits for every feed (nutrient,min,max as for formulate); default calcium "
+                    "and available phosphorus at the diet table's values and sodium 0.16-0.23 %");
+    cmd->add_option("--jobs", options->jobs, "Threads (the result is the same for any number)");
+    cmd->add_option("--save-as", options->saveAs,
+                    "Save the optimum programme as a new Location of this name");
+    cmd->add_flag("--json", options->json,
+                  "Print the comparison as JSON (doubles with 17 significant digits)");
+    cmd->callback([options, &io, &exitCode] { exitCode = runOptimise(*options, io); });
+}
+
+const bool registered = registerCommand("optimise", &setupOptimise);
+
+}  // namespace
+}  // namespace ruvezuv::cli

@@ -1,0 +1,101 @@
+#include "optimiser/feed_maker.h"
+
+#include <algorithm>
+
+namespace ruvezuv {
+namespace {
+
+const FeedSpecification& limitsOf(const std::vector<FeedSpecification>& limits, int diet) {
+    static const FeedSpecification none;
+    if (limits.empty()) {
+        return none;
+    }
+    const auto i = static_cast<std::size_t>(std::clamp(diet, 1, static_cast<int>(limits.size())) - 1);
+    return limits[i];
+}
+
+std::string conflictText(const Formulation& f) {
+    if (!f.error.empty()) {
+        return f.error;
+    }
+    std::string text = "no feed meets the limits";
+    for (std::size_t i = 0; i < f.conflicts.size(); ++i) {
+        text += (i == 0 ? ": " : ", ") + f.conflicts[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+LeastCostFeedMaker::LeastCostFeedMaker(const IngredientLibrary& library,
+                                       std::vector<FeedSpecification> otherLimits)
+    : library_(library),
+      otherLimits_(std::move(otherLimits)),
+      formulator_(std::make_unique<Formulator>(library)) {
+    for (std::size_t c = 0; c < library.nutrientNames.size(); ++c) {
+        const std::optional<NutrientIndex> n = DietNutrientOf(library.nutrientNames[c]);
+        if (n && *n >= kEnergy && *n <= kAvailPhos && !column_[static_cast<std::size_t>(*n)]) {
+            column_[static_cast<std::size_t>(*n)] = c;
+        }
+    }
+}
+
+LeastCostFeedMaker::~LeastCostFeedMaker() = default;
+
+MadeFeed LeastCostFeedMaker::make(int diet, const FeedRequest& request) {
+    // Bounded so a long search cannot grow it without end; which feeds are remembered changes no result.
+    constexpr std::size_t kRemembered = 4096;
+    auto key = std::make_pair(diet, request.minimum);
+    if (const auto it = made_.find(key); it != made_.end()) {
+        return it->second;
+    }
+    if (made_.size() >= kRemembered) {
+        made_.clear();
+    }
+    return made_.emplace(std::move(key), formulate(diet, request)).first->second;
+}
+
+MadeFeed LeastCostFeedMaker::formulate(int diet, const FeedRequest& request) {
+    MadeFeed feed;
+    feed.specification = limitsOf(otherLimits_, diet);
+    for (int n = kEnergy; n <= kValine; ++n) {
+        const auto ni = static_cast<std::size_t>(n);
+        if (request.minimum[ni] > 0 && column_[ni]) {
+            feed.specification.limits.push_back(
+                {library_.nutrientNames[*column_[ni]], "", request.minimum[ni], std::nullopt});
+        }
+    }
+    const Formulation f = formulator_->formulate(feed.specification);
+    if (!f.feasible) {
+        feed.problem = conflictText(f);
+        feed.conflicts = f.conflicts;
+        return feed;
+    }
+    feed.feasible = true;
+    feed.costPerTonne = f.costPerTonne;
+    feed.inclusionPercent = f.inclusionPercent;
+    feed.binding = f.binding;
+    for (int n = kEnergy; n <= kAvailPhos; ++n) {
+        const auto ni = static_cast<std::size_t>(n);
+        if (column_[ni] && *column_[ni] < f.nutrientLevels.size()) {
+            feed.levels[ni] = f.nutrientLevels[*column_[ni]];
+            feed.formulated[ni] = true;
+        } else if (n <= kValine) {
+            feed.levels[ni] = request.minimum[ni];
+        }
+    }
+    return feed;
+}
+
+MadeFeed FixedPriceFeedMaker::make(int diet, const FeedRequest& request) {
+    MadeFeed feed;
+    feed.feasible = true;
+    const auto i = static_cast<std::size_t>(std::clamp(diet, 1, static_cast<int>(costPerTonne_.size())) - 1);
+    feed.costPerTonne = costPerTonne_.empty() ? 0 : costPerTonne_[i];
+    for (int n = kEnergy; n <= kValine; ++n) {
+        feed.levels[static_cast<std::size_t>(n)] = request.minimum[static_cast<std::size_t>(n)];
+    }
+    return feed;
+}
+
+}  // namespace ruvezuv

@@ -1,0 +1,259 @@
+#include "optimiser/optimise_programme.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include "numfmt/numfmt.h"
+#include "optim/nelder_mead.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr double kEnergyAround = 150;
+constexpr double kProteinAround = 2;
+constexpr double kEnergyStep = 1;      // kcal/kg: the diet table shows energy to 4 digits
+constexpr double kProteinStep = 0.01;  // per cent
+constexpr double kWeightStep = 0.01;   // the feed weight row shows two decimals
+
+std::string rangeProblem(const char* what, const ValueRange& r) {
+    return std::string("The ") + what + " range " + FormatSig4(r.min) + ":" + FormatSig4(r.max) +
+           " is empty or negative";
+}
+
+bool usable(const ValueRange& r) {
+    return std::isfinite(r.min) && std::isfinite(r.max) && r.min >= 0 && r.max > r.min;
+}
+
+SearchVariable variable(std::string name, ValueRange r, double step, double start, int grid) {
+    start = std::clamp(start, r.min, r.max);
+    return {std::move(name), r.min, r.max, step, start, std::max(grid, 1)};
+}
+
+// Lower and upper bound snapped onto the lattice from 0, inside the range.
+ValueRange onLattice(ValueRange r, double step) {
+    return {std::ceil(r.min / step - 1e-9) * step, std::floor(r.max / step + 1e-9) * step};
+}
+
+// The objective of an outcome as the search compares them: higher is better.
+double scoreOf(ObjectiveKind kind, const ProgrammeOutcome& o) {
+    return ObjectiveScore(kind, o.objective);
+}
+
+std::optional<double> lossFrom(ObjectiveKind kind, const ProgrammeOutcome& best,
+                               const ProgrammeOutcome& moved) {
+    if (!moved.feasible) {
+        return std::nullopt;
+    }
+    return scoreOf(kind, best) - scoreOf(kind, moved);
+}
+
+ValueRange energyRangeOf(const OptimiseRequest& request, const FeedDesign& feed) {
+    if (request.energy) {
+        return *request.energy;
+    }
+    return {feed.energyKcal - kEnergyAround, feed.energyKcal + kEnergyAround};
+}
+
+ValueRange proteinRangeOf(const OptimiseRequest& request, const FeedDesign& feed) {
+    if (request.protein) {
+        return *request.protein;
+    }
+    return {std::max(feed.protein - kProteinAround, kProteinStep), feed.protein + kProteinAround};
+}
+
+ValueRange weightRangeOf(const OptimiseRequest& request, double weight) {
+    if (request.targetWeight) {
+        return *request.targetWeight;
+    }
+    return {weight * 0.85, weight * 1.15};
+}
+
+std::vector<double> axis(ValueRange r, int points, double step) {
+    std::vector<double> values;
+    for (int i = 0; i < points; ++i) {
+        const double x = points == 1 ? r.min : r.min + (r.max - r.min) * i / (points - 1);
+        values.push_back(std::round(x / step) * step);
+    }
+    return values;
+}
+
+void analyse(OptimisationReport& report, const ProgrammeSetup& setup, const FeedMakerFactory& feeds,
+             const OptimiseRequest& request) {
+    const ProgrammeDesign& best = report.optimum.design;
+    const ObjectiveKind kind = setup.objective;
+
+    std::vector<ProgrammeDesign> moved;
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        const auto i = static_cast<std::size_t>(d - 1);
+        for (double delta : {-kSensitivityEnergy, kSensitivityEnergy}) {
+            moved.push_back(best);
+            moved.back().feeds[i].energyKcal += delta;
+        }
+        for (double delta : {-kSensitivityProtein, kSensitivityProtein}) {
+            moved.push_back(best);
+            moved.back().feeds[i].protein += delta;
+        }
+    }
+
+    report.surfaceDiet = std::clamp(request.surfaceDiet, 1, setup.dietCount);
+    const auto si = static_cast<std::size_t>(report.surfaceDiet - 1);
+    const std::size_t surfaceFirst = moved.size();
+    const int sp = std::max(request.surfacePoints, 2);
+    for (double e : axis(energyRangeOf(request, best.feeds[si]), sp, kEnergyStep)) {
+        for (double p : axis(proteinRangeOf(request, best.feeds[si]), sp, kProteinStep)) {
+            moved.push_back(best);
+            moved.back().feeds[si].energyKcal = e;
+            moved.back().feeds[si].protein = p;
+        }
+    }
+
+    const std::size_t weightFirst = moved.size();
+    const int wp = std::max(request.weightCurvePoints, 2);
+    ValueRange weights = weightRangeOf(request, best.targetWeight);
+    weights = {std::min(weights.min, best.targetWeight * 0.8),
+               std::max(weights.max, best.targetWeight * 1.2)};
+    for (double w : axis(weights, wp, kWeightStep)) {
+        moved.push_back(best);
+        moved.back().targetWeight = w;
+    }
+
+    const std::vector<ProgrammeOutcome> out = EvaluateDesigns(setup, feeds, moved, request.jobs);
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        const auto k = static_cast<std::size_t>(d - 1) * 4;
+        report.sensitivity.push_back(
+            {d, lossFrom(kind, report.optimum, out[k]), lossFrom(kind, report.optimum, out[k + 1]),
+             lossFrom(kind, report.optimum, out[k + 2]), lossFrom(kind, report.optimum, out[k + 3])});
+    }
+    for (std::size_t k = surfaceFirst; k < weightFirst; ++k) {
+        const FeedDesign& f = moved[k].feeds[si];
+        report.surface.push_back({f.energyKcal, f.protein, out[k].feasible, out[k].objective});
+    }
+    for (std::size_t k = weightFirst; k < moved.size(); ++k) {
+        report.weightCurve.push_back(
+            {moved[k].targetWeight, out[k].feasible, out[k].flock.finalAge, out[k].objective});
+    }
+}
+
+}  // namespace
+
+Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseRequest& request) {
+    SearchSpace space;
+    const ProgrammeDesign current = CurrentDesign(setup);
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        const FeedDesign& feed = current.feeds[static_cast<std::size_t>(d - 1)];
+        const std::string n = std::to_string(d);
+        if (request.varyEnergy) {
+            const ValueRange r = energyRangeOf(request, feed);
+            if (!usable(r)) {
+                return Result<SearchSpace>::failure(rangeProblem("energy", r));
+            }
+            space.variables.push_back(variable("energy " + n, onLattice(r, kEnergyStep), kEnergyStep,
+                                               feed.energyKcal, request.energyGrid));
+            space.layout.push_back({VariableKind::Energy, d});
+        }
+        if (request.varyProtein) {
+            const ValueRange r = proteinRangeOf(request, feed);
+            if (!usable(r)) {
+                return Result<SearchSpace>::failure(rangeProblem("protein", r));
+            }
+            space.variables.push_back(variable("protein " + n, onLattice(r, kProteinStep), kProteinStep,
+                                               feed.protein, request.proteinGrid));
+            space.layout.push_back({VariableKind::Protein, d});
+        }
+    }
+    // The last feed's allotment is never used up: the run feeds it until the target.
+    if (request.varyAllotments) {
+        for (int d = 1; d < setup.dietCount; ++d) {
+            const FeedDesign& feed = current.feeds[static_cast<std::size_t>(d - 1)];
+            const ValueRange r = request.allotment ? *request.allotment
+                                                   : ValueRange{feed.allotment * 0.5, feed.allotment * 1.5};
+            if (!usable(r)) {
+                return Result<SearchSpace>::failure(rangeProblem("feed allotment", r));
+            }
+            space.variables.push_back(variable("allotment " + std::to_string(d), onLattice(r, kWeightStep),
+                                               kWeightStep, feed.allotment, request.allotmentGrid));
+            space.layout.push_back({VariableKind::Allotment, d});
+        }
+    }
+    if (request.varyTargetWeight) {
+        const ValueRange r = weightRangeOf(request, current.targetWeight);
+        if (!usable(r)) {
+            return Result<SearchSpace>::failure(rangeProblem("slaughter weight", r));
+        }
+        space.variables.push_back(variable("slaughter weight", onLattice(r, kWeightStep), kWeightStep,
+                                           current.targetWeight, request.targetWeightGrid));
+        space.layout.push_back({VariableKind::TargetWeight, 0});
+    }
+    if (space.variables.empty()) {
+        return Result<SearchSpace>::failure("Nothing to vary: choose energy, protein, allotments or age");
+    }
+    if (space.variables.size() > static_cast<std::size_t>(kMinimiseMaxParameters)) {
+        return Result<SearchSpace>::failure("Too many quantities to vary at once (at most " +
+                                            std::to_string(kMinimiseMaxParameters) + ")");
+    }
+    return space;
+}
+
+std::vector<ProgrammeOutcome> EvaluateDesigns(const ProgrammeSetup& setup, const FeedMakerFactory& feeds,
+                                              const std::vector<ProgrammeDesign>& designs, int jobs) {
+    std::vector<ProgrammeOutcome> out(designs.size());
+    tbb::task_arena arena(std::max(jobs, 1));
+    tbb::enumerable_thread_specific<std::unique_ptr<ProgrammeEvaluator>> evaluators;
+    arena.execute([&] {
+        tbb::parallel_for(std::size_t{0}, designs.size(), [&](std::size_t i) {
+            auto& evaluator = evaluators.local();
+            if (!evaluator) {
+                evaluator = std::make_unique<ProgrammeEvaluator>(setup, VariableLayout{}, feeds());
+            }
+            out[i] = evaluator->outcome(designs[i]);
+        });
+    });
+    return out;
+}
+
+Result<OptimisationReport> OptimiseProgramme(const ProgrammeSetup& setup, const FeedMakerFactory& feeds,
+                                             const OptimiseRequest& request, SearchProgress* progress) {
+    const auto started = std::chrono::steady_clock::now();
+    Result<SearchSpace> space = SearchSpaceOf(setup, request);
+    if (!space) {
+        return Result<OptimisationReport>::failure(space.error());
+    }
+    OptimisationReport report;
+    report.objective = setup.objective;
+    report.variables = space->variables;
+    report.layout = space->layout;
+
+    const VariableLayout layout = space->layout;
+    SearchOptions options;
+    options.jobs = request.jobs;
+    const SearchResult found = Maximise(
+        report.variables, [&] { return std::make_unique<ProgrammeEvaluator>(setup, layout, feeds()); },
+        options, progress);
+    report.found = found.found;
+    report.cancelled = found.cancelled;
+    report.grid = found.grid;
+    report.gridScores = found.gridScores;
+    report.candidates = found.candidates;
+    report.infeasible = found.infeasible;
+
+    ProgrammeEvaluator evaluator(setup, layout, feeds());
+    report.current = evaluator.outcome(CurrentDesign(setup), true);
+    if (report.found) {
+        report.optimum = evaluator.outcome(DesignOfPoint(setup, layout, found.best), true);
+        if (progress) {
+            progress->stageChanged("Response around the optimum");
+        }
+        if (!report.cancelled) {
+            analyse(report, setup, feeds, request);
+        }
+    }
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return report;
+}
+
+}  // namespace ruvezuv

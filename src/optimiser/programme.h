@@ -1,0 +1,118 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/run_summary.h"
+#include "economics/economics.h"
+#include "model/model_state.h"
+#include "optimiser/feed_maker.h"
+#include "optimiser/objective.h"
+#include "optimiser/search.h"
+
+namespace ruvezuv {
+
+// Rows of one diet column of the diet table: 0 name, 1 day of change, 2 feed cost, 3 feed weight,
+// nutrient n in row n + 3 (energy in row 4 .. available phosphorus in row 19).
+inline constexpr int kDietColumnRows = 20;
+using DietColumnTexts = std::array<std::string, kDietColumnRows>;
+
+// A Location's programme ready to be varied: its model as a Calculate run of the current diet table
+// leaves it set up (units, part tables, calibration energies, flock sex), the table as typed, the
+// flock weight box, and the economics the objective is computed from.
+struct ProgrammeSetup {
+    ModelState base;
+    int dietCount = 0;
+    std::vector<DietColumnTexts> currentColumns;  // diet d in element d - 1
+    std::string targetWeightText;                 // in the Location's weight unit
+    EconomicSettings economics;
+    ObjectiveKind objective = ObjectiveKind::MarginPerBird;
+};
+
+// What one feed of a candidate is: energy and balanced protein (the amino acids follow protein in
+// the feed's present ratios) and, for all but the last feed, its allotment.
+struct FeedDesign {
+    double energyKcal = 0;
+    double protein = 0;
+    double allotment = 0;  // per bird, in the Location's weight unit, as the diet table shows it
+};
+struct ProgrammeDesign {
+    std::vector<FeedDesign> feeds;
+    double targetWeight = 0;  // in the Location's weight unit
+};
+
+// The design of the table as it stands.
+ProgrammeDesign CurrentDesign(const ProgrammeSetup& setup);
+
+// Which quantity each search variable is.
+enum class VariableKind { Energy, Protein, Allotment, TargetWeight };
+struct VariableRole {
+    VariableKind kind;
+    int diet;  // 1..DietCount; 0 for the target weight
+};
+using VariableLayout = std::vector<VariableRole>;
+
+ProgrammeDesign DesignOfPoint(const ProgrammeSetup& setup, const VariableLayout& layout,
+                              const std::vector<double>& point);
+std::vector<double> PointOfDesign(const VariableLayout& layout, const ProgrammeDesign& design);
+
+// The request a feed design makes: energy and protein minima, each amino acid at protein times its
+// ratio to protein in the feed as the table holds it.
+FeedRequest BalancedRequest(const ProgrammeSetup& setup, int diet, const FeedDesign& feed);
+
+struct FeedOutcome {
+    FeedDesign design;
+    FeedRequest request;
+    MadeFeed feed;
+    DietColumnTexts column;  // as the diet table and the Location's diet file hold it
+};
+
+struct ProgrammeOutcome {
+    bool feasible = false;
+    std::string problem;  // why not feasible: the feed that could not be made, or how the run ended
+    ProgrammeDesign design;
+    std::string targetWeightText;
+    std::vector<FeedOutcome> feeds;
+    RunSummary flock;  // as a Calculate run of the programme gives it
+    RunEconomics economics;
+    double objective = 0;
+};
+
+// The flock figures of a model after a completed run, as the Calculate run gives them (the feed
+// conversion of each sex computed first, as the run does); the limiting nutrients of every diet when
+// asked for.
+RunSummary FlockFiguresOf(ModelState& afterRun, bool withLimiting);
+
+// Evaluates candidate programmes on its own copy of the model; one per thread.
+class ProgrammeEvaluator : public CandidateEvaluator {
+public:
+    ProgrammeEvaluator(const ProgrammeSetup& setup, VariableLayout layout, std::unique_ptr<FeedMaker> feeds);
+    ~ProgrammeEvaluator() override;
+
+    CandidateScore evaluate(const std::vector<double>& point) override;
+    ProgrammeOutcome outcome(const ProgrammeDesign& design, bool withLimiting = false);
+    // The model after the last outcome's run.
+    const ModelState& model() const { return *work_; }
+
+private:
+    bool makeFeeds(ProgrammeOutcome& out);
+    void applyToModel(const ProgrammeOutcome& out);
+    bool run(ProgrammeOutcome& out, bool withLimiting);
+
+    const ProgrammeSetup& setup_;
+    VariableLayout layout_;
+    std::unique_ptr<FeedMaker> feeds_;
+    std::unique_ptr<ModelState> work_;
+};
+
+// Writes a feed's texts into a diet column as the diet table holds them: nutrients with four
+// significant digits in the Location's units (as the ratio rule writes amino acids), the cost with
+// five, the allotment with two decimals (as a Location file gives it back).
+DietColumnTexts DietColumnOf(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
+                             const std::string& allotmentText);
+
+// The flock weight box's text for a weight in the Location's unit.
+std::string TargetWeightText(double weight);
+
+}  // namespace ruvezuv

@@ -1,0 +1,81 @@
+#include "optimiser/programme_session.h"
+
+#include <memory>
+
+#include "calc/calculate_run.h"
+#include "calc/run_economics.h"
+#include "mainwin/app_context.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+#include "platform/scripted_dialogs.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kFirstProgrammeRow = 2;  // feed cost; rows 0 and 1 are the name and the day of change
+constexpr int kFeedWeightRow = 3;
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& t : texts) {
+        all += (all.empty() ? "" : "; ") + t;
+    }
+    return all;
+}
+
+}  // namespace
+
+Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWindow& window,
+                                           const EconomicSettings& economics, ObjectiveKind objective) {
+    auto m = std::make_unique<ModelState>(model);
+    auto w = std::make_unique<MainWindow>(window);
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    NoDatabaseProvider databases;
+    WindowOpener windows;
+    Settings settings;
+    AppContext ctx{*m, *w, dialogs, clipboard, files, databases, windows, settings};
+
+    PreparedProgramme prepared;
+    ProgrammeSetup& setup = prepared.setup;
+    setup.economics = economics;
+    setup.objective = objective;
+    setup.targetWeightText = w->form.TextWt.text;
+    const CalcResult result = CalculateRunResult(ctx);
+    if (result.outcome != CalcOutcome::Completed) {
+        std::string why = joined(dialogs.messages);
+        return Result<PreparedProgramme>::failure("The diet table as it stands does not calculate" +
+                                                  (why.empty() ? std::string(".") : ": " + why));
+    }
+    setup.dietCount = m->DietCount;
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        DietColumnTexts column;
+        for (int r = 0; r < kDietColumnRows; ++r) {
+            column[static_cast<std::size_t>(r)] = window.form.GridCurrFeed.text(r, d);
+        }
+        setup.currentColumns.push_back(std::move(column));
+    }
+    prepared.typedFlock = result.summary;
+    prepared.typedEconomics = ComputeEconomics(economics, *m);
+    setup.base = *m;
+    // The run-to-run state a Calculate of this window would start from.
+    setup.base.LimitingAmino = model.LimitingAmino;
+    return prepared;
+}
+
+void ApplyProgramme(const ProgrammeSetup& setup, const ProgrammeOutcome& programme, ModelState& model,
+                    AstartForm& form) {
+    model.CalibrationDietEnergy = setup.base.CalibrationDietEnergy;
+    for (std::size_t i = 0; i < programme.feeds.size(); ++i) {
+        const int d = static_cast<int>(i) + 1;
+        const DietColumnTexts& column = programme.feeds[i].column;
+        for (int r = kFirstProgrammeRow; r < kDietColumnRows; ++r) {
+            form.GridCurrFeed.setText(r, d, column[static_cast<std::size_t>(r)]);
+        }
+        model.DietFeedWeight[i + 1] = ConvertWeight(model, 1, ParseNumberOf(column[kFeedWeightRow]));
+    }
+    form.TextWt.text = programme.targetWeightText;
+}
+
+}  // namespace ruvezuv

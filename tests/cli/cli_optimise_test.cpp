@@ -1,0 +1,124 @@
+// optimise --save-as: the saved Location calculates to the optimum's figures and economics exactly.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "calc/calculate_run.h"
+#include "calc/run_economics.h"
+#include "cli/cli_session.h"
+#include "cli_run.h"
+#include "economics/economic_settings_file.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+const std::string kIngredients = std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv";
+
+void copyDemo(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo)) {
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    }
+}
+
+CliRun optimise(const TempDir& dir, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"optimise",  "--data",        dir.folder(), "--location",
+                                     "Riverbend", "--ingredients", kIngredients, "--json"};
+    if (std::find(extra.begin(), extra.end(), "--jobs") == extra.end()) {
+        extra.insert(extra.end(), {"--jobs", "4"});
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runCliArgs(args);
+}
+
+TEST(OptimiseCommand, SavedAsANewLocationTheOptimumCalculatesToItsOwnFiguresExactly) {
+    TempDir dir;
+    copyDemo(dir);
+    dir.write("Riverbend.eco", "");  // the defaults, written out below under the new name
+    const CliRun r = optimise(dir, {"--objective", "margin-per-m2-year", "--save-as", "RiverOpt"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json result = nlohmann::json::parse(r.out);
+    EXPECT_EQ(result["objective"], "margin-per-m2-year");
+    EXPECT_TRUE(result["saved"].get<bool>());
+    EXPECT_GT(result["candidates"].get<int>(), 15000);
+    EXPECT_GE(result["optimum"]["objective"].get<double>(), result["current"]["objective"].get<double>());
+    ASSERT_EQ(result["optimum"]["feeds"].size(), 3u);
+    EXPECT_FALSE(result["optimum"]["feeds"][0]["formulation"]["inclusion"].empty());
+
+    const CliRun calc = runCliArgs({"calc", "--data", dir.folder(), "--location", "RiverOpt", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    const nlohmann::json summary = nlohmann::json::parse(calc.out)["summary"];
+    const nlohmann::json& flock = result["optimum"]["flock"];
+    for (const char* key :
+         {"FeedToGain", "FinalAge", "FinalDay", "FinalWeightKg", "FeedCostPerBird", "SexFeedToGain"}) {
+        EXPECT_EQ(summary[key], flock[key]) << key;
+    }
+    // The saved diet table is the optimum's, cell for cell.
+    const nlohmann::json table = nlohmann::json::parse(calc.out)["dietTable"];
+    for (std::size_t d = 0; d < 3; ++d) {
+        const nlohmann::json& optimumFeed = result["optimum"]["feeds"][d]["dietTable"];
+        EXPECT_EQ(table[d][4], optimumFeed["Energy"]);
+        EXPECT_EQ(table[d][5], optimumFeed["Protein"]);
+        EXPECT_EQ(table[d][8], optimumFeed["Lysine"]);
+        EXPECT_EQ(table[d][2], optimumFeed["Feed Cost"]);
+    }
+
+    // The economics of that run, with the settings saved beside the new Location.
+    cli::CliSession s;
+    s.open(dir.folder());
+    ASSERT_TRUE(s.selectLocation("RiverOpt"));
+    ASSERT_EQ(CalculateRunOutcome(s.context()), CalcOutcome::Completed);
+    Result<EconomicSettings> settings =
+        ReadEconomicSettings(s.files(), EconomicSettingsPath(dir.folder(), "RiverOpt"));
+    ASSERT_TRUE(settings.ok()) << settings.error();
+    const RunEconomics e = ComputeEconomics(*settings, s.model());
+    const nlohmann::json& promised = result["optimum"]["economics"];
+    EXPECT_EQ(e.marginPerBird, promised["marginPerBird"].get<double>());
+    EXPECT_EQ(e.marginPerM2Year, promised["marginPerM2Year"].get<double>());
+    EXPECT_EQ(e.feedCostPerKgLive, promised["feedCostPerKgLive"].get<double>());
+    EXPECT_EQ(e.marginPerM2Year, result["optimum"]["objective"].get<double>());
+}
+
+TEST(OptimiseCommand, AnExistingNameIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    copyDemo(dir);
+    const std::string before = dir.read("Hillcrest.dts");
+    const CliRun r = optimise(dir, {"--save-as", "Hillcrest"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
+    EXPECT_FALSE(nlohmann::json::parse(r.out)["saved"].get<bool>());
+    EXPECT_EQ(dir.read("Hillcrest.dts"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Hillcrest.eco")));
+}
+
+TEST(OptimiseCommand, BadArgumentsExitTwoWithTheReason) {
+    TempDir dir;
+    copyDemo(dir);
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--objective", "profit"}, "Unknown objective"},
+        {{"--vary", "energy,lysine"}, "lysine"},
+        {{"--energy", "3300"}, "MIN:MAX"},
+        {{"--energy", "3300:2900"}, "energy range"},
+        {{"--protein", "a:b"}, "MIN:MAX"},
+        {{"--jobs", "0"}, "--jobs"},
+        {{"--limits", "/no/such/limits.csv"}, "Could not read"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = optimise(dir, c.args);
+        EXPECT_EQ(r.code, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    const CliRun missing = runCliArgs({"optimise", "--data", dir.folder(), "--location", "Riverbend",
+                                       "--ingredients", dir.folder() + "none.csv"});
+    EXPECT_EQ(missing.code, 2);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test

@@ -1,0 +1,260 @@
+// Candidate programmes of the demo Location: the optimiser's runs are the Calculate runs of the same
+// diet table, to the last bit, and its search on Riverbend is at least as good as the programme and
+// its own grid, whatever the number of threads.
+#include <gtest/gtest.h>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_session.h"
+#include "ingredients/ingredient_library.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+#include "optimiser/feed_limits.h"
+#include "optimiser/optimise_programme.h"
+#include "optimiser/programme_session.h"
+#include "platform/file_system.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+const std::string kIngredients = std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv";
+
+void expectSameFlock(const RunSummary& a, const RunSummary& b) {
+    EXPECT_EQ(a.feedToGain, b.feedToGain);
+    EXPECT_EQ(a.finalAge, b.finalAge);
+    EXPECT_EQ(a.finalDay, b.finalDay);
+    EXPECT_EQ(a.finalWeightKg, b.finalWeightKg);
+    EXPECT_EQ(a.costPerBird, b.costPerBird);
+    EXPECT_EQ(a.breastMeat, b.breastMeat);
+    EXPECT_EQ(a.legMeat, b.legMeat);
+    EXPECT_EQ(a.sexes[1].feedToGain, b.sexes[1].feedToGain);
+    EXPECT_EQ(a.sexes[2].feedToGain, b.sexes[2].feedToGain);
+}
+
+struct Riverbend {
+    cli::CliSession session;
+    PreparedProgramme prepared;
+
+    explicit Riverbend(ObjectiveKind objective = ObjectiveKind::MarginPerBird,
+                       const std::string& name = "Riverbend") {
+        session.open(kDemo);
+        std::string error;
+        EXPECT_TRUE(session.selectLocation(name, &error)) << error;
+        Result<PreparedProgramme> p =
+            PrepareProgramme(session.model(), session.context().main, EconomicSettings{}, objective);
+        EXPECT_TRUE(p.ok()) << p.error();
+        if (p) {
+            prepared = std::move(*p);
+        }
+    }
+    const ProgrammeSetup& setup() const { return prepared.setup; }
+};
+
+// The table's own costs per tonne, so that fixed-price feeds give back the diet table as it stands.
+std::vector<double> tableCostsPerTonne(const ProgrammeSetup& setup) {
+    std::vector<double> costs;
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        costs.push_back(ConvertCost(setup.base, 1, setup.base.DietCost[static_cast<std::size_t>(d)]) * 1000);
+    }
+    return costs;
+}
+
+TEST(OptimiserProgramme, TheTableAsItStandsRunsAsCalculateRunsItToTheLastBit) {
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"}) {
+        SCOPED_TRACE(name);
+        Riverbend r(ObjectiveKind::MarginPerBird, name);
+        ProgrammeEvaluator evaluator(r.setup(), {},
+                                     std::make_unique<FixedPriceFeedMaker>(tableCostsPerTonne(r.setup())));
+        const ProgrammeOutcome out = evaluator.outcome(CurrentDesign(r.setup()));
+        ASSERT_TRUE(out.feasible) << out.problem;
+        expectSameFlock(out.flock, r.prepared.typedFlock);
+        EXPECT_EQ(out.economics.marginPerBird, r.prepared.typedEconomics.marginPerBird);
+        EXPECT_EQ(out.economics.marginPerM2Year, r.prepared.typedEconomics.marginPerM2Year);
+    }
+}
+
+TEST(OptimiserProgramme, ACandidateGivesTheSameFiguresWhateverWasEvaluatedBefore) {
+    Riverbend r;
+    Result<IngredientLibrary> library = ReadIngredientLibrary(r.session.files(), kIngredients);
+    ASSERT_TRUE(library.ok()) << library.error();
+    const auto limits = OtherFeedLimits(r.setup(), *library, std::nullopt);
+    ProgrammeDesign a = CurrentDesign(r.setup());
+    ProgrammeDesign b = a;
+    a.feeds[1].energyKcal += 40;
+    a.feeds[2].protein -= 0.7;
+    b.feeds[0].energyKcal -= 90;
+    b.feeds[0].protein += 1.3;
+    b.targetWeight += 0.2;
+
+    ProgrammeEvaluator used(r.setup(), {}, std::make_unique<LeastCostFeedMaker>(*library, limits));
+    const ProgrammeOutcome first = used.outcome(a);
+    used.outcome(b);
+    const ProgrammeOutcome again = used.outcome(a);
+    ProgrammeEvaluator fresh(r.setup(), {}, std::make_unique<LeastCostFeedMaker>(*library, limits));
+    const ProgrammeOutcome unused = fresh.outcome(a);
+    ASSERT_TRUE(first.feasible) << first.problem;
+    for (const ProgrammeOutcome* o : {&again, &unused}) {
+        expectSameFlock(o->flock, first.flock);
+        EXPECT_EQ(o->objective, first.objective);
+        for (std::size_t d = 0; d < first.feeds.size(); ++d) {
+            EXPECT_EQ(o->feeds[d].column, first.feeds[d].column);
+        }
+    }
+}
+
+TEST(OptimiserProgramme, AminoAcidsFollowProteinInTheFeedsRatiosAndTheTableHoldsFourDigits) {
+    Riverbend r;
+    FeedDesign feed = CurrentDesign(r.setup()).feeds[0];
+    feed.protein = 25.3;
+    const FeedRequest request = BalancedRequest(r.setup(), 1, feed);
+    const auto& ref = r.setup().base.DietNutrients[1];
+    EXPECT_EQ(request.minimum[kProtein], 25.3);
+    EXPECT_DOUBLE_EQ(request.minimum[kLysine], 25.3 * ref[kLysine] / ref[kProtein]);
+    EXPECT_DOUBLE_EQ(request.minimum[kValine], 25.3 * ref[kValine] / ref[kProtein]);
+
+    FixedPriceFeedMaker fixed({412.345});
+    const MadeFeed made = fixed.make(1, request);
+    const DietColumnTexts column = DietColumnOf(r.setup().base, r.setup().currentColumns[0], made, "0.35");
+    EXPECT_EQ(column[2], "0.4123");  // cost per kg with five digits
+    EXPECT_EQ(column[5], "25.30");
+    EXPECT_EQ(column[8], FormatSig4(25.3 * ref[kLysine] / ref[kProtein]));
+    EXPECT_EQ(column[0], r.setup().currentColumns[0][0]);  // name and day of change stay
+    EXPECT_EQ(column[1], r.setup().currentColumns[0][1]);
+}
+
+TEST(OptimiserProgramme, AnInfeasibleFeedMakesTheCandidateInfeasibleWithItsReason) {
+    Riverbend r;
+    Result<IngredientLibrary> library = ReadIngredientLibrary(r.session.files(), kIngredients);
+    ASSERT_TRUE(library.ok()) << library.error();
+    ProgrammeEvaluator evaluator(
+        r.setup(), {},
+        std::make_unique<LeastCostFeedMaker>(*library, OtherFeedLimits(r.setup(), *library, {})));
+    ProgrammeDesign design = CurrentDesign(r.setup());
+    design.feeds[1].protein = 60;  // above every ingredient but the amino acids
+    const ProgrammeOutcome out = evaluator.outcome(design);
+    EXPECT_FALSE(out.feasible);
+    EXPECT_NE(out.problem.find("Feed 2"), std::string::npos) << out.problem;
+}
+
+class RiverbendSearch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        river = new Riverbend();
+        Result<IngredientLibrary> lib = ReadIngredientLibrary(river->session.files(), kIngredients);
+        ASSERT_TRUE(lib.ok()) << lib.error();
+        library = new IngredientLibrary(*lib);
+        limits = new std::vector<FeedSpecification>(OtherFeedLimits(river->setup(), *library, std::nullopt));
+        for (int k = 0; k < 2; ++k) {
+            OptimiseRequest request;
+            request.jobs = k == 0 ? 1 : 8;
+            Result<OptimisationReport> r = OptimiseProgramme(river->setup(), feeds(), request);
+            ASSERT_TRUE(r.ok()) << r.error();
+            reports[k] = new OptimisationReport(*r);
+        }
+    }
+    static void TearDownTestSuite() {
+        for (auto*& r : reports) {
+            delete r;
+            r = nullptr;
+        }
+        delete limits;
+        delete library;
+        delete river;
+    }
+    static FeedMakerFactory feeds() {
+        return [] { return std::make_unique<LeastCostFeedMaker>(*library, *limits); };
+    }
+
+    static inline Riverbend* river = nullptr;
+    static inline IngredientLibrary* library = nullptr;
+    static inline std::vector<FeedSpecification>* limits = nullptr;
+    static inline OptimisationReport* reports[2] = {nullptr, nullptr};
+};
+
+TEST_F(RiverbendSearch, TheOptimumIsAtLeastAsGoodAsTheProgrammeAndEveryPointOfItsGrid) {
+    const OptimisationReport& r = *reports[0];
+    ASSERT_TRUE(r.found);
+    ASSERT_TRUE(r.current.feasible) << r.current.problem;
+    ASSERT_TRUE(r.optimum.feasible) << r.optimum.problem;
+    EXPECT_GE(r.optimum.objective, r.current.objective);
+    EXPECT_EQ(r.variables.size(), 6u);
+    EXPECT_EQ(r.grid.size(), 15625u);
+    ASSERT_EQ(r.gridScores.size(), r.grid.size());
+    int feasible = 0;
+    for (const CandidateScore& s : r.gridScores) {
+        if (s.feasible) {
+            ++feasible;
+            EXPECT_LE(s.score, r.optimum.objective);
+        }
+    }
+    EXPECT_GT(feasible, 0);
+    EXPECT_GE(r.candidates, static_cast<std::int64_t>(r.grid.size()));
+    EXPECT_LT(r.infeasible, r.candidates);
+    // The optimum's own figures are those of its grid point or better, checked independently.
+    std::vector<ProgrammeDesign> sample;
+    for (std::size_t i = 0; i < r.grid.size(); i += 997) {
+        sample.push_back(DesignOfPoint(river->setup(), r.layout, r.grid[i]));
+    }
+    const std::vector<ProgrammeOutcome> out = EvaluateDesigns(river->setup(), feeds(), sample, 4);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        EXPECT_EQ(out[k].feasible, r.gridScores[k * 997].feasible);
+        if (out[k].feasible) {
+            EXPECT_EQ(out[k].objective, r.gridScores[k * 997].score);
+        }
+    }
+}
+
+TEST_F(RiverbendSearch, OneThreadAndManyGiveTheSameAnswer) {
+    const OptimisationReport& one = *reports[0];
+    const OptimisationReport& many = *reports[1];
+    EXPECT_EQ(one.optimum.objective, many.optimum.objective);
+    EXPECT_EQ(PointOfDesign(one.layout, one.optimum.design), PointOfDesign(many.layout, many.optimum.design));
+    EXPECT_EQ(one.candidates, many.candidates);
+    EXPECT_EQ(one.infeasible, many.infeasible);
+    ASSERT_EQ(one.surface.size(), many.surface.size());
+    for (std::size_t i = 0; i < one.surface.size(); ++i) {
+        EXPECT_EQ(one.surface[i].objective, many.surface[i].objective);
+    }
+}
+
+TEST_F(RiverbendSearch, TheAnalysisAroundTheOptimumIsComplete) {
+    const OptimisationReport& r = *reports[0];
+    ASSERT_EQ(r.sensitivity.size(), 3u);
+    for (const FeedSensitivity& s : r.sensitivity) {
+        ASSERT_TRUE(s.proteinDown && s.proteinUp && s.energyDown && s.energyUp);
+    }
+    EXPECT_EQ(r.surface.size(), 121u);
+    EXPECT_EQ(r.weightCurve.size(), 13u);
+    // A heavier bird is an older bird.
+    for (std::size_t i = 1; i < r.weightCurve.size(); ++i) {
+        if (r.weightCurve[i].feasible && r.weightCurve[i - 1].feasible) {
+            EXPECT_GT(r.weightCurve[i].age, r.weightCurve[i - 1].age);
+        }
+    }
+}
+
+TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) {
+    Riverbend r;
+    Result<IngredientLibrary> library = ReadIngredientLibrary(r.session.files(), kIngredients);
+    ASSERT_TRUE(library.ok()) << library.error();
+    const auto limits = OtherFeedLimits(r.setup(), *library, std::nullopt);
+    ProgrammeEvaluator evaluator(r.setup(), {}, std::make_unique<LeastCostFeedMaker>(*library, limits));
+    ProgrammeDesign design = CurrentDesign(r.setup());
+    design.feeds[0].energyKcal = 2950;
+    design.feeds[2].protein = 20.25;
+    design.feeds[0].allotment = 0.42;
+    design.targetWeight = 2.71;
+    const ProgrammeOutcome out = evaluator.outcome(design);
+    ASSERT_TRUE(out.feasible) << out.problem;
+
+    ApplyProgramme(r.setup(), out, r.session.model(), r.session.form());
+    const CalcResult calc = CalculateRunResult(r.session.context());
+    ASSERT_EQ(calc.outcome, CalcOutcome::Completed);
+    expectSameFlock(calc.summary, out.flock);
+    EXPECT_EQ(r.session.form().TextWt.text, "2.71");
+    EXPECT_EQ(r.session.form().GridCurrFeed.text(4, 1), "2950");
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
