@@ -11,6 +11,7 @@
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
+#include "feedimport/auto_match.h"
 #include "feedimport/feed_import.h"
 #include "location/location_name.h"
 #include "mainwin/save_location.h"
@@ -30,6 +31,7 @@ struct ImportOptions {
     std::vector<std::string> matches;
     std::vector<std::string> sets;
     bool useList = false;
+    bool autoMatch = false;
     bool save = false;
     bool json = false;
 };
@@ -128,9 +130,17 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
             column.push_back(form.GridCurrFeed.text(row, d));
         diets.push_back(std::move(column));
     }
-    return {{"location", o.location},    {"database", o.db},     {"dietCount", count},
-            {"matches", matches},        {"headings", headings}, {"dietTable", diets},
-            {"notes", cloud.form.notes}, {"messages", messages}, {"saved", saved}};
+    return {{"location", o.location},
+            {"database", o.db},
+            {"dietCount", count},
+            {"matches", matches},
+            {"headings", headings},
+            {"dietTable", diets},
+            {"notes", cloud.form.notes},
+            {"matchNote", cloud.form.MatchNote.caption},
+            {"costNote", cloud.form.CostNote.caption},
+            {"messages", messages},
+            {"saved", saved}};
 }
 
 void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
@@ -149,6 +159,10 @@ void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
     }
     for (const std::string& note : cloud.form.notes)
         out << "Note: " << note << "\n";
+    if (!cloud.form.MatchNote.caption.empty())
+        out << "Matching: " << cloud.form.MatchNote.caption << "\n";
+    if (!cloud.form.CostNote.caption.empty())
+        out << "Costs: " << cloud.form.CostNote.caption << "\n";
     for (const std::string& message : messages)
         out << "Message: " << message << "\n";
     if (saved)
@@ -182,7 +196,8 @@ int runImport(const ImportOptions& o, Io& io) {
     FeedImportContext import{ctx, cloud};
     LoadFrmCloud(import);
     cloud.form.visible = true;
-    Command2Clicked(import);
+    if (OpenDatabase(import) && ReadDatabase(import) && o.autoMatch)
+        ProposeMatches(import);
     if (!cloud.state.DatabaseRead) {
         for (const std::string& m : dialogs.messages)
             io.err << m << "\n";
@@ -260,6 +275,9 @@ void setupImport(CLI::App& root, Io& io, int& exitCode) {
                     "Valine, 18 Calcium, 19 Avail. Phosphorus: what a formulation database does not fill); "
                     "may be repeated");
     cmd->add_flag("--use-list", options->useList, "Take the matches of an earlier import from KDXList.txt");
+    cmd->add_flag("--auto-match", options->autoMatch,
+                  "Match the nutrients whose names stand for a target row (ME, AMEn, CP, Met+Cys, TSAA, "
+                  "digestible or total amino acids ...), as the window proposes them; --match overrides");
     cmd->add_flag("--save", options->save, "Save the Location afterwards (as \"Save Calibration\")");
     cmd->add_flag("--json", options->json, "Print the result as JSON");
     cmd->callback([options, &io, &exitCode] { exitCode = runImport(*options, io); });

@@ -30,20 +30,23 @@ void LoadFrmCloud(FeedImportContext& ctx);
 
 // The open dialog and its Yes/No check. True when the user accepted a file.
 bool OpenDatabase(FeedImportContext& ctx);
-// "Open Database": open, then read at once when accepted.
+// "Open Database": open, then read at once when accepted and propose matches by name.
 void Command2Clicked(FeedImportContext& ctx);
+// "Re-Read DataBase": read the database chosen last and propose matches by name.
+void Command1Clicked(FeedImportContext& ctx);
 // Menu "Open DataBase": open without reading.
 void OpenBaseClicked(FeedImportContext& ctx);
 
 // "Re-Read DataBase": the database's nutrients into Grid1, the target table, the diets. Everything is
 // read before anything changes, so a database that lacks a table or a column leaves the window as it
-// was and says what is missing.
-void ReadDatabase(FeedImportContext& ctx);
+// was and says what is missing (false then).
+bool ReadDatabase(FeedImportContext& ctx);
 // The matches of an earlier import from KDXList.txt of the data folder, after a Yes/No question.
 void ReadNutrientList(FeedImportContext& ctx);
 
 // "Finish and Save Files": names the Location, fills the diet table of the main window and writes the
-// nutrient list files. A cancelled or empty name cancels it before anything changes.
+// nutrient list files. A cancelled or empty name, or a table in which no nutrient is matched, cancels
+// it before anything changes.
 void FinishImport(FeedImportContext& ctx);
 
 // Double-click in GridTarget: the current Grid1 nutrient becomes the match of the current row.

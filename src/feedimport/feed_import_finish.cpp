@@ -1,8 +1,10 @@
 #include <memory>
 #include <vector>
 
+#include "feedimport/auto_match.h"
 #include "feedimport/db_text.h"
 #include "feedimport/feed_import.h"
+#include "feedimport/feed_import_cost.h"
 #include "location/location_name.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
@@ -12,8 +14,8 @@ namespace ruvezuv {
 namespace {
 
 constexpr const char* kValueTable = "mst_SolNutrientValue ";
-constexpr int kClearedMainRows = 18;
-constexpr int kMatchedRowsLast = 14;  // valine (15) and the free rows 16, 17 fill nothing
+constexpr int kClearedMainRows = 19;  // up to available phosphorus, the last row a match fills
+constexpr int kMatchedRowsLast = 17;  // valine, calcium and available phosphorus included
 constexpr int kOwnNameRowsLast = 13;
 constexpr int kListNameColumn = 15;  // the nutrient text of a list line starts in this column
 
@@ -135,12 +137,14 @@ void fillMatches(FeedImportContext& ctx) {
     }
     for (std::string& name : st.MatchName)
         name.clear();
-    for (int r = 1;
-         r < target.rows() && r < static_cast<int>(st.MatchName.size()) && !target.text(r, 1).empty(); ++r) {
-        st.MatchName[static_cast<std::size_t>(r)] = target.text(r, 1);
-        grid.setText(r == 1 ? 2 : r + 2, 0, target.text(r, 1));
+    // Every row counts, an empty one in between included: a calcium matched below an unmatched valine
+    // is imported too. An unmatched row is headed by the model's own name.
+    for (int r = 1; r <= kMatchedRowsLast && r < target.rows() && r < static_cast<int>(st.MatchName.size());
+         ++r) {
+        const std::string& match = target.text(r, 1);
+        st.MatchName[static_cast<std::size_t>(r)] = match;
+        grid.setText(r == 1 ? 2 : r + 2, 0, match.empty() ? target.text(r, 0) : match);
     }
-    grid.setText(19, 0, "");
     grid.setText(20, 0, "");
 
     // Every entry is cleared, not only the first 110, so that no match of an earlier finish survives.
@@ -153,7 +157,8 @@ void fillMatches(FeedImportContext& ctx) {
     }
 }
 
-void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values) {
+void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values,
+               const ImportedCostUnit& costUnit) {
     const FeedImportState& st = ctx.state();
     TableModel& grid = ctx.app.form().GridCurrFeed;
     const char* const headings[] = {"Diet Type", "Day of Change", "Feed Cost", "Feed Weight"};
@@ -162,7 +167,7 @@ void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values)
     // The fifth diet gets its values below but neither name nor cost.
     for (int i = 1; i <= 4; ++i) {
         grid.setText(0, i, st.DietName[static_cast<std::size_t>(i)]);
-        grid.setText(2, i, FormatSig4(st.DietCost[static_cast<std::size_t>(i)]));
+        grid.setText(2, i, ImportedCostText(ctx, costUnit, st.DietCost[static_cast<std::size_t>(i)]));
     }
     int outside = 0;
     for (const SolutionValue& v : values) {
@@ -191,6 +196,12 @@ void FinishImport(FeedImportContext& ctx) {
         ctx.app.dialogs.showMessage("Read a formulation database first with \"Open Database\".");
         return;
     }
+    if (!AnyNutrientMatched(form.GridTarget)) {
+        ctx.app.dialogs.showMessage(
+            "No nutrient of the database is matched to a nutrient of the model (ENERGY to AVAIL_PHOS), so "
+            "there is nothing to import. Match them by dragging or double-clicking; nothing was changed.");
+        return;
+    }
     std::vector<SolutionValue> values;
     if (!readValues(ctx, values))
         return;
@@ -217,7 +228,10 @@ void FinishImport(FeedImportContext& ctx) {
     writeNutrientLists(ctx);
     showDietCount(ctx);
     fillMatches(ctx);
-    fillDiets(ctx, values);
+    const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx);
+    fillDiets(ctx, values, costUnit);
+    form.CostNote = {costUnit.note, true};
+    ctx.app.form().statusText = "Imported " + name + ". " + costUnit.note;
 
     grid.gridBackground = kButtonFace;
     for (int c = 1; c <= ctx.app.model.DietCount; ++c)

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "feedimport/auto_match.h"
 #include "feedimport/feed_import.h"
 
 namespace ruvezuv {
@@ -23,6 +24,8 @@ void LayoutTarget(TableModel& target) {
     target.setText(1, 0, "FEED COST");
     for (int r = 2; r <= kTargetLastNamedRow; ++r)
         target.setText(r, 0, kUpperNames[r - 2]);
+    target.setText(kTargetCalciumRow, 0, "CALCIUM");
+    target.setText(kTargetCalciumRow + 1, 0, "AVAIL_PHOS");
 }
 
 void LoadFrmCloud(FeedImportContext& ctx) {
@@ -102,7 +105,13 @@ void Command2Clicked(FeedImportContext& ctx) {
     if (!OpenDatabase(ctx))
         return;
     ctx.form().Command2.backColour = kButtonFace;
-    ReadDatabase(ctx);
+    if (ReadDatabase(ctx))
+        ProposeMatches(ctx);
+}
+
+void Command1Clicked(FeedImportContext& ctx) {
+    if (ReadDatabase(ctx))
+        ProposeMatches(ctx);
 }
 
 void OpenBaseClicked(FeedImportContext& ctx) {

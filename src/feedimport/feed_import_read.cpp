@@ -17,6 +17,7 @@ constexpr int kSpecColumnsNeeded = 10;  // columns 3 (number), 4 (name) and 9 (c
 struct ListedNutrient {
     std::int16_t number = 0;
     std::string text;
+    std::string name;
 };
 
 struct ReadOutcome {
@@ -25,6 +26,7 @@ struct ReadOutcome {
     std::vector<std::string> dietName;
     std::vector<double> dietCost;
     int specRecords = 0;
+    std::string costUnit;  // the unit of nutrient 1, the cost
 };
 
 std::string tableLabel(const std::string& table) {
@@ -54,6 +56,12 @@ bool readNutrients(Database& db, const std::string& file, ReadOutcome& out, std:
             " column(s); the nutrients need their number and name (columns 1 and 2), so nothing was read.";
         return false;
     }
+    // The cost is not listed; its unit says what the diet costs are per.
+    if (Result<RecordSet> cost = db.query(nutrientQuery(1));
+        cost && cost->recordCount() > 0 && cost->fieldCount() > 2) {
+        cost->moveFirst();
+        out.costUnit = TrimBlanks(FieldText(cost->field(2)));
+    }
     const int count = all->recordCount();
     const int last = count > kLargeTable ? kLargeScanEnd : count;
     for (int n = 2; n <= last; ++n) {
@@ -75,6 +83,7 @@ bool readNutrients(Database& db, const std::string& file, ReadOutcome& out, std:
         item.number = FieldWhole(number, whole) ? clamp16(whole) : ParseWhole(FieldText(number));
         item.text = TrimBlanks(FieldText(number)) + " " + TrimBlanks(name) + " " +
                     TrimBlanks(FieldText(one->field(2)));
+        item.name = TrimBlanks(name);
         out.listed.push_back(item);
         if (static_cast<int>(out.listed.size()) + 1 >= kLastListSlot)
             break;
@@ -116,12 +125,16 @@ void applyRead(FeedImportContext& ctx, const ReadOutcome& in) {
 
     for (std::string& slot : st.DatabaseNutrientList)
         slot.clear();
+    for (std::string& slot : st.DatabaseNutrientName)
+        slot.clear();
     int lastSlot = 1;
     for (const ListedNutrient& item : in.listed) {
         ++lastSlot;
         main.KdxNutrientNumber[static_cast<std::size_t>(lastSlot)] = item.number;
         st.DatabaseNutrientList[static_cast<std::size_t>(lastSlot)] = item.text;
+        st.DatabaseNutrientName[static_cast<std::size_t>(lastSlot)] = item.name;
     }
+    st.CostUnitText = in.costUnit;
     main.KdxNutrientNumber[0] = static_cast<std::int16_t>(lastSlot);
 
     // Only five diets fit the diet table; the rest are left out with a note.
@@ -159,33 +172,36 @@ void applyRead(FeedImportContext& ctx, const ReadOutcome& in) {
 
 }  // namespace
 
-void ReadDatabase(FeedImportContext& ctx) {
+bool ReadDatabase(FeedImportContext& ctx) {
     FeedImportState& st = ctx.state();
     MainWindowState& main = ctx.main();
     FrmCloudForm& form = ctx.form();
     if (st.DatabaseFileName.empty()) {
         ctx.app.dialogs.showMessage("Choose the formulation database first with \"Open Database\".");
-        return;
+        return false;
     }
     const std::string file = main.DataFolder + st.DatabaseFileName;
     Result<std::unique_ptr<Database>> db = ctx.app.databases.open(file);
     if (!db) {
         ctx.app.dialogs.showMessage("The formulation database could not be read: " + db.error());
-        return;
+        return false;
     }
     ReadOutcome outcome;
     std::string error;
     if (!readNutrients(**db, file, outcome, error) || !readDiets(**db, file, outcome, error)) {
         ctx.app.dialogs.showMessage(error);
-        return;
+        return false;
     }
     form.notes.clear();
+    form.MatchNote = {"", false};
+    form.CostNote = {"", false};
     applyRead(ctx, outcome);
     if (ctx.app.files.fileExists(main.DataFolder + kNutrientListFile))
         ReadNutrientList(ctx);
     form.Command1.backColour = kPressNext;
     form.Command3.visible = true;
     form.Label2.visible = true;
+    return true;
 }
 
 }  // namespace ruvezuv

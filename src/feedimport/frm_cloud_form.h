@@ -11,7 +11,8 @@
 namespace ruvezuv {
 
 inline constexpr int kTargetRows = 18;          // GridTarget rows 0..17
-inline constexpr int kTargetLastNamedRow = 15;  // VALINE; rows 16 and 17 are free
+inline constexpr int kTargetLastNamedRow = 15;  // VALINE
+inline constexpr int kTargetCalciumRow = 16;    // CALCIUM, then AVAIL_PHOS: the last two diet-table rows
 inline constexpr int kNutrientListSlots = 122;  // database nutrient list slots 0..121
 inline constexpr int kLastListSlot = 100;       // the scan stops once this slot is filled
 inline constexpr int kImportDiets = 5;
@@ -57,12 +58,20 @@ struct FrmCloudForm {
     // What the last read or finish skipped or could not do, shown in the window so nothing is dropped
     // silently.
     std::vector<std::string> notes;
+    // Under the target table: which matches were proposed from the names and which rows are unmatched.
+    Label MatchNote{"", false};
+    // What the last finish did with the database's diet costs.
+    Label CostNote{"", false};
 };
 
 // The window's working data; it lives while the program runs (the window is hidden, not destroyed).
 struct FeedImportState {
     std::string DatabaseFileName;
     std::array<std::string, kNutrientListSlots> DatabaseNutrientList{};
+    // The database's own name of each listed nutrient (column 1 alone), for matching by name.
+    std::array<std::string, kNutrientListSlots> DatabaseNutrientName{};
+    // The unit the database gives its diet costs in (the unit of nutrient 1, "$/t" for instance).
+    std::string CostUnitText;
     std::array<std::int16_t, kImportDiets + 1> SpecNumber{};
     std::array<std::string, kImportDiets + 1> DietName{};
     std::array<double, kImportDiets + 1> DietCost{};

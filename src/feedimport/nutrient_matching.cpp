@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "feedimport/auto_match.h"
 #include "feedimport/feed_import.h"
 
 namespace ruvezuv {
@@ -69,6 +70,7 @@ void TargetDoubleClicked(FeedImportContext& ctx) {
     // The heading row holds no match.
     if (target.Row >= target.fixedRows && target.Row < target.rows()) {
         target.setText(target.Row, 1, form.Grid1.text(form.Grid1.Row, 0));
+        ConfirmMatchCell(ctx, target.Row);
         form.Grid1.Col = 0;
         form.Grid1.ColSel = 0;
     }
@@ -78,11 +80,15 @@ void TargetDoubleClicked(FeedImportContext& ctx) {
 void UndoClicked(FeedImportContext& ctx) {
     TableModel& target = ctx.form().GridTarget;
     // The model's nutrient names in the heading column are not the user's to empty.
-    if (target.Row >= target.fixedRows && target.Col >= target.fixedCols)
+    if (target.Row >= target.fixedRows && target.Col >= target.fixedCols) {
         target.setText(target.Row, target.Col, "");
+        ConfirmMatchCell(ctx, target.Row);
+    }
 }
 
 void TargetEdited(FeedImportContext& ctx, int row, int col) {
+    if (col == 1)
+        ConfirmMatchCell(ctx, row);
     FinishSignal(ctx);
 }
 
@@ -131,6 +137,8 @@ bool DropOnTarget(FeedImportContext& ctx, int row, int col, const std::string& t
             const std::size_t tab = line.find('\t', from);
             target.setText(r, c,
                            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (c == 1)
+                ConfirmMatchCell(ctx, r);
             if (tab == std::string::npos)
                 break;
             from = tab + 1;

@@ -234,7 +234,7 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     Command3 = makeButton(this, "Command3");
     Undo = makeButton(this, "Undo");
     connect(Command2, &QPushButton::clicked, this, [this] { act([this] { Command2Clicked(ctx_); }); });
-    connect(Command1, &QPushButton::clicked, this, [this] { act([this] { ReadDatabase(ctx_); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { act([this] { Command1Clicked(ctx_); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { act([this] { FinishImport(ctx_); }); });
     connect(Undo, &QPushButton::clicked, this, [this] {
         GridTarget->pushSelection();
@@ -253,6 +253,12 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     Notes = new QLabel(this);
     Notes->setObjectName("Notes");
     Notes->setWordWrap(true);
+    MatchNote = new QLabel(this);
+    MatchNote->setObjectName("MatchNote");
+    MatchNote->setWordWrap(true);
+    CostNote = new QLabel(this);
+    CostNote->setObjectName("CostNote");
+    CostNote->setWordWrap(true);
 
     Grid1 = new NutrientListView(session_, ctx_, this);
     Grid1->setObjectName("Grid1");
@@ -291,6 +297,7 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     auto* right = new QVBoxLayout;
     right->addWidget(Label2);
     right->addWidget(GridTarget, 1);
+    right->addWidget(MatchNote);
     tables->addLayout(right, 4);
     tables->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
@@ -298,6 +305,7 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     layout->addWidget(Label1);
     layout->addLayout(tables, 1);
     layout->addWidget(Notes);
+    layout->addWidget(CostNote);
     layout->addWidget(Text1);
     pullForm();
     resize(std::max(twipsToPixels(12000, this), 800), 640);
@@ -326,6 +334,8 @@ void FeedImportWindow::pullForm() {
     pull(Label1, f.Label1);
     pull(Label2, f.Label2);
     pull(Text1, f.Text1);
+    pull(MatchNote, f.MatchNote);
+    pull(CostNote, f.CostNote);
     QStringList notes;
     for (const std::string& note : f.notes)
         notes << QString::fromStdString(note);

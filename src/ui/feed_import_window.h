@@ -92,6 +92,8 @@ public:
     QLabel* Label2 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     QLabel* Notes = nullptr;
+    QLabel* MatchNote = nullptr;
+    QLabel* CostNote = nullptr;
     NutrientListView* Grid1 = nullptr;
     MatchTargetView* GridTarget = nullptr;
 

@@ -83,13 +83,69 @@ TEST(ImportCommand, FillsTheDietTableWithTheDemoDatabaseValues) {
                         1e-9 + expected * 5e-4)
                 << "diet " << d << " row " << r;
         }
-        EXPECT_EQ(column[17], "");  // valine is not written
+        EXPECT_EQ(column[17], "");  // valine is not matched here
     }
     EXPECT_EQ(j["dietTable"][0][0], "101BR STARTER");
     EXPECT_EQ(j["headings"][4], "3 ME POULTRY kcal/kg");
     EXPECT_TRUE(std::filesystem::exists(demo.dir.file("KDXList.txt")));
     EXPECT_EQ(demo.dir.read("KDXList.txt"), demo.dir.read("filenam.txt"));
     EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Mill.clb")));
+}
+
+// The demo database matched by its names: every target row, valine, calcium and available phosphorus
+// included, gets the nutrient of its name (database number row + 1); the same table as the one matched
+// by hand, with valine, calcium and phosphorus dragged across.
+TEST(ImportCommand, AutoMatchFillsEveryRowOfTheDemoDatabaseAsMatchingByHandDoes) {
+    DemoCopy demo;
+    const CliRun automatic = runCliArgs(importArgs(demo, "Mill", {"--auto-match", "--json"}));
+    ASSERT_EQ(automatic.code, 0) << automatic.err;
+    const nlohmann::json a = nlohmann::json::parse(automatic.out);
+    for (int r = 2; r <= 17; ++r) {
+        const std::string match = a["matches"][static_cast<std::size_t>(r - 1)]["match"];
+        EXPECT_EQ(match.substr(0, match.find(' ')), std::to_string(r + 1)) << "row " << r << ": " << match;
+    }
+    const auto values = demoValues();
+    for (int d = 1; d <= 4; ++d)
+        for (int r = 2; r <= 17; ++r) {
+            const double expected = values.at({d, r + 1});
+            EXPECT_NEAR(
+                LeadingNumber(a["dietTable"][static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(r + 2)]
+                                  .get<std::string>()),
+                expected, 1e-9 + expected * 5e-4)
+                << "diet " << d << " row " << r;
+        }
+    EXPECT_NE(a["matchNote"].get<std::string>().find("16 nutrient(s) were matched"), std::string::npos);
+    // The demo's costs are per tonne; the new Location takes that unit and shows them unchanged.
+    EXPECT_EQ(a["dietTable"][0][2], "418.6");
+    EXPECT_NE(a["costNote"].get<std::string>().find("set to Cost/tonne"), std::string::npos) << a["costNote"];
+
+    std::vector<std::string> byHand = standardMatches();
+    for (const char* m : {"15=16", "16=17", "17=18"}) {
+        byHand.push_back("--match");
+        byHand.push_back(m);
+    }
+    byHand.push_back("--json");
+    const CliRun manual = runCliArgs(importArgs(demo, "Mill2", byHand));
+    ASSERT_EQ(manual.code, 0) << manual.err;
+    const nlohmann::json b = nlohmann::json::parse(manual.out);
+    EXPECT_EQ(a["dietTable"], b["dietTable"]);
+    EXPECT_EQ(a["headings"], b["headings"]);
+    EXPECT_EQ(b["dietTable"][1][17], "0.980");  // valine of the grower
+    EXPECT_EQ(b["dietTable"][3][19], "0.380");  // available phosphorus of the withdrawal diet
+}
+
+// Into the calibrated demo Location, which shows its costs per kg: the database's per-tonne costs are
+// converted and the import says so.
+TEST(ImportCommand, CostsAreConvertedIntoAnExistingLocationsCostUnit) {
+    DemoCopy demo;
+    const CliRun run = runCliArgs(importArgs(demo, "Riverbend", {"--auto-match", "--json"}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["dietTable"][0][2], "0.4186");
+    EXPECT_EQ(j["dietTable"][1][2], "0.40125");
+    EXPECT_NE(j["costNote"].get<std::string>().find("converted to the Location's feed cost unit, Cost/kg"),
+              std::string::npos)
+        << j["costNote"];
 }
 
 TEST(ImportCommand, TheNutrientListOfAnEarlierImportGivesTheSameMatches) {
@@ -105,12 +161,12 @@ TEST(ImportCommand, TheNutrientListOfAnEarlierImportGivesTheSameMatches) {
     EXPECT_EQ(ja["dietTable"], jb["dietTable"]);
     EXPECT_EQ(ja["matches"], jb["matches"]);
 
-    // Without the list nothing is matched: the rows keep their own names and no value is filled.
-    const CliRun c = runCliArgs(importArgs(demo, "Mill3", {"--json"}));
-    ASSERT_EQ(c.code, 0) << c.err;
-    const nlohmann::json jc = nlohmann::json::parse(c.out);
-    EXPECT_EQ(jc["matches"][1]["match"], "ENERGY");
-    EXPECT_EQ(jc["dietTable"][0][4], "");
+    // Without the list (and without --match or --auto-match) nothing is matched: there is nothing to
+    // import, which is said, and the command fails without saving.
+    const CliRun c = runCliArgs(importArgs(demo, "Mill3", {"--json", "--save"}));
+    EXPECT_EQ(c.code, 1) << c.out;
+    EXPECT_NE(c.err.find("No nutrient of the database is matched"), std::string::npos) << c.err;
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Mill3.clb")));
 }
 
 TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {

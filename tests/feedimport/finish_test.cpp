@@ -2,6 +2,8 @@
 
 #include "import_fixture.h"
 #include "mainwin/calibration_fixture.h"
+#include "mainwin/unit_change.h"
+#include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
@@ -65,7 +67,9 @@ TEST(FinishImport, FillsNamesCostsAndTheMatchedValues) {
     EXPECT_FALSE(t.cloud.form.visible);
 }
 
-TEST(FinishImport, ValineAndTheFreeRowsAreNotWritten) {
+// Valine, calcium and available phosphorus fill the last three diet-table rows; a row matched below an
+// unmatched one counts as well, and a row left unmatched keeps no value of the Location shown before.
+TEST(FinishImport, ValineCalciumAndPhosphorusAreWrittenLikeTheOtherNutrients) {
     ImportHarness t;
     t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
                      test::valueTable(allValues(4, 17))});
@@ -74,18 +78,110 @@ TEST(FinishImport, ValineAndTheFreeRowsAreNotWritten) {
     t.match(15, 15);  // valine
     t.match(16, 16);  // calcium
     t.match(17, 17);  // available phosphorus
-    for (int d = 1; d <= 4; ++d)
-        t.diets().setText(17, d, "stale");
     t.finish("Mill");
-    for (int d = 1; d <= 5; ++d) {
-        EXPECT_EQ(t.diets().text(17, d), "") << d;
-        EXPECT_EQ(t.diets().text(18, d), "") << d;
-        EXPECT_EQ(t.diets().text(19, d), "") << d;
+    for (int d = 1; d <= 4; ++d) {
+        EXPECT_EQ(t.diets().text(17, d), FormatSig4(valueOf(d, 15))) << d;
+        EXPECT_EQ(t.diets().text(18, d), FormatSig4(valueOf(d, 16))) << d;
+        EXPECT_EQ(t.diets().text(19, d), FormatSig4(valueOf(d, 17))) << d;
     }
     EXPECT_EQ(t.diets().text(17, 0), "15 VALINE %");
     EXPECT_EQ(t.diets().text(18, 0), "16 CALCIUM %");
-    // Row 19's heading is emptied after the matches are shown.
-    EXPECT_EQ(t.diets().text(19, 0), "");
+    EXPECT_EQ(t.diets().text(19, 0), "17 AVAIL PHOS %");
+
+    // Valine taken back, calcium and phosphorus kept: the gap does not stop the rows below it.
+    t.cloud.form.visible = true;
+    t.target().setCurrent(15, 1);
+    UndoClicked(t.ctx);
+    t.diets().setText(17, 2, "stale");
+    t.finish("Mill");
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(t.diets().text(17, d), "") << d;
+    EXPECT_EQ(t.diets().text(17, 0), "VALINE");
+    EXPECT_EQ(t.diets().text(18, 3), FormatSig4(valueOf(3, 16)));
+    EXPECT_EQ(t.diets().text(19, 4), FormatSig4(valueOf(4, 17)));
+
+    // Phosphorus taken back too: no phosphorus of the earlier finish stays in the table.
+    t.cloud.form.visible = true;
+    t.target().setCurrent(17, 1);
+    UndoClicked(t.ctx);
+    t.finish("Mill");
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(t.diets().text(19, d), "") << d;
+    EXPECT_EQ(t.diets().text(19, 0), "AVAIL_PHOS");
+}
+
+// A finish with no nutrient matched would fill a table of names and costs only: it is refused with a
+// message before the name is asked for, and nothing changes.
+TEST(FinishImport, NoMatchedNutrientIsRefusedAndChangesNothing) {
+    ImportHarness t;
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                     test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.diets().setText(4, 1, "3000");
+    // A heading name typed into a match cell names no database nutrient either.
+    t.target().setText(2, 1, "ENERGY");
+    FinishImport(t.ctx);
+    ASSERT_EQ(t.h.dialogs.messages.size(), 1u);
+    EXPECT_NE(t.h.dialogs.messages[0].find("No nutrient of the database is matched"), std::string::npos);
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());  // no name was asked for
+    EXPECT_EQ(t.diets().text(4, 1), "3000");
+    EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
+
+    // One matched nutrient is enough.
+    t.match(6, 6);
+    t.finish("Mill");
+    EXPECT_EQ(t.diets().text(8, 1), FormatSig4(valueOf(1, 6)));
+}
+
+// The database's diet costs enter in the Location's cost unit, or the Location takes the database's
+// unit when its cost box shows none; the window says which.
+TEST(FinishImport, CostsArePutIntoTheLocationsCostUnitAndTheWindowSaysHow) {
+    struct Case {
+        std::string databaseUnit;  // the unit of nutrient 1
+        int locationUnit;          // the cost box's list position before the finish, -1 none
+        std::string starterCost;   // diet 1 costs 418.6 in the database's unit
+        int unitAfter;
+        std::string noteHas;
+    };
+    const Case cases[] = {
+        {"$/t", 0, "0.4186", 0, "converted to the Location's feed cost unit, Cost/kg"},
+        {"$/t", 1, "418.6", 1, "the Location's feed cost unit (Cost/tonne)"},
+        {"$/t", -1, "418.6", 1, "was set to Cost/tonne"},
+        {"EUR / tonne", 4, ConvertedValueText(418.6 / 1000 / 0.02205), 4, "converted"},
+        {"$/100 lb", -1, "418.6", 4, "was set to Cost/100 lb"},
+        {"$/kg", 1, "418600", 1, "converted"},
+        {"dollars", 0, "0.4186", 0, "taken as per tonne"},
+        {"", -1, "418.6", 1, "names no known cost unit, so its diet costs were taken as per tonne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.databaseUnit + " into " + std::to_string(c.locationUnit));
+        ImportHarness t;
+        std::vector<test::NutrientRecord> nutrients = test::standardNutrients();
+        nutrients[0].unit = c.databaseUnit;
+        t.writeDatabase({test::nutrientTable(nutrients), test::specTable(fourDiets()),
+                         test::valueTable(allValues(4, 17))});
+        ComboBox& box = t.h.form().ComboFeedCost;
+        box.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
+        box.select(c.locationUnit);
+        t.openAndRead();
+        t.matchStandard();
+        t.finish("Mill");
+        EXPECT_EQ(t.diets().text(2, 1), c.starterCost);
+        EXPECT_EQ(box.listIndex, c.unitAfter);
+        EXPECT_EQ(t.h.model.CostUnit, c.unitAfter);
+        EXPECT_TRUE(t.cloud.form.CostNote.visible);
+        EXPECT_NE(t.cloud.form.CostNote.caption.find(c.noteHas), std::string::npos)
+            << t.cloud.form.CostNote.caption;
+        EXPECT_NE(t.h.form().statusText.find(c.noteHas), std::string::npos) << t.h.form().statusText;
+        // The cost per kg the runs use is the database's, whatever the unit shown.
+        const double perKg = ConvertCost(t.h.model, 1, ParseNumberOf(t.diets().text(2, 1)));
+        EXPECT_NEAR(perKg,
+                    c.databaseUnit == "$/kg"       ? 418.6
+                    : c.databaseUnit == "$/100 lb" ? 418.6 * 0.02205
+                                                   : 0.4186,
+                    1e-9);
+    }
 }
 
 TEST(FinishImport, NutrientNumberOneNeverFillsANutrientRow) {

@@ -123,13 +123,21 @@ struct ImportHarness {
         h.dir.write(name, *bytes);
     }
 
-    // "Open Database", the file accepted; useList answers the nutrient-list question when it comes.
-    void openAndRead(const std::string& name = "Formulation.mdb", bool useList = true) {
+    // The database opened and read, the file accepted; useList answers the nutrient-list question when
+    // it comes. With propose, as "Open Database" does it: matches are then proposed from the names;
+    // without, the target table holds only what the list gave, for tests of the reading and matching
+    // themselves.
+    void openAndRead(const std::string& name = "Formulation.mdb", bool useList = true, bool propose = false) {
         h.dialogs.queueOpen(FileChoice{folder() + name, name});
         h.dialogs.queueYesNo(true);
         if (h.files.fileExists(folder() + kNutrientListFile))
             h.dialogs.queueYesNo(useList);
-        Command2Clicked(ctx);
+        if (propose) {
+            Command2Clicked(ctx);
+        } else if (OpenDatabase(ctx)) {
+            ctx.form().Command2.backColour = kButtonFace;
+            ReadDatabase(ctx);
+        }
     }
 
     // The Grid1 row whose nutrient has this database number, or -1.

@@ -55,7 +55,7 @@ TEST(ReadDatabase, ListsNutrientsWithTheirNumberNameAndUnitAndTheDiets) {
     t.openAndRead();
     ASSERT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
 
-    // Nutrient 1 is never asked for; "DE" is shorter than three characters and is left out.
+    // Nutrient 1 (the cost) is not listed; "DE" is shorter than three characters and is left out.
     EXPECT_EQ(t.list().rows(), 4 + 2);
     EXPECT_EQ(t.list().text(1, 0), "");
     EXPECT_EQ(t.list().text(2, 0), "2 ME POULTRY kcal/kg");
@@ -75,7 +75,9 @@ TEST(ReadDatabase, ListsNutrientsWithTheirNumberNameAndUnitAndTheDiets) {
     EXPECT_EQ(t.target().text(2, 0), "ENERGY");
     EXPECT_EQ(t.target().text(7, 0), "TRYPTOPHANE");
     EXPECT_EQ(t.target().text(15, 0), "VALINE");
-    EXPECT_EQ(t.target().text(16, 0), "");
+    // The last two rows fill the diet table's calcium and available-phosphorus rows.
+    EXPECT_EQ(t.target().text(16, 0), "CALCIUM");
+    EXPECT_EQ(t.target().text(17, 0), "AVAIL_PHOS");
 
     EXPECT_TRUE(t.cloud.form.Command3.visible);
     EXPECT_TRUE(t.cloud.form.Undo.visible);

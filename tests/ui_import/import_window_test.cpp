@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,14 +13,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "feedimport/auto_match.h"
 #include "numfmt/numfmt.h"
 #include "platform/mdb/mdb_database.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
-#include "ui/main_window.h"
 #include "ui/desktop_session.h"
-#include "ui/feed_import_window.h"
 #include "ui/enzyme_window.h"
+#include "ui/feed_import_window.h"
+#include "ui/main_window.h"
 #include "ui/modal_script.h"
 
 namespace ruvezuv::ui {
@@ -197,9 +199,25 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     QString offered;
     list->startDrag = [&](const QString& text) { offered = text; };
     const auto centre = [&](int row) { return cellCentre(list, row, 0, 1, 0); };
+    const TableModel& target = cloud->model().form.GridTarget;
+
+    // "Open Database" proposed a match for every row from the names, in yellow with a note.
+    for (int r = 2; r <= 17; ++r) {
+        EXPECT_FALSE(target.text(r, 1).empty()) << r;
+        EXPECT_EQ(target.background(r, 1), kProposedMatch) << r;
+    }
+    EXPECT_EQ(target.text(16, 1), "17 CALCIUM %");
+    EXPECT_TRUE(cloud->MatchNote->isVisible());
+    EXPECT_TRUE(cloud->MatchNote->text().contains("16 nutrient(s) were matched by their names"));
+    // Undo takes the proposal for available phosphorus back.
+    cloud->GridTarget->setCurrentIndex(cloud->GridTarget->model()->index(16, 0));
+    QTest::mouseClick(cloud->Undo, Qt::LeftButton);
+    EXPECT_EQ(target.text(17, 1), "");
+    EXPECT_NE(target.background(17, 1), kProposedMatch);
 
     // Energy, protein and the twelve amino acids of the demo database are its numbers 3 to 16, in list
-    // rows 3 to 16: one drag of them all onto the ENERGY row.
+    // rows 3 to 16: one drag of them all onto the ENERGY row replaces the proposals, which are then the
+    // user's own matches.
     QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
     list->scrollTo(list->model()->index(15, 0));
     QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centre(16));
@@ -213,7 +231,9 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     cloud->model().form.Command3.backColour = kButtonFace;
     cloud->pullForm();
     dropText(cloud->GridTarget, 2, 1, offered);
-    const TableModel& target = cloud->model().form.GridTarget;
+    for (int r = 2; r <= 15; ++r)
+        EXPECT_NE(target.background(r, 1), kProposedMatch) << r;
+    EXPECT_EQ(target.background(16, 1), kProposedMatch);
     EXPECT_EQ(target.text(2, 1), "3 ME POULTRY kcal/kg");
     EXPECT_EQ(target.text(6, 1), "7 LYSINE %");
     EXPECT_EQ(target.text(15, 1), "16 VALINE %");
@@ -231,6 +251,7 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
         QApplication::sendEvent(view->viewport(), &drop);
         EXPECT_FALSE(drop.isAccepted());
         EXPECT_EQ(target.text(1, 1), "1 Feed Cost");
+        EXPECT_EQ(target.text(16, 1), "17 CALCIUM %");
         EXPECT_EQ(target.text(17, 1), "");
     }
 
@@ -242,7 +263,16 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     const TableModel& diets = session->main().form.GridCurrFeed;
     EXPECT_EQ(diets.text(0, 1), "101BR STARTER");
     EXPECT_EQ(LeadingNumber(diets.text(4, 1)), 2975);
-    EXPECT_EQ(diets.text(17, 1), "");  // valine is left to the user
+    // Valine and calcium are imported; available phosphorus was taken back and stays empty.
+    EXPECT_EQ(diets.text(17, 1), "1.060");
+    EXPECT_EQ(diets.text(18, 1), "0.960");
+    EXPECT_EQ(diets.text(19, 1), "");
+    EXPECT_EQ(diets.text(19, 0), "AVAIL_PHOS");
+    // The costs of the database are per tonne: the new Location shows them so and the window says so.
+    EXPECT_TRUE(cloud->CostNote->text().contains("\"$/t\"")) << cloud->CostNote->text().toStdString();
+    // No Location was chosen before, so the cost box had no unit: it takes the database's.
+    EXPECT_EQ(session->main().form.ComboFeedCost.text, "Cost/tonne");
+    EXPECT_EQ(diets.text(2, 1), "418.6");
     EXPECT_EQ(session->main().form.Location.text, "Mill");
     EXPECT_EQ(w->Location->currentText(), "Mill");
     EXPECT_TRUE(std::filesystem::exists(dir.file("KDXList.txt")));

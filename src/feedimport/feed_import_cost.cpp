@@ -1,0 +1,103 @@
+#include "feedimport/feed_import_cost.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "mainwin/unit_change.h"
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr int kPerTonne = 1;
+constexpr int kCostUnits = 5;
+
+// The cost of one kilogram from a cost in `unit`.
+double perKilogram(ModelState& m, int unit, double cost) {
+    const Int16 held = m.CostUnit;
+    m.CostUnit = static_cast<Int16>(unit);
+    const double value = ConvertCost(m, 1, cost);
+    m.CostUnit = held;
+    return value;
+}
+
+double inUnit(ModelState& m, int unit, double perKg) {
+    const Int16 held = m.CostUnit;
+    m.CostUnit = static_cast<Int16>(unit);
+    const double value = ConvertCost(m, 2, perKg);
+    m.CostUnit = held;
+    return value;
+}
+
+std::string unitName(const ComboBox& box, int unit) {
+    static const char* const names[] = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
+    if (unit >= 0 && unit < static_cast<int>(box.items.size()))
+        return box.items[static_cast<std::size_t>(unit)];
+    return unit >= 0 && unit < kCostUnits ? names[unit] : "?";
+}
+
+}  // namespace
+
+int CostUnitOfText(const std::string& unitText) {
+    std::string t;
+    for (char ch : unitText)
+        if (!std::isspace(static_cast<unsigned char>(ch)))
+            t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    // What follows the last "/" or "per" names the quantity.
+    const std::size_t slash = t.rfind('/');
+    const std::size_t per = t.rfind("per");
+    if (slash != std::string::npos && (per == std::string::npos || slash > per))
+        t = t.substr(slash + 1);
+    else if (per != std::string::npos)
+        t = t.substr(per + 3);
+    else
+        return -1;
+    if (t == "kg" || t == "kilo" || t == "kilogram" || t == "kilogramme")
+        return 0;
+    if (t == "t" || t == "mt" || t == "tonne" || t == "tonnes" || t == "1000kg" || t == "metricton")
+        return kPerTonne;
+    if (t == "lb" || t == "lbs" || t == "pound")
+        return 2;
+    if (t == "ton" || t == "tons" || t == "st" || t == "shortton" || t == "2000lb")
+        return 3;
+    if (t == "100lb" || t == "100lbs" || t == "cwt")
+        return 4;
+    return -1;
+}
+
+ImportedCostUnit ChooseImportedCostUnit(FeedImportContext& ctx) {
+    ImportedCostUnit u;
+    const std::string& text = ctx.state().CostUnitText;
+    const int named = CostUnitOfText(text);
+    u.databaseUnit = named >= 0 ? named : kPerTonne;
+    ComboBox& box = ctx.app.form().ComboFeedCost;
+    const std::string given = named >= 0 ? "The database gives its diet costs in \"" + text + "\""
+                                         : "The database names no known cost unit" +
+                                               (text.empty() ? std::string() : " (\"" + text + "\")") +
+                                               ", so its diet costs were taken as per tonne";
+    if (box.listIndex >= 0 && box.listIndex < kCostUnits) {
+        u.locationUnit = box.listIndex;
+        if (u.locationUnit == u.databaseUnit)
+            u.note = given + ", the Location's feed cost unit (" + unitName(box, u.locationUnit) + ").";
+        else
+            u.note = given + "; they were converted to the Location's feed cost unit, " +
+                     unitName(box, u.locationUnit) + ".";
+    } else {
+        u.locationUnit = u.databaseUnit;
+        box.select(u.databaseUnit);
+        u.note = given + "; the Location's feed cost unit was set to " + unitName(box, u.databaseUnit) +
+                 " to match.";
+    }
+    ctx.app.model.CostUnit = static_cast<Int16>(u.locationUnit);
+    return u;
+}
+
+std::string ImportedCostText(FeedImportContext& ctx, const ImportedCostUnit& units, double cost) {
+    if (units.locationUnit == units.databaseUnit)
+        return FormatSig4(cost);
+    ModelState& m = ctx.app.model;
+    return ConvertedValueText(inUnit(m, units.locationUnit, perKilogram(m, units.databaseUnit, cost)));
+}
+
+}  // namespace ruvezuv
