@@ -396,6 +396,8 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
             {"analysis", analysisJson(r)},
             {"candidates", r.candidates},
             {"infeasible", r.infeasible},
+            {"localSearchCandidates", r.localCandidates},
+            {"polishCandidates", r.polishCandidates},
             {"seconds", r.seconds},
             {"jobs", request.jobs}};
         if (!o.saveAs.empty()) {

@@ -240,6 +240,8 @@ Result<OptimisationReport> OptimiseProgramme(const ProgrammeSetup& setup, const 
     report.gridScores = found.gridScores;
     report.candidates = found.candidates;
     report.infeasible = found.infeasible;
+    report.localCandidates = found.localCandidates;
+    report.polishCandidates = found.polishCandidates;
 
     ProgrammeEvaluator evaluator(setup, layout, feeds());
     report.current = evaluator.outcome(CurrentDesign(setup), true);

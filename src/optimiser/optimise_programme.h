@@ -76,6 +76,8 @@ struct OptimisationReport {
     std::vector<CandidateScore> gridScores;
     std::int64_t candidates = 0;
     std::int64_t infeasible = 0;
+    std::int64_t localCandidates = 0;   // met first by the local searches
+    std::int64_t polishCandidates = 0;  // and by the closing neighbour search
     std::vector<FeedSensitivity> sensitivity;
     int surfaceDiet = 1;
     std::vector<SurfacePoint> surface;

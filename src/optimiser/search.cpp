@@ -15,7 +15,7 @@ namespace ruvezuv {
 namespace {
 
 // Candidates are handed to the threads in blocks; progress and cancelling are looked at in between.
-constexpr std::size_t kBlock = 512;
+constexpr std::size_t kBlock = 1024;
 // The score a local search sees for an infeasible point: far worse than any feasible one.
 constexpr double kInfeasiblePenalty = 1e12;
 

@@ -1,0 +1,145 @@
+// Timing of the profit optimiser on the demo Location Riverbend with the shipped ingredients: one
+// candidate of its three-feed programme (three least-cost formulations, one growth run, the
+// objective), and the whole optimisation of the feeds' energy and protein (six variables) at one job
+// and at one job per processor.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ingredients/ingredient_library.h"
+#include "mainwin/app_context.h"
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "optimiser/feed_limits.h"
+#include "optimiser/optimise_programme.h"
+#include "optimiser/programme_session.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/scripted_dialogs.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv {
+namespace {
+
+struct Demo {
+    PreparedProgramme prepared;
+    IngredientLibrary library;
+    std::vector<FeedSpecification> limits;
+    bool ok = false;
+};
+
+const Demo& riverbend() {
+    static const Demo demo = [] {
+        Demo d;
+        auto model = std::make_unique<ModelState>();
+        auto main = std::make_unique<MainWindow>();
+        AutoDialogs dialogs;
+        MemoryClipboard clipboard;
+        LocalFileSystem files;
+        NoDatabaseProvider databases;
+        WindowOpener windows;
+        Settings settings;
+        AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        StartUp(app);
+        main->form.Location.select(main->form.Location.findExact("Riverbend"));
+        SelectLocation(app);
+        Result<PreparedProgramme> p =
+            PrepareProgramme(*model, *main, EconomicSettings{}, ObjectiveKind::MarginPerBird);
+        Result<IngredientLibrary> lib =
+            ReadIngredientLibrary(files, std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv");
+        if (!p || !lib) {
+            return d;
+        }
+        d.prepared = std::move(*p);
+        d.library = std::move(*lib);
+        d.limits = OtherFeedLimits(d.prepared.setup, d.library, std::nullopt);
+        d.ok = true;
+        return d;
+    }();
+    return demo;
+}
+
+// Every iteration asks for feeds not asked for before, so all three are formulated.
+void BM_CandidateThreeFormulations(benchmark::State& state) {
+    const Demo& demo = riverbend();
+    if (!demo.ok) {
+        state.SkipWithError("Riverbend or the ingredients could not be read");
+        return;
+    }
+    ProgrammeEvaluator evaluator(demo.prepared.setup, {},
+                                 std::make_unique<LeastCostFeedMaker>(demo.library, demo.limits));
+    const ProgrammeDesign current = CurrentDesign(demo.prepared.setup);
+    int i = 0;
+    int feasible = 0;
+    for (auto _ : state) {
+        ProgrammeDesign design = current;
+        for (FeedDesign& f : design.feeds) {
+            f.energyKcal = f.energyKcal - 60 + (i % 120);
+            f.protein = f.protein - 0.6 + 0.01 * ((i / 120) % 120);
+        }
+        ++i;
+        const ProgrammeOutcome out = evaluator.outcome(design);
+        feasible += out.feasible ? 1 : 0;
+        benchmark::DoNotOptimize(out.objective);
+    }
+    state.counters["feasible"] = benchmark::Counter(feasible, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CandidateThreeFormulations)->Unit(benchmark::kMillisecond);
+
+// The grid's case: the feeds were formulated for an earlier candidate and are remembered.
+void BM_CandidateRememberedFeeds(benchmark::State& state) {
+    const Demo& demo = riverbend();
+    if (!demo.ok) {
+        state.SkipWithError("Riverbend or the ingredients could not be read");
+        return;
+    }
+    ProgrammeEvaluator evaluator(demo.prepared.setup, {},
+                                 std::make_unique<LeastCostFeedMaker>(demo.library, demo.limits));
+    const ProgrammeDesign current = CurrentDesign(demo.prepared.setup);
+    for (auto _ : state) {
+        const ProgrammeOutcome out = evaluator.outcome(current);
+        benchmark::DoNotOptimize(out.objective);
+    }
+}
+// At one thread and at one per processor: how many candidates the machine evaluates at once.
+BENCHMARK(BM_CandidateRememberedFeeds)
+    ->Unit(benchmark::kMillisecond)
+    ->Threads(1)
+    ->Threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime();
+
+void BM_OptimiseEnergyAndProtein(benchmark::State& state) {
+    const Demo& demo = riverbend();
+    if (!demo.ok) {
+        state.SkipWithError("Riverbend or the ingredients could not be read");
+        return;
+    }
+    OptimiseRequest request;
+    request.jobs = static_cast<int>(state.range(0));
+    std::int64_t candidates = 0;
+    for (auto _ : state) {
+        Result<OptimisationReport> r = OptimiseProgramme(
+            demo.prepared.setup,
+            [&] { return std::make_unique<LeastCostFeedMaker>(demo.library, demo.limits); }, request);
+        if (!r || !r->found) {
+            state.SkipWithError("no optimum");
+            return;
+        }
+        candidates = r->candidates;
+        benchmark::DoNotOptimize(r->optimum.objective);
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+BENCHMARK(BM_OptimiseEnergyAndProtein)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace ruvezuv
