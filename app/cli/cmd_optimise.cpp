@@ -17,6 +17,7 @@
 #include "economics/economic_settings_file.h"
 #include "formulation/formulation.h"
 #include "ingredients/ingredient_library.h"
+#include "location/location_name.h"
 #include "mainwin/save_location.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
@@ -194,12 +195,16 @@ nlohmann::json analysisJson(const OptimisationReport& r) {
                         {"proteinDown0.5", optional(s.proteinDown)},
                         {"proteinUp0.5", optional(s.proteinUp)}});
     }
-    nlohmann::json surface = nlohmann::json::array();
-    for (const SurfacePoint& p : r.surface) {
-        surface.push_back(
-            {{"energy", p.energyKcal},
-             {"protein", p.protein},
-             {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)}});
+    nlohmann::json surfaces = nlohmann::json::array();
+    for (std::size_t d = 0; d < r.surfaces.size(); ++d) {
+        nlohmann::json points = nlohmann::json::array();
+        for (const SurfacePoint& p : r.surfaces[d]) {
+            points.push_back(
+                {{"energy", p.energyKcal},
+                 {"protein", p.protein},
+                 {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)}});
+        }
+        surfaces.push_back({{"diet", d + 1}, {"points", std::move(points)}});
     }
     nlohmann::json weights = nlohmann::json::array();
     for (const WeightPoint& p : r.weightCurve) {
@@ -208,9 +213,7 @@ nlohmann::json analysisJson(const OptimisationReport& r) {
              {"age", p.feasible ? nlohmann::json(p.age) : nlohmann::json(nullptr)},
              {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)}});
     }
-    return {{"loss", std::move(loss)},
-            {"surface", {{"diet", r.surfaceDiet}, {"points", std::move(surface)}}},
-            {"slaughter", std::move(weights)}};
+    return {{"loss", std::move(loss)}, {"surfaces", std::move(surfaces)}, {"slaughter", std::move(weights)}};
 }
 
 std::string money(double v) {
@@ -266,8 +269,8 @@ bool sameFlock(const RunSummary& a, const RunSummary& b) {
 bool saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
             const EconomicSettings& economics, const std::string& name, std::string& why) {
     const std::string folder = s.state().DataFolder;
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "SEARCH") {
-        why = "\"" + name + "\" cannot be a Location name";
+    if (const std::optional<std::string> problem = LocationNameProblem(name)) {
+        why = *problem;
         return false;
     }
     for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {

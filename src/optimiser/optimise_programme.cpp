@@ -100,15 +100,16 @@ void analyse(OptimisationReport& report, const ProgrammeSetup& setup, const Feed
         }
     }
 
-    report.surfaceDiet = std::clamp(request.surfaceDiet, 1, setup.dietCount);
-    const auto si = static_cast<std::size_t>(report.surfaceDiet - 1);
     const std::size_t surfaceFirst = moved.size();
     const int sp = std::max(request.surfacePoints, 2);
-    for (double e : axis(energyRangeOf(request, best.feeds[si]), sp, kEnergyStep)) {
-        for (double p : axis(proteinRangeOf(request, best.feeds[si]), sp, kProteinStep)) {
-            moved.push_back(best);
-            moved.back().feeds[si].energyKcal = e;
-            moved.back().feeds[si].protein = p;
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        const auto si = static_cast<std::size_t>(d - 1);
+        for (double e : axis(energyRangeOf(request, best.feeds[si]), sp, kEnergyStep)) {
+            for (double p : axis(proteinRangeOf(request, best.feeds[si]), sp, kProteinStep)) {
+                moved.push_back(best);
+                moved.back().feeds[si].energyKcal = e;
+                moved.back().feeds[si].protein = p;
+            }
         }
     }
 
@@ -129,9 +130,14 @@ void analyse(OptimisationReport& report, const ProgrammeSetup& setup, const Feed
             {d, lossFrom(kind, report.optimum, out[k]), lossFrom(kind, report.optimum, out[k + 1]),
              lossFrom(kind, report.optimum, out[k + 2]), lossFrom(kind, report.optimum, out[k + 3])});
     }
+    const auto perSurface = static_cast<std::size_t>(sp) * static_cast<std::size_t>(sp);
     for (std::size_t k = surfaceFirst; k < weightFirst; ++k) {
+        const std::size_t si = (k - surfaceFirst) / perSurface;
+        if (report.surfaces.size() <= si) {
+            report.surfaces.emplace_back();
+        }
         const FeedDesign& f = moved[k].feeds[si];
-        report.surface.push_back({f.energyKcal, f.protein, out[k].feasible, out[k].objective});
+        report.surfaces[si].push_back({f.energyKcal, f.protein, out[k].feasible, out[k].objective});
     }
     for (std::size_t k = weightFirst; k < moved.size(); ++k) {
         report.weightCurve.push_back(

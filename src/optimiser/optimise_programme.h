@@ -33,7 +33,6 @@ struct OptimiseRequest {
     int proteinGrid = 5;
     int allotmentGrid = 3;
     int targetWeightGrid = 5;
-    int surfaceDiet = 1;     // the feed of the response surface
     int surfacePoints = 11;  // per axis
     int weightCurvePoints = 13;
 };
@@ -79,8 +78,8 @@ struct OptimisationReport {
     std::int64_t localCandidates = 0;   // met first by the local searches
     std::int64_t polishCandidates = 0;  // and by the closing neighbour search
     std::vector<FeedSensitivity> sensitivity;
-    int surfaceDiet = 1;
-    std::vector<SurfacePoint> surface;
+    // Per feed (element d - 1), the objective over its energy x protein, the other feeds at the optimum.
+    std::vector<std::vector<SurfacePoint>> surfaces;
     std::vector<WeightPoint> weightCurve;  // objective and age against the slaughter weight
     double seconds = 0;
 };
@@ -100,7 +99,7 @@ std::vector<ProgrammeOutcome> EvaluateDesigns(const ProgrammeSetup& setup, const
                                               const std::vector<ProgrammeDesign>& designs, int jobs);
 
 // The whole optimisation: the search, then the optimum and the current programme in full, the loss
-// off the optimum in each feed, the response surface of one feed and the objective against weight.
+// off the optimum in each feed, each feed's response surface and the objective against weight.
 Result<OptimisationReport> OptimiseProgramme(const ProgrammeSetup& setup, const FeedMakerFactory& feeds,
                                              const OptimiseRequest& request,
                                              SearchProgress* progress = nullptr);

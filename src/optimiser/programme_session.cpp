@@ -4,7 +4,9 @@
 
 #include "calc/calculate_run.h"
 #include "calc/run_economics.h"
+#include "location/location_name.h"
 #include "mainwin/app_context.h"
+#include "mainwin/selection.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/scripted_dialogs.h"
@@ -76,6 +78,32 @@ void ApplyProgramme(const ProgrammeSetup& setup, const ProgrammeOutcome& program
         model.DietFeedWeight[i + 1] = ConvertWeight(model, 1, ParseNumberOf(column[kFeedWeightRow]));
     }
     form.TextWt.text = programme.targetWeightText;
+}
+
+std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSetup& setup,
+                                              const ProgrammeOutcome& programme, const std::string& name) {
+    if (std::optional<std::string> problem = LocationNameProblem(name)) {
+        return problem;
+    }
+    if (ctx.form().Location.findExact(name) >= 0 ||
+        ctx.files.fileExists(ctx.state().DataFolder + name + ".clb")) {
+        return "A Location \"" + name + "\" exists already; choose a new name.";
+    }
+    // The flock boxes and the diet table as they stand go with the programme into the new Location.
+    const AstartForm before = ctx.form();
+    InsertLocation(ctx, name);
+    AstartForm& form = ctx.form();
+    form.TextQVL.text = before.TextQVL.text;
+    form.TextAge.text = before.TextAge.text;
+    form.ComboSex = before.ComboSex;
+    form.ComboDiets = before.ComboDiets;
+    for (int r = 0; r < kDietColumnRows; ++r) {
+        for (int d = 1; d <= setup.dietCount; ++d) {
+            form.GridCurrFeed.setText(r, d, before.GridCurrFeed.text(r, d));
+        }
+    }
+    ApplyProgramme(setup, programme, ctx.model, form);
+    return std::nullopt;
 }
 
 }  // namespace ruvezuv

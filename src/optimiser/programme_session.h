@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "economics/economics.h"
+#include "mainwin/app_context.h"
 #include "mainwin/main_window_state.h"
 #include "model/model_state.h"
 #include "optimiser/objective.h"
@@ -31,5 +33,12 @@ Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWi
 // the candidates were run with, so a save keeps them too.
 void ApplyProgramme(const ProgrammeSetup& setup, const ProgrammeOutcome& programme, ModelState& model,
                     AstartForm& form);
+
+// "Apply to diet table" into a new Location: the name is checked (a file name, not a Location of
+// the data folder), put at the top of the Location box as a Location not saved yet, and the
+// programme applied to the main window; the Location's model (growth curves, units, breeds) stays.
+// Returns what is wrong with the name, or nothing when it was applied.
+std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSetup& setup,
+                                              const ProgrammeOutcome& programme, const std::string& name);
 
 }  // namespace ruvezuv

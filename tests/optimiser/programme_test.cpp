@@ -3,15 +3,19 @@
 // its own grid, whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "calc/calculate_run.h"
 #include "cli/cli_session.h"
 #include "ingredients/ingredient_library.h"
+#include "mainwin/save_location.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
 #include "optimiser/optimise_programme.h"
 #include "optimiser/programme_session.h"
 #include "platform/file_system.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace ruvezuv::test {
@@ -212,9 +216,12 @@ TEST_F(RiverbendSearch, OneThreadAndManyGiveTheSameAnswer) {
     EXPECT_EQ(PointOfDesign(one.layout, one.optimum.design), PointOfDesign(many.layout, many.optimum.design));
     EXPECT_EQ(one.candidates, many.candidates);
     EXPECT_EQ(one.infeasible, many.infeasible);
-    ASSERT_EQ(one.surface.size(), many.surface.size());
-    for (std::size_t i = 0; i < one.surface.size(); ++i) {
-        EXPECT_EQ(one.surface[i].objective, many.surface[i].objective);
+    ASSERT_EQ(one.surfaces.size(), many.surfaces.size());
+    for (std::size_t d = 0; d < one.surfaces.size(); ++d) {
+        ASSERT_EQ(one.surfaces[d].size(), many.surfaces[d].size());
+        for (std::size_t i = 0; i < one.surfaces[d].size(); ++i) {
+            EXPECT_EQ(one.surfaces[d][i].objective, many.surfaces[d][i].objective);
+        }
     }
 }
 
@@ -224,7 +231,11 @@ TEST_F(RiverbendSearch, TheAnalysisAroundTheOptimumIsComplete) {
     for (const FeedSensitivity& s : r.sensitivity) {
         ASSERT_TRUE(s.proteinDown && s.proteinUp && s.energyDown && s.energyUp);
     }
-    EXPECT_EQ(r.surface.size(), 121u);
+    ASSERT_EQ(r.surfaces.size(), 3u);
+    for (const auto& surface : r.surfaces) {
+        EXPECT_EQ(surface.size(), 121u);
+    }
+
     EXPECT_EQ(r.weightCurve.size(), 13u);
     // A heavier bird is an older bird.
     for (std::size_t i = 1; i < r.weightCurve.size(); ++i) {
@@ -254,6 +265,46 @@ TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) 
     expectSameFlock(calc.summary, out.flock);
     EXPECT_EQ(r.session.form().TextWt.text, "2.71");
     EXPECT_EQ(r.session.form().GridCurrFeed.text(4, 1), "2950");
+}
+
+TEST(OptimiserProgramme, AppliedAsANewLocationTheProgrammeCalculatesAndSavesUnderItsNameOnly) {
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo)) {
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    }
+    const std::string riverbendDiets = dir.read("Riverbend.dts");
+    const std::string riverbendCalibration = dir.read("Riverbend.clb");
+    cli::CliSession s;
+    s.open(dir.folder());
+    ASSERT_TRUE(s.selectLocation("Riverbend"));
+    Result<PreparedProgramme> p =
+        PrepareProgramme(s.model(), s.context().main, EconomicSettings{}, ObjectiveKind::MarginPerBird);
+    ASSERT_TRUE(p.ok()) << p.error();
+    ProgrammeEvaluator evaluator(p->setup, {},
+                                 std::make_unique<FixedPriceFeedMaker>(std::vector<double>{300, 290, 280}));
+    ProgrammeDesign design = CurrentDesign(p->setup);
+    design.feeds[1].energyKcal = 3180;
+    design.feeds[1].protein = 20.6;
+    const ProgrammeOutcome out = evaluator.outcome(design);
+    ASSERT_TRUE(out.feasible) << out.problem;
+
+    EXPECT_TRUE(ApplyAsNewLocation(s.context(), p->setup, out, "Hillcrest").has_value());
+    EXPECT_TRUE(ApplyAsNewLocation(s.context(), p->setup, out, "a/b").has_value());
+    EXPECT_EQ(s.form().Location.text, "Riverbend");
+    EXPECT_EQ(s.form().GridCurrFeed.text(4, 2), "3100");  // nothing applied by a refused name
+
+    ASSERT_FALSE(ApplyAsNewLocation(s.context(), p->setup, out, "RiverNew").has_value());
+    EXPECT_EQ(s.form().Location.text, "RiverNew");
+    EXPECT_EQ(s.form().GridCurrFeed.text(4, 2), "3180");
+    const CalcResult calc = CalculateRunResult(s.context());
+    ASSERT_EQ(calc.outcome, CalcOutcome::Completed);
+    expectSameFlock(calc.summary, out.flock);
+
+    s.dialogs().saveChoice = FileChoice{dir.folder() + "RiverNew.clb", "RiverNew.clb"};
+    SaveLocation(s.context());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("RiverNew.dts")));
+    EXPECT_EQ(dir.read("Riverbend.dts"), riverbendDiets);
+    EXPECT_EQ(dir.read("Riverbend.clb"), riverbendCalibration);
 }
 
 }  // namespace
