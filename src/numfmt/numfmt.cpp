@@ -320,3 +320,26 @@ void StripDotSuffix(std::string& text) {
 }
 
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+
+bool IsNumberText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    std::string s = text.substr(first, last - first + 1);
+    if (const std::size_t comma = s.find(','); comma != std::string::npos)
+        s[comma] = '.';
+    if (s[0] == '+')
+        s.erase(0, 1);
+    const std::size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+    // from_chars would take "inf" and "nan" as numbers; a typed number starts with a digit or a point.
+    if (start >= s.size() || !(isDigit(s[start]) || s[start] == '.'))
+        return false;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(value);
+}
+
+}  // namespace ruvezuv

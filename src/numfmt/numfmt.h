@@ -17,6 +17,10 @@ inline double ParseNumberOf(std::string text) {
     return ParseNumber(text);
 }
 
+// True when the whole text is one decimal number (blanks around it allowed, a decimal comma accepted)
+// and no more: "12.5", " 0,3 ", "1E-3"; not "", "abc", "12abc" or a number beyond the double range.
+bool IsNumberText(const std::string& text);
+
 // Replaces the first "," by "."; writes the new text back and returns it.
 std::string& CommaToPoint(std::string& text);
 inline std::string CommaToPointOf(std::string text) {

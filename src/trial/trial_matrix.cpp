@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "numfmt/numfmt.h"
 
@@ -11,6 +13,26 @@ namespace {
 
 constexpr int kMaxIngredients = 30;  // list positions 1..30 are the usable ingredient numbers
 constexpr long kTrialValueColumns = 18;
+constexpr std::size_t kPriceColumn = 0;
+constexpr std::size_t kEnergyColumn = 1;
+// Plausible matrix values: energy in kcal/kg (or a smaller energy unit), nutrients in per cent, a price
+// per tonne in any currency.
+constexpr double kMostEnergy = 10000;
+constexpr double kMostPercent = 100;
+constexpr double kMostPrice = 1e9;
+
+// The range a matrix column's values must lie in, with the words for a message.
+struct ColumnRange {
+    double most;
+    const char* what;
+};
+ColumnRange rangeOf(std::size_t column) {
+    if (column == kPriceColumn)
+        return {kMostPrice, "a price from 0 to 1,000,000,000"};
+    if (column == kEnergyColumn)
+        return {kMostEnergy, "an energy from 0 to 10,000 kcal/kg"};
+    return {kMostPercent, "a share from 0 to 100 %"};
+}
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -26,6 +48,13 @@ std::vector<std::string> splitLines(const std::string& text) {
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 bool isBlank(const std::string& s) {
@@ -55,6 +84,20 @@ std::string where(const std::string& shownPath, std::size_t lineIndex) {
     return "The ingredient matrix file " + shownPath + ", line " + std::to_string(lineIndex + 1) + ": ";
 }
 
+// A value field: empty (0) or a number in its column's range. The message names the column by the
+// number of its field on the line (the number and the name are fields 1 and 2).
+std::string valueProblem(const std::string& field, std::size_t column, double value) {
+    const ColumnRange range = rangeOf(column);
+    const bool empty = field.find_first_not_of(" \t") == std::string::npos;
+    // A number beyond the double range reads as the largest double: out of range, not a word.
+    const bool beyondDoubles = std::fabs(value) == std::numeric_limits<double>::max();
+    if (!empty && !beyondDoubles && !IsNumberText(field))
+        return "field " + std::to_string(column + 3) + " (\"" + field + "\") is not a number.";
+    if (value < 0 || value > range.most)
+        return "field " + std::to_string(column + 3) + " (\"" + field + "\") must be " + range.what + ".";
+    return {};
+}
+
 }  // namespace
 
 Result<TrialMatrixFile> ParseTrialMatrix(const std::string& text, const std::string& shownPath) {
@@ -68,13 +111,17 @@ Result<TrialMatrixFile> ParseTrialMatrix(const std::string& text, const std::str
         std::string numberField;
         std::string nameField;
         TrialMatrixEntry entry;
+        std::string problem;
         if (complete) {
             NextTabField(rest, numberField);
             NextTabField(rest, nameField);
-            for (double& value : entry.values) {
+            for (std::size_t c = 0; c < entry.values.size(); ++c) {
                 std::string field;
                 NextTabField(rest, field);
-                value = ParseNumber(field);
+                const std::string typed = field;
+                entry.values[c] = ParseNumber(field);
+                if (problem.empty())
+                    problem = valueProblem(typed, c, entry.values[c]);
             }
         }
         if (!complete || !isWholeNumber(numberField)) {
@@ -82,15 +129,23 @@ Result<TrialMatrixFile> ParseTrialMatrix(const std::string& text, const std::str
                 where(shownPath, li) +
                 "expected an ingredient number, a name and 18 values, each followed by a tab.");
         }
-        const int number = ParseWhole(numberField);
-        if (number < 0 || number > 30) {
-            return Result<TrialMatrixFile>::failure(where(shownPath, li) + "the ingredient number " +
-                                                    numberField + " is outside 0 to 30.");
-        }
         if (static_cast<int>(file.entries.size()) == kMaxIngredients) {
             return Result<TrialMatrixFile>::failure("The ingredient matrix file " + shownPath +
                                                     " holds more than 30 ingredients.");
         }
+        // The window offers the ingredients by their place in the file and the analysis takes their
+        // values by number: the two must be the same.
+        const int number = ParseWhole(numberField);
+        const int expected = static_cast<int>(file.entries.size()) + 1;
+        if (number != expected) {
+            return Result<TrialMatrixFile>::failure(
+                where(shownPath, li) + "the ingredient number is " + trimmed(numberField) + " where " +
+                std::to_string(expected) +
+                " was expected: the ingredients must be numbered 1, 2, 3 ... in "
+                "file order.");
+        }
+        if (!problem.empty())
+            return Result<TrialMatrixFile>::failure(where(shownPath, li) + nameField + ": " + problem);
         entry.number = number;
         entry.name = nameField;
         file.entries.push_back(std::move(entry));

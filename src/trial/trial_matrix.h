@@ -9,7 +9,7 @@ namespace ruvezuv {
 
 // One ingredient line of the matrix file "AlxMatrix.tbx".
 struct TrialMatrixEntry {
-    int number = 0;  // the file's ingredient number, 0..30
+    int number = 0;  // the file's ingredient number: its place in the file, 1..30
     std::string name;
     std::array<double, 18> values{};  // matrix columns 0..17; 1 energy, 2..14 protein and amino acids
 };
@@ -22,9 +22,10 @@ struct TrialMatrixFile {
 inline constexpr const char* kTrialMatrixFileName = "AlxMatrix.tbx";
 
 // Reads the text of a matrix file: a header line, then one line per ingredient of TAB-terminated fields
-// (number, name, 18 values). Blank lines are skipped. A line without its 20 fields, a number that is
-// not a whole number in 0..30, more than 30 ingredients or none at all give a message naming the file
-// (`shownPath`) and the line.
+// (number, name, 18 values). Blank lines are skipped. A line without its 20 fields, ingredient numbers
+// that do not run 1, 2, 3 ... in file order, a value that is not a number or lies outside its plausible
+// range (price 0 to 10^9, energy 0 to 10,000, protein, amino acids and minerals 0 to 100 %), more than
+// 30 ingredients or none at all give a message naming the file (`shownPath`) and the line.
 Result<TrialMatrixFile> ParseTrialMatrix(const std::string& text, const std::string& shownPath);
 
 }  // namespace ruvezuv

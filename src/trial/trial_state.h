@@ -5,7 +5,7 @@
 
 namespace ruvezuv {
 
-inline constexpr int kTrialMaxIngredientNumber = 30;  // ingredient numbers of the matrix file: 0..30
+inline constexpr int kTrialMaxIngredientNumber = 30;  // ingredient numbers of the matrix file: 1..30
 inline constexpr int kTrialMatrixColumns = 18;        // matrix columns 0..17 of a file line
 inline constexpr int kTrialIngredientRows = 4;        // ingredient rows 1..4 of GridIngreds
 

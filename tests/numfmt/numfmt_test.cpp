@@ -233,6 +233,19 @@ TEST(StripDotSuffixTest, KeepsThePartBeforeTheFirstDotWhenLongerThanTwo) {
     }
 }
 
+// The check of typed figures: the whole text one number, nothing the leading-number rule would pass over.
+TEST(IsNumberTextTest, TheWholeTextIsOneFiniteNumber) {
+    const std::pair<const char*, bool> cases[] = {
+        {"12.5", true},    {" 0,3 ", true},  {"-1", true},     {"+2", true},    {".5", true},
+        {"1E-3", true},    {"1e308", true},  {"100", true},    {"\t7\t", true}, {"", false},
+        {"  ", false},     {"abc", false},   {"12abc", false}, {"1 2", false},  {"1e309", false},
+        {"-1e999", false}, {"inf", false},   {"nan", false},   {"-", false},    {"1,2,3", false},
+        {"0x10", false},   {"1.2.3", false},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(IsNumberText(text), number) << "\"" << text << "\"";
+}
+
 TEST(FileExistsTest, TrueOnlyForAFileThatCanBeOpened) {
     test::TempDir dir;
     dir.write("there.clb", "x");

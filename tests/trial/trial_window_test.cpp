@@ -50,9 +50,11 @@ TEST(TrialMatrix, RefusesDamagedFilesWithTheLineNamed) {
          "The ingredient matrix file m.tbx, line 3: expected an ingredient number, a name and 18 values, "
          "each followed by a tab."},
         {kHeader + matrixLine("31", "Corn", matrixValues("3350", "8.5")),
-         "The ingredient matrix file m.tbx, line 2: the ingredient number 31 is outside 0 to 30."},
+         "The ingredient matrix file m.tbx, line 2: the ingredient number is 31 where 1 was expected: the "
+         "ingredients must be numbered 1, 2, 3 ... in file order."},
         {kHeader + matrixLine("-1", "Corn", matrixValues("3350", "8.5")),
-         "The ingredient matrix file m.tbx, line 2: the ingredient number -1 is outside 0 to 30."},
+         "The ingredient matrix file m.tbx, line 2: the ingredient number is -1 where 1 was expected: the "
+         "ingredients must be numbered 1, 2, 3 ... in file order."},
         {kHeader + matrixLine("one", "Corn", matrixValues("3350", "8.5")),
          "The ingredient matrix file m.tbx, line 2: expected an ingredient number, a name and 18 values, "
          "each followed by a tab."},
@@ -65,6 +67,78 @@ TEST(TrialMatrix, RefusesDamagedFilesWithTheLineNamed) {
         ASSERT_FALSE(file.ok()) << c.expected;
         EXPECT_EQ(file.error(), c.expected);
     }
+}
+
+// The shipped matrix changed as files get changed by hand: lines swapped (each keeping its number), a
+// line deleted, a number written twice, values beyond any feed. The window lists the ingredients by
+// their place in the file and the analysis takes their values by number, so each is refused with the
+// line named.
+TEST(TrialMatrix, RefusesReorderedGappedAndImplausibleMatricesWrittenFromTheShippedOne) {
+    TrialHarness h;
+    const std::optional<std::string> shipped =
+        h.files.readFile(std::string(RUVEZUV_DATA_DIR) + "/AlxMatrix.tbx");
+    ASSERT_TRUE(shipped.has_value());
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < shipped->size();) {
+        const std::size_t end = std::min(shipped->find('\n', from), shipped->size());
+        lines.push_back(shipped->substr(from, end - from + 1));
+        from = end + 1;
+    }
+    ASSERT_GE(lines.size(), 5u);
+    const auto join = [](const std::vector<std::string>& v) {
+        std::string text;
+        for (const std::string& l : v)
+            text += l;
+        return text;
+    };
+    // Field f (from 1) of line i replaced.
+    const auto withField = [&](std::size_t i, int f, const std::string& value) {
+        std::vector<std::string> v = lines;
+        std::size_t start = 0;
+        for (int k = 1; k < f; ++k)
+            start = v[i].find('\t', start) + 1;
+        v[i].replace(start, v[i].find('\t', start) - start, value);
+        return join(v);
+    };
+    std::vector<std::string> swapped = lines;
+    std::swap(swapped[2], swapped[3]);  // Wheat (2) and Sorghum (3)
+    std::vector<std::string> gapped = lines;
+    gapped.erase(gapped.begin() + 2);  // Wheat deleted: Sorghum (3) comes second
+    std::vector<std::string> twice = lines;
+    twice[3] = lines[3].substr(0, lines[3].find('\t')) == "3" ? "2" + lines[3].substr(1) : lines[3];
+
+    struct Case {
+        std::string what, text, expected;
+    };
+    const Case cases[] = {
+        {"swapped", join(swapped), "line 3: the ingredient number is 3 where 2 was expected"},
+        {"gapped", join(gapped), "line 3: the ingredient number is 3 where 2 was expected"},
+        {"twice", join(twice), "line 4: the ingredient number is 2 where 3 was expected"},
+        {"numbered from 0", withField(1, 1, "0"), "line 2: the ingredient number is 0 where 1 was expected"},
+        {"energy 1e309", withField(1, 4, "1e309"),
+         "line 2: Corn: field 4 (\"1e309\") must be an energy from 0 to 10,000 kcal/kg."},
+        {"energy 12000", withField(2, 4, "12000"), "line 3: Wheat: field 4 (\"12000\") must be an energy"},
+        {"negative energy", withField(2, 4, "-5"), "line 3: Wheat: field 4 (\"-5\") must be an energy"},
+        {"protein 150 %", withField(1, 5, "150"),
+         "line 2: Corn: field 5 (\"150\") must be a share from 0 to 100 %."},
+        {"negative lysine", withField(3, 8, "-0.2"), "line 4: Sorghum: field 8 (\"-0.2\") must be a share"},
+        {"word for a value", withField(1, 6, "n/a"), "line 2: Corn: field 6 (\"n/a\") is not a number."},
+        {"price 1e300", withField(1, 3, "1e300"), "line 2: Corn: field 3 (\"1e300\") must be a price"},
+    };
+    for (const Case& c : cases) {
+        Result<TrialMatrixFile> file = ParseTrialMatrix(c.text, "AlxMatrix.tbx");
+        ASSERT_FALSE(file.ok()) << c.what;
+        EXPECT_NE(file.error().find("The ingredient matrix file AlxMatrix.tbx, " + c.expected),
+                  std::string::npos)
+            << c.what << ": " << file.error();
+    }
+    // Empty value fields read as 0 and a decimal comma is a number: still a good matrix.
+    Result<TrialMatrixFile> commas = ParseTrialMatrix(withField(1, 6, "0,38"), "AlxMatrix.tbx");
+    ASSERT_TRUE(commas.ok()) << commas.error();
+    EXPECT_EQ(commas->entries[0].values[3], 0.38);
+    Result<TrialMatrixFile> empty = ParseTrialMatrix(withField(1, 20, ""), "AlxMatrix.tbx");
+    ASSERT_TRUE(empty.ok()) << empty.error();
+    EXPECT_EQ(empty->entries[0].values[17], 0.0);
 }
 
 // The shipped matrix must be usable by the analysis: ingredient 1 with energy (the analysis checks it),
@@ -130,7 +204,10 @@ TEST(TrialWindow, AMissingOrDamagedMatrixIsSaidAndOffersNothing) {
         h.writeMatrix(kHeader + matrixLine("40", "Corn", matrixValues("3350", "8.5")));
         h.load();
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
-        EXPECT_NE(h.dialogs.messages[0].find("outside 0 to 30"), std::string::npos);
+        EXPECT_NE(h.dialogs.messages[0].find("AlxMatrix.tbx, line 2: the ingredient number is 40 where 1 was "
+                                             "expected"),
+                  std::string::npos)
+            << h.dialogs.messages[0];
         EXPECT_TRUE(h.form.ComboIngred.items.empty());
         EXPECT_EQ(h.trial.TrialMatrix[1][1], 0.0);
     }
