@@ -10,37 +10,33 @@
 
 #include "calibration/calibrate_location.h"
 #include "calibration/objective.h"
-#include "mainwin/app_context.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "model/simulation.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
-#include "support/test_paths.h"
+#include "session/session.h"
 
 namespace ruvezuv {
 namespace {
 
 // A headless main window with one demo Location loaded; `reset` puts it back as loaded.
-struct Session {
-    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
-    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
+struct BenchSession {
     AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs}};
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    Settings& settings = session.settings();
+    AppContext& app = session.context();
     std::unique_ptr<ModelState> loadedModel;
     std::unique_ptr<MainWindow> loadedMain;
     std::unique_ptr<CalibrationState> cal;
     bool ready = false;
 
-    Session(const std::string& location, const std::string& feedToGain) {
-        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
-        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+    BenchSession(const std::string& location, const std::string& feedToGain) {
+        main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
         const int index = main->form.Location.findExact(location);
         if (index < 0)
@@ -62,7 +58,7 @@ struct Session {
 };
 
 void Calibrate(benchmark::State& state, const std::string& location, const std::string& feedToGain) {
-    Session s(location, feedToGain);
+    BenchSession s(location, feedToGain);
     if (!s.ready) {
         state.SkipWithError("demo Location not loaded");
         return;
@@ -97,7 +93,7 @@ void BM_CalibrateMaleFlock(benchmark::State& state) {
 
 // One objective evaluation of the fit: a 70-day run of the males with the breed reference.
 void BM_FittingRun(benchmark::State& state) {
-    Session s("Riverbend", "1.65");
+    BenchSession s("Riverbend", "1.65");
     if (!s.ready) {
         state.SkipWithError("demo Location not loaded");
         return;

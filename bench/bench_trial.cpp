@@ -7,13 +7,12 @@
 #include <memory>
 
 #include "calc/calculate_run.h"
-#include "mainwin/app_context.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
-#include "support/test_paths.h"
+#include "session/session.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
 #include "trial/trial_window.h"
@@ -23,16 +22,13 @@ namespace {
 
 // A headless main window with Riverbend loaded and its control run done; `reset` puts the model and
 // the windows back as they were after that run, so every timed click starts from the same state.
-struct Session {
-    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
-    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
+struct BenchSession {
     AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs}};
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    Settings& settings = session.settings();
+    AppContext& app = session.context();
     std::unique_ptr<ModelState> controlModel;
     std::unique_ptr<MainWindow> controlMain;
     std::unique_ptr<TrialState> trial;
@@ -40,10 +36,10 @@ struct Session {
     std::unique_ptr<TrialContext> ctx;
     bool ready = false;
 
-    explicit Session(const std::string& tracePath) {
+    explicit BenchSession(const std::string& tracePath) {
         settings.gridSearchTracePath = tracePath;
-        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
-        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
         const int index = main->form.Location.findExact("Riverbend");
         if (index < 0)
@@ -90,7 +86,7 @@ struct TraceFile {
 
 void BM_RunAnalysisTwoIngredients(benchmark::State& state) {
     TraceFile trace;
-    Session s(trace.path.string());
+    BenchSession s(trace.path.string());
     if (!s.ready) {
         state.SkipWithError("the demo Location Riverbend could not be loaded and calculated");
         return;
@@ -111,7 +107,7 @@ BENCHMARK(BM_RunAnalysisTwoIngredients)->Unit(benchmark::kMillisecond);
 
 void BM_GridSearch(benchmark::State& state) {
     TraceFile trace;
-    Session s(trace.path.string());
+    BenchSession s(trace.path.string());
     if (!s.ready) {
         state.SkipWithError("the demo Location Riverbend could not be loaded and calculated");
         return;

@@ -1,12 +1,9 @@
 #include "cli/cli_session.h"
 
-#include "mainwin/default_settings.h"
-
 #include <cstdlib>
 
 #include "location/location_name.h"
-#include "mainwin/selection.h"
-#include "mainwin/startup.h"
+#include "mainwin/default_settings.h"
 
 #if RUVEZUV_HAVE_MDB
 #include "platform/mdb/mdb_database.h"
@@ -31,19 +28,11 @@ std::unique_ptr<DatabaseProvider> makeDatabaseProvider() {
 }  // namespace
 
 std::string withTrailingSlash(std::string folder) {
-    if (folder.empty())
-        return "./";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
+    return WithTrailingSlash(std::move(folder));
 }
 
 CliSession::CliSession()
-    : model_(std::make_unique<ModelState>()),
-      main_(std::make_unique<MainWindow>()),
-      databases_(makeDatabaseProvider()),
-      settings_(defaultSettings()),
-      ctx_{*model_, *main_, dialogs_, clipboard_, files_, *databases_, windows_, settings_} {}
+    : session_({.dialogs = &dialogs_, .databases = makeDatabaseProvider(), .settings = defaultSettings()}) {}
 
 std::string CliSession::defaultProgramFolder() {
     return withTrailingSlash(RUVEZUV_DEFAULT_DATA_DIR);
@@ -53,34 +42,13 @@ Settings CliSession::defaultSettings() {
     return DefaultSettings();
 }
 
-void CliSession::open(const std::string& dataFolder, const std::string& programFolder) {
-    state().DataFolder = withTrailingSlash(dataFolder);
-    state().ProgramFolder = withTrailingSlash(programFolder);
-    StartUp(ctx_);
-}
-
 bool CliSession::selectLocation(const std::string& name, std::string* error) {
     if (const std::optional<std::string> problem = LocationNameProblem(name)) {
         if (error)
             *error = *problem;
         return false;
     }
-    ComboBox& box = form().Location;
-    const int index = box.findExact(name);
-    if (index < 0 || name == "SEARCH") {
-        if (error)
-            *error = "No Location \"" + name + "\" in " + state().DataFolder;
-        return false;
-    }
-    state().LocationReady = false;
-    box.select(index);
-    SelectLocation(ctx_);
-    if (!state().LocationReady) {
-        if (error)
-            *error = "The Location \"" + name + "\" could not be read";
-        return false;
-    }
-    return true;
+    return session_.selectLocation(name, error);
 }
 
 std::vector<std::string> CliSession::takeMessages() {

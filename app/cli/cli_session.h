@@ -3,32 +3,32 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/app_context.h"
-#include "platform/clipboard.h"
-#include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 
 namespace ruvezuv::cli {
 
-// A whole headless session of the main window: one model state, the window's form model and state,
-// dialogs that answer on their own, an in-memory clipboard, the real file system and the database
-// reader. Commands open a data folder, pick a Location and then press the buttons the user would.
+// The command line's session: dialogs that answer on their own (their messages are the commands'
+// output), the real file system and the database reader. Commands open a data folder, pick a Location
+// and then press the buttons the user would.
 class CliSession {
 public:
     CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
-    AppContext& context() { return ctx_; }
-    ModelState& model() { return *model_; }
-    AstartForm& form() { return main_->form; }
-    MainWindowState& state() { return main_->state; }
+    AppContext& context() { return session_.context(); }
+    ModelState& model() { return session_.model(); }
+    AstartForm& form() { return session_.form(); }
+    MainWindowState& state() { return session_.state(); }
     AutoDialogs& dialogs() { return dialogs_; }
-    FileSystem& files() { return files_; }
-    Settings& settings() { return settings_; }
+    FileSystem& files() { return session_.files(); }
+    Settings& settings() { return session_.settings(); }
 
     // Start-up of the main window on a data folder; the program folder holds the program's own files.
-    void open(const std::string& dataFolder, const std::string& programFolder = defaultProgramFolder());
+    void open(const std::string& dataFolder, const std::string& programFolder = defaultProgramFolder()) {
+        session_.open(dataFolder, programFolder);
+    }
 
     // Picks the Location in the Location box as the user would and loads it. False, with the reason
     // in error, when it is not listed or could not be read.
@@ -44,15 +44,8 @@ public:
     static Settings defaultSettings();
 
 private:
-    std::unique_ptr<ModelState> model_;
-    std::unique_ptr<MainWindow> main_;
     AutoDialogs dialogs_;
-    MemoryClipboard clipboard_;
-    LocalFileSystem files_;
-    std::unique_ptr<DatabaseProvider> databases_;
-    WindowOpener windows_;
-    Settings settings_;
-    AppContext ctx_;
+    Session session_;
 };
 
 // A folder as the program keeps folders: with a trailing "/".

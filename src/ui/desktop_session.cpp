@@ -52,20 +52,20 @@ void showWindow(QWidget* window) {
 }  // namespace
 
 DesktopSession::DesktopSession(SessionOptions options)
-    : model_(std::make_unique<ModelState>()),
-      main_(std::make_unique<MainWindow>()),
-      dialogs_(options.applicationTitle),
-      databases_(options.databases ? std::move(options.databases)
-                                   : std::make_unique<NoDatabaseProvider>()),  // no reader built in
-      settings_(std::move(options.settings)),
-      ctx_{*model_, *main_, dialogs_, clipboard_, files_, *databases_, *this, settings_},
+    : dialogs_(options.applicationTitle),
+      core_({.dialogs = &dialogs_,
+             .clipboard = &clipboard_,
+             .windows = this,
+             .databases = std::move(options.databases),
+             .settings = std::move(options.settings)}),
+      ctx_(core_.context()),
       trialCtx_{ctx_, trialState_, trialForm_, {}} {
     placement_ = std::make_unique<WindowPlacement>(options.rememberWindows);
     guidePath_ = options.guidePath;
-    main_->state.DataFolder = options.dataFolder;
+    core_.main().state.DataFolder = options.dataFolder;
     chosenFolder_ = options.dataFolder;
-    main_->state.ProgramFolder = options.programFolder;
-    main_->form.repaintHook = [this] { repaintNow(); };
+    core_.main().state.ProgramFolder = options.programFolder;
+    core_.main().form.repaintHook = [this] { repaintNow(); };
     trialForm_.repaintHook = [this] { repaintNow(); };
     qApp->installEventFilter(this);
     registerPluggedWindows(*this);
@@ -73,7 +73,7 @@ DesktopSession::DesktopSession(SessionOptions options)
 
 DesktopSession::~DesktopSession() {
     qApp->removeEventFilter(this);
-    main_->form.repaintHook = nullptr;
+    core_.main().form.repaintHook = nullptr;
     trialForm_.repaintHook = nullptr;
     for (auto& [name, window] : registered_)
         delete window.data();
@@ -98,7 +98,7 @@ TrialEvaluationWindow* DesktopSession::trialWindow() const {
 }
 
 void DesktopSession::start() {
-    astart_ = std::make_unique<MainWindowView>(*this, main_->form);
+    astart_ = std::make_unique<MainWindowView>(*this, core_.main().form);
     run([this] { StartUp(ctx_); });
     placement_->placeMain(astart_.get(), QSize(1180, 860));
     astart_->show();
@@ -120,20 +120,20 @@ void DesktopSession::showBeside(QWidget* window, QSize preferred) {
 }
 
 void DesktopSession::noticeFolderAndLocation(const std::string& folderBefore, const char* what) {
-    const std::string& folder = main_->state.DataFolder;
+    const std::string& folder = core_.main().state.DataFolder;
     if (folder != folderBefore && astart_)
         astart_->tellStatus(
             tr("%1 switched the data folder to %2").arg(what, QString::fromStdString(folder)));
 }
 
 void DesktopSession::rereadDietInput() {
-    const std::string before = main_->state.DataFolder;
+    const std::string before = core_.main().state.DataFolder;
     run([this] { CommandNewRead(ctx_); });
     noticeFolderAndLocation(before, "ReRead Diet Input");
 }
 
 void DesktopSession::openLocation() {
-    const std::string before = main_->state.DataFolder;
+    const std::string before = core_.main().state.DataFolder;
     run([this] { SearchLocation(ctx_); });
     noticeFolderAndLocation(before, "Open Location");
 }
@@ -144,16 +144,16 @@ void DesktopSession::saveGridAs() {
 
 void DesktopSession::saveGridAsked() {
     {
-        MainWindowState& st = main_->state;
-        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : main_->form.GridCurrFeed;
-        const std::string proposed = GridTextPath(st.DataFolder, main_->form.Location.text);
+        MainWindowState& st = core_.main().state;
+        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : core_.main().form.GridCurrFeed;
+        const std::string proposed = GridTextPath(st.DataFolder, core_.main().form.Location.text);
         const std::string name = proposed.substr(st.DataFolder.size());
         const std::optional<FileChoice> choice = dialogs_.saveFile(
             {"Save Grid as tab separated Text", "Text (tab separated) | *.txt", name, st.DataFolder});
         if (!choice)
             return;
         std::string error;
-        if (!SaveGridText(grid, files_, choice->path, &error)) {
+        if (!SaveGridText(grid, core_.files(), choice->path, &error)) {
             dialogs_.showMessage(error.empty() ? "Could not write " + choice->path : error);
             return;
         }
@@ -181,7 +181,7 @@ bool DesktopSession::run(const std::function<void()>& handler) {
     drainInput();
     --busy_;
     // A Location the user chose (from the list or by a search) makes its folder the one to start in.
-    const MainWindowState& st = main_->state;
+    const MainWindowState& st = core_.main().state;
     if (!st.LocationName.empty() && st.LocationName != chosenLocation_) {
         chosenLocation_ = st.LocationName;
         chosenFolder_ = st.DataFolder;
@@ -233,8 +233,8 @@ void DesktopSession::repaintNow() {
 long DesktopSession::evaluationsNow() const {
     if (trial_ && trial_->isVisible() && trial_->isActiveWindow())
         return trialForm_.evaluations;
-    if (main_->form.evaluations > 0)
-        return main_->form.evaluations;
+    if (core_.main().form.evaluations > 0)
+        return core_.main().form.evaluations;
     return calibration_.TotalEvaluations;
 }
 
@@ -248,10 +248,10 @@ void DesktopSession::calibrate() {
 
 void DesktopSession::runRecorded(const std::function<void()>& command) {
     run([this, &command] {
-        const TableModel& history = main_->form.GridSave;
+        const TableModel& history = core_.main().form.GridSave;
         const bool first = history.text(1, 1).empty();
         const auto revision = history.revision();
-        const RunInputs inputs = InputsOf(main_->form, kMaxDiets);
+        const RunInputs inputs = InputsOf(core_.main().form, kMaxDiets);
         command();
         if (history.revision() != revision && !history.text(1, 1).empty())
             historyNotes_.recorded(inputs, first);
@@ -260,8 +260,8 @@ void DesktopSession::runRecorded(const std::function<void()>& command) {
 }
 
 void DesktopSession::recordRunForChart() {
-    const std::string title = main_->form.Location.text + ", " + main_->form.ComboSex.text;
-    GrowthRunSeries run = CollectGrowthSeries(*model_, title);
+    const std::string title = core_.main().form.Location.text + ", " + core_.main().form.ComboSex.text;
+    GrowthRunSeries run = CollectGrowthSeries(core_.model(), title);
     if (run.empty())
         return;
     previousRun_ = std::move(currentRun_);
@@ -272,8 +272,8 @@ void DesktopSession::recordRunForChart() {
 
 void DesktopSession::popupCommand(int index) {
     run([this, index] {
-        MainWindowState& st = main_->state;
-        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : main_->form.GridCurrFeed;
+        MainWindowState& st = core_.main().state;
+        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : core_.main().form.GridCurrFeed;
         switch (index) {
             case 0:
                 CopyAll(grid, clipboard_);
@@ -328,7 +328,7 @@ void DesktopSession::openTrialWindow() {
     // on the first tab, whichever tab it was closed on.
     if (!trial_->isVisible()) {
         SelectTrialTab(trialForm_, 0);
-        LoadTrialWindow(trialCtx_, DefaultTrialMatrixPath(main_->state));
+        LoadTrialWindow(trialCtx_, DefaultTrialMatrixPath(core_.main().state));
     }
     trial_->pullForm();
     showBeside(trial_, trial_->sizeHint().expandedTo(QSize(820, 640)));
@@ -344,7 +344,7 @@ void DesktopSession::openImportWindow() {
 
 void DesktopSession::openAboutWindow() {
     if (!about_) {
-        about_ = new AboutDialog(main_->form, astart_.get());
+        about_ = new AboutDialog(core_.main().form, astart_.get());
         connect(about_, &QDialog::finished, this, [this] { refreshAll(); });
     }
     showWindow(about_);
@@ -352,7 +352,7 @@ void DesktopSession::openAboutWindow() {
 
 void DesktopSession::openHistoryWindow() {
     if (!history_)
-        history_ = new HistoryWindow(main_->form.GridSave, historyNotes_, clipboard_);
+        history_ = new HistoryWindow(core_.main().form.GridSave, historyNotes_, clipboard_);
     // A window that is still open keeps the copy it took when it was loaded.
     if (!history_->isVisible())
         history_->load();

@@ -10,6 +10,7 @@
 #include "calibration/calibration_state.h"
 #include "mainwin/app_context.h"
 #include "presentation/run_changes.h"
+#include "session/session.h"
 #include "trial/trial_context.h"
 #include "ui/growth_chart_data.h"
 #include "ui/qt_clipboard.h"
@@ -58,8 +59,8 @@ public:
     void start();
 
     AppContext& context() { return ctx_; }
-    ModelState& model() { return *model_; }
-    MainWindow& main() { return *main_; }
+    ModelState& model() { return core_.model(); }
+    MainWindow& main() { return core_.main(); }
     MainWindowView* mainWindow() const { return astart_.get(); }
     HistoryWindow* historyWindow() const;
     AboutDialog* aboutDialog() const;
@@ -126,15 +127,12 @@ private:
     void showBeside(QWidget* window, QSize preferred);
     void saveGridAsked();
 
-    std::unique_ptr<ModelState> model_;
-    std::unique_ptr<MainWindow> main_;
     QtDialogs dialogs_;
     QtClipboard clipboard_;
-    LocalFileSystem files_;
-    std::unique_ptr<DatabaseProvider> databases_;
-    Settings settings_;
+    // The model, the main window and the platform interfaces, with the Qt dialogs and clipboard.
+    Session core_;
+    AppContext& ctx_;
     CalibrationState calibration_;
-    AppContext ctx_;
     TrialState trialState_;
     TrialForm trialForm_;
     TrialContext trialCtx_;

@@ -10,6 +10,7 @@
 #include "mainwin/app_context.h"
 #include "mainwin/startup.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 
 namespace ruvezuv::test {
@@ -37,15 +38,14 @@ inline constexpr int kRoss308 = 12;
 // values put in by hand (as reading a Location would), so the run is tested without the file readers.
 struct CalcHarness {
     TempDir dir;
-    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
-    std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>();
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext ctx{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs, .clipboard = &clipboard}};
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    FileSystem& files = session.files();
+    Settings& settings = session.settings();
+    AppContext& ctx = session.context();
 
     CalcHarness() {
         main->state.DataFolder = dir.folder();

@@ -6,6 +6,7 @@
 
 #include "mainwin/app_context.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 
 namespace ruvezuv::test {
@@ -58,15 +59,16 @@ inline const std::vector<std::string>& dietRowHeadings() {
 // A main window on a fresh data folder, with the lists of its choice boxes filled as at start-up.
 struct LocationHarness {
     TempDir dir;
-    ModelState model;
-    MainWindow main;
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
     TestFileSystem files;
-    NoDatabaseProvider databases;
     WindowOpener windows;
-    Settings settings;
-    AppContext ctx{model, main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs, .clipboard = &clipboard, .files = &files, .windows = &windows}};
+    ModelState& model = session.model();
+    MainWindow& main = session.main();
+    DatabaseProvider& databases = session.databases();
+    Settings& settings = session.settings();
+    AppContext& ctx = session.context();
 
     LocationHarness() {
         main.state.DataFolder = dir.folder();

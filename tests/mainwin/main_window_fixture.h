@@ -7,6 +7,7 @@
 
 #include "mainwin/app_context.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 
 namespace ruvezuv::test {
@@ -75,15 +76,19 @@ public:
 // One headless main window on a fresh data folder.
 struct MainWindowHarness {
     TempDir dir;
-    ModelState model;
-    MainWindow main;
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
-    LocalFileSystem files;
-    FakeDatabases databases;
     RecordingWindows windows;
-    Settings settings;
-    AppContext ctx{model, main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs,
+                     .clipboard = &clipboard,
+                     .windows = &windows,
+                     .databases = std::make_unique<FakeDatabases>()}};
+    ModelState& model = session.model();
+    MainWindow& main = session.main();
+    FileSystem& files = session.files();
+    FakeDatabases& databases = static_cast<FakeDatabases&>(session.databases());
+    Settings& settings = session.settings();
+    AppContext& ctx = session.context();
 
     MainWindowHarness() {
         main.state.DataFolder = dir.folder();

@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 #include "trial/trial_context.h"
 #include "trial/trial_window.h"
@@ -37,17 +38,14 @@ inline const char* const kRowLabels[17] = {"",
 // replaced by a scripted response so outcomes are known exactly.
 struct TrialHarness {
     TempDir dir;
-    std::unique_ptr<ModelState> modelPtr = std::make_unique<ModelState>();
-    ModelState& model = *modelPtr;
-    std::unique_ptr<MainWindow> mainPtr = std::make_unique<MainWindow>();
-    MainWindow& main = *mainPtr;
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext app{model, main, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs, .clipboard = &clipboard}};
+    ModelState& model = session.model();
+    MainWindow& main = session.main();
+    FileSystem& files = session.files();
+    Settings& settings = session.settings();
+    AppContext& app = session.context();
     TrialState trial;
     TrialForm form;
 

@@ -1,0 +1,80 @@
+#include "session/session.h"
+
+#include "mainwin/selection.h"
+#include "mainwin/startup.h"
+#include "platform/scripted_dialogs.h"
+
+namespace ruvezuv {
+
+// The interfaces the session makes itself when the options bring none.
+struct Session::Owned {
+    AutoDialogs dialogs;
+    MemoryClipboard clipboard;
+    LocalFileSystem files;
+    WindowOpener windows;
+};
+
+namespace {
+
+template <class T>
+T& chosen(T* given, T& fallback) {
+    return given ? *given : fallback;
+}
+
+std::unique_ptr<DatabaseProvider> providerOrNone(std::unique_ptr<DatabaseProvider> given) {
+    return given ? std::move(given) : std::make_unique<NoDatabaseProvider>();
+}
+
+}  // namespace
+
+Session::Session(Options options)
+    : owned_(std::make_unique<Owned>()),
+      model_(std::make_unique<ModelState>()),
+      main_(std::make_unique<MainWindow>()),
+      databases_(providerOrNone(std::move(options.databases))),
+      settings_(std::move(options.settings)),
+      ctx_{*model_,
+           *main_,
+           chosen(options.dialogs, static_cast<Dialogs&>(owned_->dialogs)),
+           chosen(options.clipboard, static_cast<Clipboard&>(owned_->clipboard)),
+           chosen(options.files, static_cast<FileSystem&>(owned_->files)),
+           *databases_,
+           chosen(options.windows, owned_->windows),
+           settings_} {}
+
+Session::~Session() = default;
+
+std::string WithTrailingSlash(std::string folder) {
+    if (folder.empty())
+        return "./";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+void Session::open(const std::string& dataFolder, const std::string& programFolder) {
+    state().DataFolder = WithTrailingSlash(dataFolder);
+    state().ProgramFolder = WithTrailingSlash(programFolder);
+    StartUp(ctx_);
+}
+
+bool Session::selectLocation(const std::string& name, std::string* error) {
+    ComboBox& box = form().Location;
+    const int index = box.findExact(name);
+    if (index < 0 || name == "SEARCH") {
+        if (error)
+            *error = "No Location \"" + name + "\" in " + state().DataFolder;
+        return false;
+    }
+    state().LocationReady = false;
+    box.select(index);
+    SelectLocation(ctx_);
+    if (!state().LocationReady) {
+        if (error)
+            *error = "The Location \"" + name + "\" could not be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ruvezuv
