@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "mainwin/app_context.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
-#include "support/test_paths.h"
+#include "session/session.h"
 
 namespace ruvezuv {
 namespace {
@@ -24,17 +23,13 @@ constexpr int kPlanRuns = 10000;
 
 // A demo Location loaded headless, as the window loads it.
 std::unique_ptr<RunSetup> loadDemo(const std::string& name) {
-    auto model = std::make_unique<ModelState>();
-    auto main = std::make_unique<MainWindow>();
-    AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
-    main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
-    main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+    Session session;
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    Settings& settings = session.settings();
+    AppContext& app = session.context();
+    main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
+    main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
     StartUp(app);
     const int index = main->form.Location.findExact(name);
     if (index < 0)
@@ -95,15 +90,10 @@ bool setupsLoaded(benchmark::State& state) {
 
 // The single run: "Calculate" pressed in one loaded window, no copy made.
 void BM_OneCalculateInPlace(benchmark::State& state) {
-    auto model = std::make_unique<ModelState>();
-    auto main = std::make_unique<MainWindow>();
-    AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
+    Session session;
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    AppContext& app = session.context();
     const RunSetup* setup = demoLocations().at("Riverbend").setup.get();
     if (!setup) {
         state.SkipWithError("Riverbend could not be loaded");
