@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "ingredients/ingredient_library.h"
-#include "mainwin/app_context.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "optimiser/feed_limits.h"
@@ -18,7 +17,7 @@
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
-#include "support/test_paths.h"
+#include "session/session.h"
 
 namespace ruvezuv {
 namespace {
@@ -33,24 +32,20 @@ struct Demo {
 const Demo& riverbend() {
     static const Demo demo = [] {
         Demo d;
-        auto model = std::make_unique<ModelState>();
-        auto main = std::make_unique<MainWindow>();
-        AutoDialogs dialogs;
-        MemoryClipboard clipboard;
-        LocalFileSystem files;
-        NoDatabaseProvider databases;
-        WindowOpener windows;
-        Settings settings;
-        AppContext app{*model, *main, dialogs, clipboard, files, databases, windows, settings};
-        main->state.DataFolder = std::string(RUVEZUV_DATA_DIR) + "/demo/";
-        main->state.ProgramFolder = std::string(RUVEZUV_DATA_DIR) + "/";
+        Session session;
+        ModelState* model = &session.model();
+        MainWindow* main = &session.main();
+        FileSystem& files = session.files();
+        AppContext& app = session.context();
+        main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
+        main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
         main->form.Location.select(main->form.Location.findExact("Riverbend"));
         SelectLocation(app);
         Result<PreparedProgramme> p =
             PrepareProgramme(*model, *main, EconomicSettings{}, ObjectiveKind::MarginPerBird);
         Result<IngredientLibrary> lib =
-            ReadIngredientLibrary(files, std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv");
+            ReadIngredientLibrary(files, std::string(RUVEZUV_BENCH_DATA_DIR) + "/ingredients.csv");
         if (!p || !lib) {
             return d;
         }
