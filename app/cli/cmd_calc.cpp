@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/calculate_run.h"
+#include "chart/daily_csv.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/json_out.h"
@@ -110,41 +111,6 @@ void printText(CliSession& s, const std::string& location, const RunSummary& sum
         line(form.GridSave.text(row, 0), form.GridSave.text(row, 1));
 }
 
-std::string number17(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-const char* const kSexNames[3] = {"Mixed", "Males", "Females"};
-
-// One row per day 0..FinalDay: live weight and feed intake of each sex, then every body part of each sex.
-std::string dailyCsv(const ModelState& m) {
-    std::ostringstream os;
-    os << "day";
-    for (const char* sex : kSexNames)
-        os << ",BodyWeight_" << sex << "_g";
-    for (const char* sex : kSexNames)
-        os << ",FeedIntake_" << sex << "_kg";
-    for (const char* sex : kSexNames)
-        for (int part = 1; part <= kPartSum; ++part)
-            os << ",PartWeight_" << sex << "_" << part << "_g";
-    os << "\n";
-    for (int day = 0; day <= lastDailyDay(m); ++day) {
-        const auto di = static_cast<std::size_t>(day);
-        os << day;
-        for (std::size_t sex = 0; sex <= 2; ++sex)
-            os << "," << number17(m.BodyWeight[sex][di]);
-        for (std::size_t sex = 0; sex <= 2; ++sex)
-            os << "," << number17(m.FeedIntake[sex][di]);
-        for (std::size_t sex = 0; sex <= 2; ++sex)
-            for (std::size_t part = 1; part <= static_cast<std::size_t>(kPartSum); ++part)
-                os << "," << number17(m.PartWeight[sex][part][di]);
-        os << "\n";
-    }
-    return os.str();
-}
-
 void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
     for (const std::string& text : messages)
         err << text << "\n";
@@ -185,7 +151,7 @@ int runCalc(const CalcOptions& o, Io& io) {
 
     if (!o.dailyCsv.empty() && ResultsShown(outcome)) {
         std::string why;
-        if (!s.files().writeFile(o.dailyCsv, dailyCsv(s.model()), &why)) {
+        if (!s.files().writeFile(o.dailyCsv, DailyCsv(s.model()), &why)) {
             io.err << "Could not write " << o.dailyCsv << ": " << why << "\n";
             return kExitSetup;
         }

@@ -13,6 +13,7 @@
 #include "gridclip/gridclip.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
+#include "model/limiting.h"
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
 #include "ui/growth_chart_window.h"
@@ -185,6 +186,8 @@ bool DesktopSession::run(const std::function<void()>& handler) {
     if (!st.LocationName.empty() && st.LocationName != chosenLocation_) {
         chosenLocation_ = st.LocationName;
         chosenFolder_ = st.DataFolder;
+        // What limited the last run belongs to the Location it was made for.
+        noteLimits(false);
     }
     refreshAll();
     return true;
@@ -239,24 +242,47 @@ long DesktopSession::evaluationsNow() const {
 }
 
 void DesktopSession::calculate() {
-    runRecorded([this] { CalculateRun(ctx_); });
+    runRecorded([this] {
+        const CalcResult result = CalculateRunResult(ctx_);
+        dietLimits_ = result.summary.limiting;
+        return ResultsShown(result.outcome);
+    });
 }
 
 void DesktopSession::calibrate() {
-    runRecorded([this] { CalibrateLocation(ctx_, calibration_); });
+    runRecorded([this] {
+        CalibrateLocation(ctx_, calibration_);
+        // The calibration ends with a Calculate run when it got that far: its days are the model's.
+        dietLimits_ =
+            core_.model().FinalDay > 0 ? LimitingByDiet(core_.model(), core_.model().FinalDay) : std::vector<DietLimit>{};
+        return core_.model().FinalDay > 0;
+    });
 }
 
-void DesktopSession::runRecorded(const std::function<void()>& command) {
+void DesktopSession::runRecorded(const std::function<bool()>& command) {
     run([this, &command] {
         const TableModel& history = core_.main().form.GridSave;
         const bool first = history.text(1, 1).empty();
         const auto revision = history.revision();
         const RunInputs inputs = InputsOf(core_.main().form, kMaxDiets);
-        command();
-        if (history.revision() != revision && !history.text(1, 1).empty())
+        const bool shown = command();
+        const bool recorded = history.revision() != revision && !history.text(1, 1).empty();
+        if (recorded)
             historyNotes_.recorded(inputs, first);
+        noteLimits(shown && recorded);
         recordRunForChart();
     });
+}
+
+void DesktopSession::noteLimits(bool runShown) {
+    if (!runShown) {
+        dietLimits_.clear();
+        dayLimits_.clear();
+        flockLimit_ = {};
+        return;
+    }
+    dayLimits_ = LimitingDays(core_.model(), core_.model().FinalDay);
+    flockLimit_ = MostLimiting(dayLimits_);
 }
 
 void DesktopSession::recordRunForChart() {

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "calibration/calibration_state.h"
+#include "chart/growth_series.h"
+#include "chart/limiting_days.h"
 #include "mainwin/app_context.h"
 #include "presentation/run_changes.h"
 #include "session/session.h"
 #include "trial/trial_context.h"
-#include "ui/growth_chart_data.h"
 #include "ui/qt_clipboard.h"
 #include "ui/qt_dialogs.h"
 
@@ -101,6 +102,10 @@ public:
     const GrowthRunSeries& currentRun() const { return currentRun_; }
     const GrowthRunSeries& previousRun() const { return previousRun_; }
     const HistoryNotes& historyNotes() const { return historyNotes_; }
+    // What limited growth in the last run shown: per diet, per day of each sex, and most often.
+    const std::vector<DietLimit>& dietLimits() const { return dietLimits_; }
+    const std::vector<DayLimit>& dayLimits() const { return dayLimits_; }
+    const FlockLimit& flockLimit() const { return flockLimit_; }
 
     // The feed-database and enzyme windows plug in here: a factory makes the window once, later
     // requests show it again.
@@ -121,7 +126,8 @@ private:
     void openRegistered(const std::string& name);
     void recordRunForChart();
     // Runs a command that may record runs in the history, noting what each recorded run was made with.
-    void runRecorded(const std::function<void()>& command);
+    void runRecorded(const std::function<bool()>& command);
+    void noteLimits(bool runShown);
     void drainInput();
     void noticeFolderAndLocation(const std::string& folderBefore, const char* what);
     void showBeside(QWidget* window, QSize preferred);
@@ -151,6 +157,9 @@ private:
     std::map<std::string, QPointer<QWidget>> registered_;
 
     HistoryNotes historyNotes_;
+    std::vector<DietLimit> dietLimits_;
+    std::vector<DayLimit> dayLimits_;
+    FlockLimit flockLimit_;
     GrowthRunSeries currentRun_;
     GrowthRunSeries previousRun_;
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presentation/limiting_words.h"
 #include "ui/desktop_session.h"
 
 namespace ruvezuv::ui {
@@ -55,7 +56,7 @@ QLineSeries* makeSeries(const std::vector<double>& days, const std::vector<doubl
 // Fills a chart with the curves of the current run and, faintly, of the previous one.
 void fillChart(QChart* chart, const GrowthRunSeries& current, const GrowthRunSeries& previous,
                const std::vector<Curve>& currentCurves, const std::vector<Curve>& previousCurves,
-               const QString& yTitle) {
+               const QString& yTitle, const std::vector<double>* xValues = nullptr) {
     chart->removeAllSeries();
     // A removed axis is the caller's again.
     for (QAbstractAxis* axis : chart->axes()) {
@@ -72,17 +73,18 @@ void fillChart(QChart* chart, const GrowthRunSeries& current, const GrowthRunSer
     double maxX = 7;
     double maxY = 0;
     const auto add = [&](const GrowthRunSeries& run, const std::vector<Curve>& curves, bool faint) {
+        const std::vector<double>& days = xValues ? *xValues : run.days;
         for (const Curve& c : curves) {
-            if (c.values->empty())
+            if (c.values->empty() || days.size() < c.values->size())
                 continue;
-            QLineSeries* s = makeSeries(run.days, *c.values, c.name, c.colour, faint);
+            QLineSeries* s = makeSeries(days, *c.values, c.name, c.colour, faint);
             chart->addSeries(s);
             // The caption names the faint run; the legend lists the current one.
             if (faint && !chart->legend()->markers(s).isEmpty())
                 chart->legend()->markers(s).front()->setVisible(false);
             s->attachAxis(x);
             s->attachAxis(y);
-            maxX = std::max(maxX, run.days[c.values->size() - 1]);
+            maxX = std::max(maxX, days[c.values->size() - 1]);
             maxY = std::max(maxY, *std::max_element(c.values->begin(), c.values->end()));
         }
     };
@@ -100,7 +102,48 @@ const QColor kFlock(0x2e, 0x7d, 0x32);
 const QColor kBreast(0xef, 0x6c, 0x00);
 const QColor kLeg(0x6a, 0x1b, 0x9a);
 
+QString limitingSpansText(const GrowthRunSeries& run) {
+    if (run.limits.empty())
+        return {};
+    QStringList parts;
+    for (const LimitSpan& span : run.limits) {
+        const QString days = span.firstDay == span.lastDay
+                                 ? QObject::tr("day %1").arg(span.firstDay)
+                                 : QObject::tr("days %1-%2").arg(span.firstDay).arg(span.lastDay);
+        parts << QStringLiteral("%1 %2").arg(days, QString::fromStdString(SpanWords(span)));
+    }
+    return QObject::tr("Limiting nutrient by day (an amino acid below 1 on the chart is short): %1.")
+        .arg(parts.join(", "));
+}
+
 }  // namespace
+
+void GrowthChartWindow::showRequirementLine(const GrowthRunSeries& run) {
+    if (run.limitDays.empty())
+        return;
+    auto* line = new QLineSeries;
+    line->setName(tr("requirement"));
+    line->append(0, 1.0);
+    line->append(run.limitDays.back(), 1.0);
+    QPen pen(Qt::gray);
+    pen.setStyle(Qt::DashLine);
+    line->setPen(pen);
+    limiting_->addSeries(line);
+    for (QAbstractAxis* axis : limiting_->axes())
+        line->attachAxis(axis);
+    // The ratios sit around 1: a range from 0 would flatten them.
+    const auto axes = limiting_->axes(Qt::Vertical);
+    if (!axes.isEmpty()) {
+        auto* y = static_cast<QValueAxis*>(axes.front());
+        double lo = 1.0, hi = 1.0;
+        for (const std::vector<double>* v : {&run.maleLowestRatio, &run.femaleLowestRatio})
+            for (double r : *v) {
+                lo = std::min(lo, r);
+                hi = std::max(hi, r);
+            }
+        y->setRange(std::floor(lo * 10) / 10, std::ceil(hi * 10) / 10);
+    }
+}
 
 GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
@@ -109,6 +152,7 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     weight_ = makeChart(tr("Live weight"));
     intake_ = makeChart(tr("Daily feed intake"));
     meat_ = makeChart(tr("Breast and leg meat"));
+    limiting_ = makeChart(tr("Limiting nutrient by day"));
 
     charts_ = new QWidget(this);
     auto* grid = new QGridLayout(charts_);
@@ -116,18 +160,21 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     auto* weightView = new QChartView(weight_, charts_);
     auto* intakeView = new QChartView(intake_, charts_);
     auto* meatView = new QChartView(meat_, charts_);
-    for (QChartView* v : {weightView, intakeView, meatView}) {
+    auto* limitingView = new QChartView(limiting_, charts_);
+    for (QChartView* v : {weightView, intakeView, meatView, limitingView}) {
         v->setRenderHint(QPainter::Antialiasing);
-        v->setMinimumSize(420, 300);
+        v->setMinimumSize(300, 220);
     }
-    grid->addWidget(weightView, 0, 0, 2, 1);
+    grid->addWidget(weightView, 0, 0);
     grid->addWidget(intakeView, 0, 1);
+    grid->addWidget(limitingView, 1, 0);
     grid->addWidget(meatView, 1, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
 
     caption_ = new QLabel(this);
     caption_->setWordWrap(true);
+    limitingCaption_ = new QLabel(this);
+    limitingCaption_->setObjectName("LimitingByDay");
+    limitingCaption_->setWordWrap(true);
     CommandSavePng = new QPushButton(tr("Save as PNG..."), this);
     CommandSavePng->setObjectName("CommandSavePng");
     connect(CommandSavePng, &QPushButton::clicked, this, &GrowthChartWindow::saveClicked);
@@ -136,8 +183,9 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     bottom->addWidget(CommandSavePng);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(charts_, 1);
+    layout->addWidget(limitingCaption_);
     layout->addLayout(bottom);
-    resize(1100, 700);
+    resize(1100, 760);
 }
 
 void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRunSeries& previous) {
@@ -164,6 +212,12 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
               {{&previous.breastMeat, tr("Breast, %1").arg(before), kBreast},
                {&previous.legMeat, tr("Leg, %1").arg(before), kLeg}},
               tr("kg per bird"));
+    fillChart(limiting_, current, GrowthRunSeries{},
+              {{&current.maleLowestRatio, tr("Males"), kMale},
+               {&current.femaleLowestRatio, tr("Females"), kFemale}},
+              {}, tr("lowest amino acid, supply / requirement"), &current.limitDays);
+    showRequirementLine(current);
+    limitingCaption_->setText(limitingSpansText(current));
     if (current.empty()) {
         caption_->setText(tr("No run yet: press \"Calculate with Diets in Grid\" on the main window."));
     } else if (previous.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "ui/growth_chart_data.h"
+#include "chart/growth_series.h"
 
 class QChart;
 class QChartView;
@@ -13,7 +13,8 @@ namespace ruvezuv::ui {
 class DesktopSession;
 
 // "Growth chart": the daily curves of the last run (live weight of males, females and flock, daily
-// feed intake, breast and leg meat), the run before it drawn faintly for comparison. Saved as PNG.
+// feed intake, breast and leg meat, and the limiting nutrient by day), the run before it drawn faintly
+// for comparison. Saved as PNG, SVG or PDF.
 class GrowthChartWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,15 +28,20 @@ public:
     QChart* weightChart() const { return weight_; }
     QChart* intakeChart() const { return intake_; }
     QChart* meatChart() const { return meat_; }
+    QChart* limitingChart() const { return limiting_; }
+    QLabel* limitingCaption() const { return limitingCaption_; }
     QPushButton* CommandSavePng = nullptr;
 
 private:
     void saveClicked();
+    void showRequirementLine(const GrowthRunSeries& run);
 
     DesktopSession& session_;
     QChart* weight_ = nullptr;
     QChart* intake_ = nullptr;
     QChart* meat_ = nullptr;
+    QChart* limiting_ = nullptr;
+    QLabel* limitingCaption_ = nullptr;
     QWidget* charts_ = nullptr;
     QLabel* caption_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/colour.h"
+#include "presentation/limiting_words.h"
 #include "presentation/nutrient_words.h"
 #include "presentation/term_help.h"
 #include "ui/control_binding.h"
@@ -249,6 +250,13 @@ void MainWindowView::buildDietTable() {
         const std::string caption = DietRowCaption(row, unitsOf(form_));
         return caption.empty() ? text : QString::fromStdString(caption);
     };
+    GridCurrFeed->gridModel()->columnToolTip = [this](int col) -> QString {
+        for (const DietLimit& d : session_.dietLimits())
+            if (d.diet == col && !DietLimitWords(d).empty())
+                return tr("Limiting nutrient of the last run: %1")
+                    .arg(QString::fromStdString(DietLimitWords(d)));
+        return {};
+    };
     GridCurrFeed->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
     GridCurrFeed->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500, this));
     GridCurrFeed->setMinimumHeight(GridCurrFeed->verticalHeader()->defaultSectionSize() * 8);
@@ -415,6 +423,10 @@ void MainWindowView::pullForm() {
         }
     }
     GridCurrFeed->refresh();
+    const QString limiting =
+        QString::fromStdString(ruvezuv::LimitingLine(session_.dietLimits(), session_.flockLimit()));
+    if (LimitingLine->text() != limiting)
+        LimitingLine->setText(limiting);
     const QString folder =
         tr("Data folder: %1").arg(QString::fromStdString(session_.main().state.DataFolder));
     if (DataFolderLabel->text() != folder)

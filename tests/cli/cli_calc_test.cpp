@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -37,6 +39,8 @@ std::vector<std::vector<std::string>> readCsv(const std::string& path) {
         std::string field;
         while (std::getline(fields, field, ','))
             row.push_back(field);
+        if (!line.empty() && line.back() == ',')
+            row.emplace_back();  // an empty last field
         rows.push_back(std::move(row));
     }
     return rows;
@@ -110,25 +114,38 @@ TEST(CalcCommand, JsonIsCompleteAndConsistentWithItsDailyArrays) {
     EXPECT_EQ(s["FeedToGain"].get<double>(), session.model().FeedToGain);
     EXPECT_EQ(daily["PartWeight"][1][16][10].get<double>(), session.model().PartWeight[1][16][10]);
 
-    // The CSV: a header and one row per day 0..FinalDay, the same numbers as the JSON.
+    // The CSV: a header and one row per day 0..FinalDay, the same numbers as the JSON, in kilograms;
+    // the columns named for the flock and the two sexes of the mixed run and for the body parts.
     const auto rows = readCsv(csv);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(last + 2));
-    ASSERT_EQ(rows[0].size(), 1u + 3 + 3 + 3 * 29);
-    EXPECT_EQ(rows[0][0], "day");
+    const std::vector<std::string>& header = rows[0];
+    EXPECT_EQ(header[0], "day");
+    const auto column = [&](const std::string& name) {
+        const auto at = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(at, header.end()) << name;
+        return static_cast<std::size_t>(at - header.begin());
+    };
+    for (const std::string& name : header)
+        EXPECT_EQ(name.find("PartWeight"), std::string::npos) << name;
+    const char* const groups[3] = {"flock", "males", "females"};
     for (int day = 0; day <= last; ++day) {
         const auto& row = rows[static_cast<std::size_t>(day + 1)];
-        ASSERT_EQ(row.size(), rows[0].size()) << "day " << day;
+        ASSERT_EQ(row.size(), header.size()) << "day " << day;
         EXPECT_EQ(std::stoi(row[0]), day);
         for (int sex = 0; sex <= 2; ++sex) {
-            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(1 + sex)].c_str(), nullptr),
-                      daily["BodyWeight"][sex][day].get<double>());
-            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(4 + sex)].c_str(), nullptr),
+            const std::string g = groups[sex];
+            EXPECT_EQ(std::strtod(row[column(g + "_live_weight_kg")].c_str(), nullptr),
+                      daily["BodyWeight"][sex][day].get<double>() / 1000);
+            EXPECT_EQ(std::strtod(row[column(g + "_feed_intake_kg")].c_str(), nullptr),
                       daily["FeedIntake"][sex][day].get<double>());
-            // Breast meat (part 12) of each sex, parts 1..29 per sex after the intakes.
-            EXPECT_EQ(std::strtod(row[static_cast<std::size_t>(7 + sex * 29 + 11)].c_str(), nullptr),
-                      daily["PartWeight"][sex][12][day].get<double>());
+            EXPECT_EQ(std::strtod(row[column(g + "_breast_meat_kg")].c_str(), nullptr),
+                      daily["PartWeight"][sex][12][day].get<double>() / 1000);
         }
     }
+    // What limited each sex, from day 1 on.
+    EXPECT_TRUE(rows[1][column("males_limited_by")].empty());  // the chick of day 0
+    EXPECT_FALSE(rows[2][column("males_limited_by")].empty());
+    EXPECT_FALSE(rows[static_cast<std::size_t>(last + 1)][column("females_lowest_ratio")].empty());
 }
 
 TEST(CalcCommand, TextOutputShowsBoxesDietTableAndHistory) {

@@ -1,9 +1,9 @@
-#include "ui/growth_chart_data.h"
+#include "chart/growth_series.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ruvezuv::ui {
+namespace ruvezuv {
 
 namespace {
 
@@ -44,6 +44,13 @@ GrowthRunSeries CollectGrowthSeries(const ModelState& m, const std::string& titl
                                    &s.femaleIntake, &s.flockIntake, &s.breastMeat, &s.legMeat})
         if (!simulated(*v))
             v->clear();
+    const std::vector<DayLimit> days = LimitingDays(m, last);
+    for (const DayLimit& d : days) {
+        if (d.sex == kMales || (d.sex == kFemales && m.RunSex == kFemales))
+            s.limitDays.push_back(d.day);
+        (d.sex == kMales ? s.maleLowestRatio : s.femaleLowestRatio).push_back(d.ratio);
+    }
+    s.limits = LimitSpans(days);
     // The last day of a run is a fraction of a day: its intake is not a day's intake and is not drawn.
     if (static_cast<double>(last) > m.FinalAge)
         for (std::vector<double>* v : {&s.maleIntake, &s.femaleIntake, &s.flockIntake})
@@ -52,4 +59,4 @@ GrowthRunSeries CollectGrowthSeries(const ModelState& m, const std::string& titl
     return s;
 }
 
-}  // namespace ruvezuv::ui
+}  // namespace ruvezuv

@@ -1,0 +1,61 @@
+#include "presentation/limiting_words.h"
+
+#include <cstdio>
+
+#include "presentation/nutrient_words.h"
+
+namespace ruvezuv {
+namespace {
+
+std::string twoDecimals(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string kindWords(Limit limit) {
+    return limit == Limit::Protein ? "crude protein" : "energy";
+}
+
+}  // namespace
+
+std::string DietLimitWords(const DietLimit& limit) {
+    if (limit.days == 0 || limit.limitedBy == Limit::None)
+        return {};
+    const std::string amino = AminoAcidWord(limit.aminoAcid);
+    if (limit.limitedBy == Limit::AminoAcid)
+        return amino + " short: " + twoDecimals(limit.meanRatio) + " of its requirement";
+    return kindWords(limit.limitedBy) + " (lowest amino acid " + amino + ", " + twoDecimals(limit.meanRatio) +
+           ")";
+}
+
+std::string LimitingLine(const std::vector<DietLimit>& diets, const FlockLimit& flock) {
+    if (flock.ofDays == 0)
+        return {};
+    std::string line = "Limiting nutrient: ";
+    bool first = true;
+    for (const DietLimit& d : diets) {
+        const std::string words = DietLimitWords(d);
+        if (words.empty())
+            continue;
+        line += (first ? "" : "; ") + ("Diet " + std::to_string(d.diet) + " " + words);
+        first = false;
+    }
+    line += ". What limited the flock most: ";
+    if (flock.limit == Limit::AminoAcid)
+        line += AminoAcidWord(flock.aminoAcid) + " (short on " + std::to_string(flock.days) + " of " +
+                std::to_string(flock.ofDays) + " bird-days, " + twoDecimals(flock.meanRatio) +
+                " of its requirement on those days).";
+    else
+        line += kindWords(flock.limit) + " (on " + std::to_string(flock.days) + " of " +
+                std::to_string(flock.ofDays) + " bird-days: no amino acid was short on those days).";
+    return line;
+}
+
+std::string SpanWords(const LimitSpan& span) {
+    if (span.limit == Limit::AminoAcid)
+        return AminoAcidWord(span.aminoAcid);
+    return kindWords(span.limit);
+}
+
+}  // namespace ruvezuv
