@@ -206,8 +206,9 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
         io.out << "Location: " << o.location << "\nEnzyme: " << o.enzyme << "\n\n";
         printFigures("Control", control, s, io.out);
         printFigures("With the enzyme", improved, s, io.out);
+        // The texts of the window's message boxes go to standard error, as every command prints them.
         for (const std::string& m : s.messages())
-            io.out << "Message: " << m << "\n";
+            io.err << m << "\n";
     }
     return code;
 #endif

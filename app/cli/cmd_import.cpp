@@ -143,8 +143,7 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
             {"saved", saved}};
 }
 
-void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
-               const std::vector<std::string>& messages, bool saved, std::ostream& out) {
+void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o, bool saved, std::ostream& out) {
     const AstartForm& form = s.form();
     out << "Location: " << o.location << "\nDatabase: " << o.db << "\n\nMatches\n";
     for (int r = 1; r < cloud.form.GridTarget.rows(); ++r)
@@ -163,8 +162,6 @@ void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
         out << "Matching: " << cloud.form.MatchNote.caption << "\n";
     if (!cloud.form.CostNote.caption.empty())
         out << "Costs: " << cloud.form.CostNote.caption << "\n";
-    for (const std::string& message : messages)
-        out << "Message: " << message << "\n";
     if (saved)
         out << "Saved as " << s.state().DataFolder << o.location << ".clb\n";
 }
@@ -251,7 +248,11 @@ int runImport(const ImportOptions& o, Io& io) {
     if (o.json)
         io.out << dumpJson(resultJson(s, cloud, o, dialogs.messages, saved)) << "\n";
     else
-        printText(s, cloud, o, dialogs.messages, saved, io.out);
+        printText(s, cloud, o, saved, io.out);
+    // The texts of the window's message boxes, as every command prints them (with --json, in the JSON).
+    if (!o.json)
+        for (const std::string& message : dialogs.messages)
+            io.err << message << "\n";
     return o.save && !saved ? kExitFailed : 0;
 }
 

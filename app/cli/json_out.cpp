@@ -7,6 +7,12 @@
 namespace ruvezuv::cli {
 namespace {
 
+// Texts come from files written elsewhere: a byte that is not UTF-8 is printed as U+FFFD instead of
+// stopping the print half-way.
+std::string textJson(const nlohmann::json& text) {
+    return text.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void writeDouble(std::ostringstream& os, double v) {
     if (!std::isfinite(v)) {
         os << "null";  // JSON has no infinity or NaN
@@ -40,7 +46,7 @@ void write(std::ostringstream& os, const nlohmann::json& v, int indent, int dept
                 os << ',';
             first = false;
             newline(depth + 1);
-            os << nlohmann::json(it.key()).dump() << (indent >= 0 ? ": " : ":");
+            os << textJson(nlohmann::json(it.key())) << (indent >= 0 ? ": " : ":");
             write(os, it.value(), indent, depth + 1);
         }
         newline(depth);
@@ -70,7 +76,7 @@ void write(std::ostringstream& os, const nlohmann::json& v, int indent, int dept
     } else if (v.is_number_float()) {
         writeDouble(os, v.get<double>());
     } else {
-        os << v.dump();
+        os << textJson(v);
     }
 }
 

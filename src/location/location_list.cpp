@@ -1,4 +1,5 @@
 #include "location/location_files.h"
+#include "location/text_encoding.h"
 
 namespace ruvezuv {
 
@@ -8,7 +9,7 @@ std::vector<std::string> ListLocations(FileSystem& files, const std::string& fol
         // The listing may match names in other cases; only a lower-case ".clb" names a Location.
         const std::size_t at = file.find(".clb");
         if (at != std::string::npos) {
-            names.push_back(file.substr(0, at));
+            names.push_back(TextAsUtf8(file.substr(0, at)));
         }
     }
     return names;

@@ -5,6 +5,7 @@
 #include "location/field_reader.h"
 #include "location/location_files.h"
 #include "location/location_texts.h"
+#include "location/text_encoding.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/result.h"
@@ -307,7 +308,7 @@ DietTable ParseDietFile(const std::string& text) {
 }
 
 Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name) {
-    const std::string base = folder + name;
+    const std::string base = folder + LocationFileName(files, folder, name);
     const std::string path = base + ".clb";
     std::string why;
     const std::optional<std::string> text = files.readFile(path, &why);
@@ -316,7 +317,9 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
                                          (why.empty() ? "" : ": " + why) +
                                          ". The Location was not read and nothing was changed.");
     }
-    Result<Location> location = RecordParser(*text, path).parse();
+    // Text that is not UTF-8 was written on Windows: read as Windows-1252, shown as written.
+    const std::string calibration = TextAsUtf8(*text);
+    Result<Location> location = RecordParser(calibration, path).parse();
     if (!location) {
         return location;
     }
@@ -330,6 +333,8 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
         if (!bytes && !reason.empty())
             why = std::string("The ") + what + " " + base + extension + " cannot be read: " + reason +
                   ". The Location was not read and nothing was changed.";
+        if (bytes)
+            bytes = TextAsUtf8(*bytes);
         return bytes;
     };
     const std::optional<std::string> settings = companion(".stg", "settings file");

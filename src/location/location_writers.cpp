@@ -1,13 +1,15 @@
 #include "location/location_files.h"
 #include "location/location_name.h"
 #include "location/location_texts.h"
+#include "location/text_encoding.h"
 
 namespace ruvezuv {
 
 std::string WriteLocation(FileSystem& files, const std::string& folder, const Location& location) {
     if (const std::optional<std::string> problem = LocationNameProblem(location.name))
         return *problem + " Nothing was saved.";
-    const std::string base = folder + location.name;
+    // A Location whose files carry the Windows-1252 spelling of its name keeps them.
+    const std::string base = folder + LocationFileName(files, folder, location.name);
     const CommitResult r = files.commitFiles({{base + ".clb", CalibrationFileText(location)},
                                               {base + ".stg", SettingsFileText(location)},
                                               {base + ".cal", FlockFileText(location)},

@@ -2,6 +2,7 @@
 
 #include "location/field_reader.h"
 #include "location/location_files.h"
+#include "location/text_encoding.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
@@ -18,7 +19,8 @@ std::optional<NutrientList> ReadNutrientList(FileSystem& files, const std::strin
         return std::nullopt;
     }
     NutrientList list;
-    FieldReader in(*text);
+    const std::string decoded = TextAsUtf8(*text);
+    FieldReader in(decoded);
     while (!in.atEnd()) {
         const std::optional<double> position = in.wholeField();
         if (!position) {

@@ -4,6 +4,7 @@
 
 #include "location/location_name.h"
 #include "location/location_texts.h"
+#include "location/text_encoding.h"
 #include "mainwin/location_view.h"
 
 namespace ruvezuv {
@@ -25,6 +26,12 @@ std::string askPath(AppContext& ctx, const std::string& proposed) {
 std::string withForwardSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+// The folder and name under which the files of Location `name` go: the Windows-1252 spelling of the
+// name when the Location's files already carry it.
+std::string fileBase(AppContext& ctx, const std::string& name) {
+    return ctx.state().DataFolder + LocationFileName(ctx.files, ctx.state().DataFolder, name);
 }
 
 // A typed path whose file name breaks the rules is refused with a message; the save then stops.
@@ -57,7 +64,7 @@ bool commitOrReport(AppContext& ctx, const SaveSet& set) {
 enum class Asked { Added, Skipped, Refused };
 
 Asked askSettingsFile(AppContext& ctx, const std::string& name, SaveSet& set) {
-    std::string answer = askPath(ctx, ctx.state().DataFolder + name + ".stg");
+    std::string answer = askPath(ctx, fileBase(ctx, name) + ".stg");
     if (answer.size() < 4) {
         return Asked::Skipped;
     }
@@ -81,13 +88,13 @@ Asked askSettingsFile(AppContext& ctx, const std::string& name, SaveSet& set) {
 }
 
 void addFlockFile(AppContext& ctx, const std::string& name, SaveSet& set) {
-    set.push_back({ctx.state().DataFolder + name + ".cal", FlockFileText(ShownLocation(ctx, name))});
+    set.push_back({fileBase(ctx, name) + ".cal", FlockFileText(ShownLocation(ctx, name))});
 }
 
 // The calibration file, then the settings and flock files. An empty answer skips all three.
 Asked askCalibrationFiles(AppContext& ctx, const std::string& name, SaveSet& set, bool& settingsAdded) {
     MainWindowState& st = ctx.state();
-    std::string answer = askPath(ctx, st.DataFolder + name + ".clb");
+    std::string answer = askPath(ctx, fileBase(ctx, name) + ".clb");
     if (answer.empty()) {
         return Asked::Skipped;
     }
@@ -114,7 +121,7 @@ Asked askCalibrationFiles(AppContext& ctx, const std::string& name, SaveSet& set
 
 Asked askDietFile(AppContext& ctx, SaveSet& set) {
     MainWindowState& st = ctx.state();
-    std::string answer = askPath(ctx, st.DataFolder + st.SaveName + ".dts");
+    std::string answer = askPath(ctx, fileBase(ctx, st.SaveName) + ".dts");
     if (answer.size() < 4) {
         return Asked::Skipped;
     }

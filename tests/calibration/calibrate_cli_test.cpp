@@ -170,5 +170,64 @@ TEST(CalibrateCommand, NamesThatAreNoFileNamesAreRefusedBeforeAnythingRuns) {
     EXPECT_TRUE(folderBytes(top) == before);
 }
 
+TEST(CalibrateCommand, AWindows1252LocationIsListedReadAndSavedUnderItsOwnFiles) {
+    // Files written on Windows: the name in the file names and on the first lines in Windows-1252.
+    TempDir dir;
+    copyDemo(dir);
+    const std::string legacy =
+        "Granja Pe\xf1"
+        "a";
+    for (const char* kind : {".clb", ".stg", ".cal", ".dts"}) {
+        std::string bytes = dir.read(std::string("Riverbend") + kind);
+        if (bytes.rfind("Riverbend", 0) == 0)
+            bytes.replace(0, 9, legacy);
+        dir.write(legacy + kind, bytes);
+        std::filesystem::remove(dir.file(std::string("Riverbend") + kind));
+    }
+    const CliRun listed = runCliArgs({"locations", "--data", dir.folder(), "--json"});
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    EXPECT_EQ(nlohmann::json::parse(listed.out)["locations"][0], "Granja Peña");
+
+    const CliRun calc = runCliArgs({"calc", "--data", dir.folder(), "--location", "Granja Peña", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    EXPECT_EQ(nlohmann::json::parse(calc.out)["display"]["TextAge"], "39.57");
+
+    const CliRun cal = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Granja Peña", "--fcr",
+                                   "1.66", "--save", "--json"});
+    ASSERT_EQ(cal.code, 0) << cal.err;
+    const nlohmann::json c = nlohmann::json::parse(cal.out);
+    EXPECT_EQ(c["location"], "Granja Peña");
+    EXPECT_EQ(c["saved"], true);
+    // Saved over its own files, not beside them under a second spelling.
+    EXPECT_EQ(dir.read(legacy + ".clb").rfind("Granja Peña\r\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Granja Peña.clb")));
+    const CliRun again = runCliArgs({"locations", "--data", dir.folder()});
+    EXPECT_EQ(again.out, "Granja Peña\nHillcrest\nNorthfield\n");
+}
+
+TEST(CalibrateCommand, BinaryJunkInTheFlockFileNeverAbortsTheJsonReport) {
+    // Once an uncaught "invalid UTF-8" error ended the program half-way through its JSON.
+    const std::string junk[] = {std::string("\xff\xfe\x00\x81\xc3\x28\xa0\xa1", 8),
+                                std::string("2.5\xe2\x28\xa1\r\n\x80\x80\x80", 11), "\xf0\x28\x8c\xbc"};
+    for (const std::string& bytes : junk) {
+        TempDir dir;
+        copyDemo(dir);
+        std::string flock = dir.read("Riverbend.cal");
+        const std::size_t secondLine = flock.find("\r\n") + 2;
+        flock.replace(secondLine, flock.find("\r\n", secondLine) - secondLine, bytes);
+        dir.write("Riverbend.cal", flock);
+        const CliRun run =
+            runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Riverbend", "--json"});
+        // Either the report, whole and valid, or a refusal that says why.
+        if (run.out.empty()) {
+            EXPECT_NE(run.code, 0);
+            EXPECT_FALSE(run.err.empty());
+        } else {
+            const nlohmann::json j = nlohmann::json::parse(run.out);  // throws on a cut or invalid print
+            EXPECT_TRUE(j.contains("outcome")) << run.out;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ruvezuv::test

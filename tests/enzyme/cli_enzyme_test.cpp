@@ -75,6 +75,19 @@ TEST(EnzymeCommand, ARunOnTheChangedDietsThatDoesNotCompleteFailsTheCommand) {
     EXPECT_NEAR(LeadingNumber(j["withEnzyme"]["dietTable"][0][4].get<std::string>()), expected, 0.5);
 }
 
+TEST(EnzymeCommand, MessageBoxTextsGoToStandardError) {
+    std::vector<std::string> args = enzymeArgs();
+    args[8] = "Wheat=-1500,-1500";
+    args[10] = "Corn=-1500,-1500";
+    const nlohmann::json j = nlohmann::json::parse(runCliArgs(args).out);
+    ASSERT_FALSE(j["messages"].empty());
+    args.pop_back();  // the text report
+    const CliRun text = runCliArgs(args);
+    EXPECT_EQ(text.out.find("Message"), std::string::npos) << text.out;
+    for (const auto& m : j["messages"])
+        EXPECT_NE(text.err.find(m.get<std::string>() + "\n"), std::string::npos) << text.err;
+}
+
 TEST(EnzymeCommand, UnknownEnzymeOrIngredientIsRefused) {
     std::vector<std::string> args = enzymeArgs();
     args[6] = "No Such Enzyme";

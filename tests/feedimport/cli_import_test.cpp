@@ -246,5 +246,30 @@ TEST(ImportCommand, ANameThatLeavesTheDataFolderIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.clb"));
 }
 
+TEST(ImportCommand, AFailedSaveIsReportedOnStandardErrorAndChangesNothing) {
+    // The settings file's place is taken by a folder: the save cannot finish, and the Location's
+    // other files, written first, are taken back.
+    DemoCopy demo;
+    std::filesystem::create_directory(demo.dir.file("Mill.stg"));
+    std::vector<std::string> extra = standardMatches();
+    for (const char* a : {"--set", "3=0.35,1.4,2.5,1.0", "--save"})
+        extra.push_back(a);
+    const CliRun run = runCliArgs(importArgs(demo, "Mill", extra));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.find("Message"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Saved as"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("The Location was not saved. Could not write the file " + demo.dir.folder() +
+                           "Mill.stg"),
+              std::string::npos)
+        << run.err;
+    for (const char* kind : {".clb", ".cal", ".dts"})
+        EXPECT_FALSE(std::filesystem::exists(demo.dir.file(std::string("Mill") + kind))) << kind;
+
+    extra.push_back("--json");
+    const nlohmann::json j = nlohmann::json::parse(runCliArgs(importArgs(demo, "Mill", extra)).out);
+    EXPECT_EQ(j["saved"], false);
+    ASSERT_EQ(j["messages"].size(), 1u);
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
