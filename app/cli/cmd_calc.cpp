@@ -10,8 +10,10 @@
 #include "chart/daily_csv.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/economics_json.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
+#include "mainwin/history.h"
 #include "mainwin/startup.h"
 #include "numfmt/numfmt.h"
 
@@ -19,7 +21,7 @@ namespace ruvezuv::cli {
 namespace {
 
 constexpr int kDietTableRows = 20;
-constexpr int kHistoryRows = 11;
+constexpr int kHistoryRows = kHistoryLastRow;
 constexpr int kExitNotCompleted = 1;
 constexpr int kExitSetup = 2;
 
@@ -60,7 +62,8 @@ nlohmann::json dailyJson(const ModelState& m) {
         {"BodyWeight", std::move(body)}, {"FeedIntake", std::move(feed)}, {"PartWeight", std::move(parts)}};
 }
 
-nlohmann::json resultJson(CliSession& s, const std::string& location, const RunSummary& summary) {
+nlohmann::json resultJson(CliSession& s, const std::string& location, const RunSummary& summary,
+                          const RunEconomics& economics) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
     nlohmann::json display = {{"TextQVL", form.TextQVL.text},
@@ -83,7 +86,9 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
             {"display", std::move(display)},
             {"dietTable", std::move(diets)},
             {"history", std::move(history)},
-            {"limiting", LimitingJson(summary)}};
+            {"limiting", LimitingJson(summary)},
+            {"economics", EconomicsJson(economics)},
+            {"economicSettings", EconomicSettingsJson(s.state().Economics)}};
 }
 
 void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {
@@ -137,7 +142,7 @@ int runCalc(const CalcOptions& o, Io& io) {
     const CalcOutcome outcome = run.outcome;
 
     if (o.json) {
-        nlohmann::json result = resultJson(s, o.location, run.summary);
+        nlohmann::json result = resultJson(s, o.location, run.summary, run.economics);
         if (!o.dailyCsv.empty())
             result["daily"] = dailyJson(s.model());
         io.out << dumpJson(result) << "\n";

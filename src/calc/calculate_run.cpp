@@ -1,6 +1,7 @@
 #include "calc/calculate_run.h"
 
 #include "calc/diet_input.h"
+#include "calc/run_economics.h"
 #include "calc/run_figures.h"
 #include "mainwin/diet_edit.h"
 #include "mainwin/startup.h"
@@ -116,7 +117,7 @@ int limitDaysOf(RunEnd end, const ModelState& m) {
 }
 
 CalcResult refused(CalcOutcome outcome, const ModelState& m) {
-    return {outcome, SummariseRun(m, 0)};
+    return {outcome, SummariseRun(m, 0), UnvaluedRun("Nothing was calculated.")};
 }
 
 }  // namespace
@@ -161,12 +162,17 @@ CalcResult CalculateRunResult(AppContext& ctx) {
     findChangeDays(m);
     feedgaincalc(m);
     const RunSummary summary = SummariseRun(m, limitDaysOf(end, m));
+    const CalcOutcome outcome = outcomeOf(end);
+    ctx.state().LastEconomics =
+        outcome == CalcOutcome::Completed
+            ? ComputeEconomics(ctx.state().Economics, m)
+            : UnvaluedRun("The run did not reach its target weight, so it is not valued.");
     showResults(ctx, summary);
     SavetoGrid(ctx, summary);
     UpdateRestict(ctx);
     if (RUVEZUV_ENZYME_EDITION)
         ctx.state().CalcDone = true;
-    return {outcomeOf(end), summary};
+    return {outcome, summary, ctx.state().LastEconomics};
 }
 
 CalcOutcome CalculateRunOutcome(AppContext& ctx) {

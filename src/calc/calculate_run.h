@@ -1,5 +1,6 @@
 #pragma once
 #include "calc/run_summary.h"
+#include "economics/economics.h"
 #include "mainwin/app_context.h"
 #include "model/run_days.h"
 
@@ -25,6 +26,7 @@ enum class CalcOutcome {
 struct CalcResult {
     CalcOutcome outcome = CalcOutcome::NotLoaded;
     RunSummary summary;
+    RunEconomics economics;  // valid only for a completed run
 };
 // CalculateRun, telling how it ended and what it gave.
 CalcResult CalculateRunResult(AppContext& ctx);

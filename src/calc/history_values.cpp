@@ -36,7 +36,7 @@ void SavetoGrid(AppContext& ctx) {
 // The "Feed/Gain", "Age" and "cost/bird" rows hold the texts the result boxes show for the run.
 void SavetoGrid(AppContext& ctx, const RunSummary& s) {
     AstartForm& form = ctx.form();
-    std::array<std::string, 12> v;
+    HistoryValues v;
     v[1] = form.ComboSex.text;
     v[2] = NumberText(s.finalWeightKg);
     v[3] = FormatSig4(s.feedToGain);
@@ -48,6 +48,14 @@ void SavetoGrid(AppContext& ctx, const RunSummary& s) {
     v[9] = s.sexes[2].simulated ? FormatSig4(s.sexes[2].feedToGain) : std::string();
     v[10] = FormatSig4(s.historyBreastMeat);
     v[11] = FormatSig4(s.historyLegMeat);
+    // A run that was not valued leaves its economics cells empty.
+    if (const RunEconomics& e = ctx.state().LastEconomics; e.valid) {
+        v[12] = FormatSig4(e.feedCostPerKgLive);
+        v[13] = FormatSig4(e.feedCostPerKgBreast);
+        v[14] = FormatSig4(e.revenuePerBird);
+        v[15] = FormatSig4(e.marginPerBird);
+        v[16] = FormatSig4(e.marginPerM2Year);
+    }
     RecordRun(form.GridSave, v);
 }
 

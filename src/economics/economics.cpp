@@ -17,12 +17,6 @@ bool isAmount(double v) {
     return std::isfinite(v) && v >= 0;
 }
 
-RunEconomics invalid(std::string problem) {
-    RunEconomics e;
-    e.problem = std::move(problem);
-    return e;
-}
-
 double revenuePerBird(const EconomicSettings& s, double liveKgSold, double breastKgSold) {
     if (!s.carcassPricePerKg)
         return liveKgSold * s.livePricePerKg;
@@ -34,6 +28,12 @@ double revenuePerBird(const EconomicSettings& s, double liveKgSold, double breas
 }
 
 }  // namespace
+
+RunEconomics UnvaluedRun(std::string problem) {
+    RunEconomics e;
+    e.problem = std::move(problem);
+    return e;
+}
 
 std::string CheckEconomicSettings(const EconomicSettings& s) {
     if (!isAmount(s.chickCost) || !isAmount(s.livePricePerKg) || !isAmount(s.otherVariableCostPerBird) ||
@@ -57,10 +57,10 @@ std::string CheckEconomicSettings(const EconomicSettings& s) {
 
 RunEconomics ComputeEconomics(const EconomicSettings& s, const EconomicInputs& run) {
     if (std::string fault = CheckEconomicSettings(s); !fault.empty())
-        return invalid("The economic settings cannot be used: " + fault + ".");
+        return UnvaluedRun("The economic settings cannot be used: " + fault + ".");
     if (!(run.liveWeightKg > 0 && run.ageDays > 0 && std::isfinite(run.liveWeightKg) &&
           std::isfinite(run.feedCostPerBird)))
-        return invalid("The run has no live weight or age to value.");
+        return UnvaluedRun("The run has no live weight or age to value.");
     RunEconomics e;
     e.valid = true;
     const double sold = 1 - s.mortalityPercent / 100;

@@ -61,4 +61,7 @@ struct RunEconomics {
 
 RunEconomics ComputeEconomics(const EconomicSettings& settings, const EconomicInputs& run);
 
+// Economics that are not valid, saying why (a run that did not complete is not valued).
+RunEconomics UnvaluedRun(std::string problem);
+
 }  // namespace ruvezuv

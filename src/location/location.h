@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economics/economics.h"
 #include "model/model_state.h"
 
 namespace ruvezuv {
@@ -78,6 +79,9 @@ struct Location {
     bool hasFlock = false;
     DietTable diets;
     bool hasDiets = false;
+
+    // The economics file (NAME.eco); the defaults when the Location has none.
+    EconomicSettings economics;
 
     Int16 calibratedDietCount() const { return static_cast<Int16>(changeDays.size()); }
 };

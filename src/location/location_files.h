@@ -10,12 +10,14 @@
 
 namespace ruvezuv {
 
-// Reads folder + name + ".clb", ".stg", ".cal" and ".dts" (folder ends in "/"). The calibration file
-// is required and checked: when it is missing, unreadable or shorter than its fixed part, the result
-// is the message to show. The other three files are optional; a short one gives the fields it holds.
+// Reads folder + name + ".clb", ".stg", ".cal", ".dts" and ".eco" (folder ends in "/"). The calibration
+// file is required and checked: when it is missing, unreadable or shorter than its fixed part, the result
+// is the message to show. The other files are optional; a short one gives the fields it holds. A
+// damaged economics file is refused (a price read wrongly would misstate every margin); a missing one
+// gives the default settings.
 Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name);
 
-// Writes the four files of the Location into folder under location.name, all of them or none: when one
+// Writes the five files of the Location into folder under location.name, all of them or none: when one
 // cannot be written the previous files stay as they were. The result is empty on success, otherwise the
 // message naming the file that could not be written.
 std::string WriteLocation(FileSystem& files, const std::string& folder, const Location& location);

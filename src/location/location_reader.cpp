@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "economics/economic_settings_file.h"
 #include "location/field_reader.h"
 #include "location/location_files.h"
 #include "location/location_texts.h"
@@ -355,6 +356,12 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
         loc.diets = ParseDietFile(*diets);
         loc.hasDiets = true;
     }
+    Result<EconomicSettings> economics = ReadEconomicSettings(files, EconomicSettingsPath(folder, name));
+    if (!economics) {
+        return Result<Location>::failure(economics.error() +
+                                         ". The Location was not read and nothing was changed.");
+    }
+    loc.economics = *economics;
     return location;
 }
 

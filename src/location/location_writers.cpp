@@ -1,3 +1,4 @@
+#include "economics/economic_settings_file.h"
 #include "location/location_files.h"
 #include "location/location_name.h"
 #include "location/location_texts.h"
@@ -13,7 +14,8 @@ std::string WriteLocation(FileSystem& files, const std::string& folder, const Lo
     const CommitResult r = files.commitFiles({{base + ".clb", CalibrationFileText(location)},
                                               {base + ".stg", SettingsFileText(location)},
                                               {base + ".cal", FlockFileText(location)},
-                                              {base + ".dts", DietFileText(location)}});
+                                              {base + ".dts", DietFileText(location)},
+                                              {base + ".eco", EconomicSettingsText(location.economics)}});
     return r.ok ? std::string() : "The Location was not saved. " + r.message();
 }
 

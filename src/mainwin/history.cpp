@@ -5,12 +5,14 @@
 namespace ruvezuv {
 namespace {
 
-constexpr int kLastRow = 11;
+constexpr int kLastRow = kHistoryLastRow;
 constexpr int kInitialColumn = 5;
 
-const char* const kRowTitles[kLastRow] = {"Flock Sex",   "Live Weight", "Feed/Gain", "Age",
-                                          "cost/bird",   "Male Wt",     "Female Wt", "QVL Male",
-                                          "QVL Females", "Breast Meat", "Leg Thigh"};
+const char* const kRowTitles[kLastRow] = {
+    "Flock Sex", "Live Weight", "Feed/Gain", "Age", "cost/bird", "Male Wt", "Female Wt", "QVL Male",
+    "QVL Females", "Breast Meat", "Leg Thigh",
+    // The economics of the run, in the currency of the feed cost.
+    "Feed cost/kg live", "Feed cost/kg breast", "Revenue/bird", "Margin/bird", "Margin/m2/year"};
 const char* const kColumnTitles[kInitialColumn] = {"Current", "Previous", "Earlier", "Earlier", "Initial"};
 
 void ensureSize(TableModel& grid) {
@@ -32,7 +34,7 @@ void WriteHistoryHeadings(TableModel& grid) {
         grid.setText(0, c, kColumnTitles[c - 1]);
 }
 
-void RecordRun(TableModel& gridSave, const std::array<std::string, 12>& values) {
+void RecordRun(TableModel& gridSave, const HistoryValues& values) {
     ensureSize(gridSave);
     const bool previousRun = !gridSave.text(1, 1).empty();
     if (previousRun) {

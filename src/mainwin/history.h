@@ -6,9 +6,13 @@
 
 namespace ruvezuv {
 
-// Headings of the run history (rows 1..11 of column 0, columns 1..5 of row 0).
+// The history's rows: 1..11 the flock figures, 12..16 the run's economics.
+inline constexpr int kHistoryLastRow = 16;
+using HistoryValues = std::array<std::string, kHistoryLastRow + 1>;
+
+// Headings of the run history (rows 1..16 of column 0, columns 1..5 of row 0).
 void WriteHistoryHeadings(TableModel& grid);
-// Shifts the history and stores the new run's values (slots 1..11) as "Current".
-void RecordRun(TableModel& gridSave, const std::array<std::string, 12>& values);
+// Shifts the history and stores the new run's values (slots 1..16) as "Current".
+void RecordRun(TableModel& gridSave, const HistoryValues& values);
 
 }  // namespace ruvezuv

@@ -189,6 +189,8 @@ void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
     }
     main.state.LocationReady = true;
     main.state.LocationName = loc.name;
+    main.state.Economics = loc.economics;
+    main.state.LastEconomics = RunEconomics{};
     // The fixed tables of the window come back whole: labels, breed lists (showing the Location's
     // breeds) and the row headings.
     SetLabelsAndBreeds(m, main);
@@ -237,6 +239,7 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
                    : 0.0;
     };
     loc.breedBreastFactor = {factor(m.MaleBreed), factor(m.FemaleBreed)};
+    loc.economics = main.state.Economics;
 
     const int diets = clampedDiets(m.DietCount);
     LocationSettings& s = loc.settings;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economics/economics.h"
 #include "mainwin/astart_form.h"
 
 namespace ruvezuv {
@@ -49,6 +50,11 @@ struct MainWindowState {
 
     // [diet 0..5][kind: 0 snapshot of the last run, 1 value typed by the user][nutrient 0..16]
     std::array<std::array<std::array<double, 17>, 2>, 6> DietValueTable{};
+
+    // The economic settings of the Location shown (saved with it) and the economics of the last run
+    // (not valid until a run completes).
+    EconomicSettings Economics;
+    RunEconomics LastEconomics;
 
     // The table that last received a mouse press; the clipboard commands act on it.
     TableModel* ActiveGrid = nullptr;

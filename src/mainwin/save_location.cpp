@@ -2,6 +2,7 @@
 
 #include "mainwin/save_location.h"
 
+#include "economics/economic_settings_file.h"
 #include "location/location_name.h"
 #include "location/location_texts.h"
 #include "location/text_encoding.h"
@@ -87,8 +88,10 @@ Asked askSettingsFile(AppContext& ctx, const std::string& name, SaveSet& set) {
     return Asked::Added;
 }
 
+// The flock file and, beside it and like it without a prompt, the economic settings shown.
 void addFlockFile(AppContext& ctx, const std::string& name, SaveSet& set) {
     set.push_back({fileBase(ctx, name) + ".cal", FlockFileText(ShownLocation(ctx, name))});
+    set.push_back({fileBase(ctx, name) + ".eco", EconomicSettingsText(ctx.state().Economics)});
 }
 
 // The calibration file, then the settings and flock files. An empty answer skips all three.

@@ -9,14 +9,14 @@ namespace ruvezuv {
 // "Save Calibration": the save dialog and the prompts; then every file asked for is written, all of
 // them together or none (a failure leaves the Location's files as they were, with a message). A name
 // that breaks the rules of Location names (location/location_name.h) is refused with a message before
-// anything is asked; a typed ".clb" is dropped, nothing else. True when all four files were written.
+// anything is asked; a typed ".clb" is dropped, nothing else. True when all files were written.
 bool SaveLocation(AppContext& ctx);
 
 // The writers behind it, each with its prompt and the same rules; each writes its files together (the
 // calibration file's also the settings and flock files). False when a file was not written.
 bool WriteCalibrationFile(AppContext& ctx, const std::string& name);  // then .stg and .cal
 bool WriteSettingsFile(AppContext& ctx, const std::string& name);
-bool WriteFlockFile(AppContext& ctx, const std::string& name);
+bool WriteFlockFile(AppContext& ctx, const std::string& name);  // with the economics file (.eco)
 bool WriteDietFile(AppContext& ctx);
 
 // The Location as the window shows it, named `name`, for the writers. An empty row heading of the

@@ -12,7 +12,7 @@ namespace {
 // Rows 0..19 of the diet table and the diet columns 1..5 next to the heading column.
 constexpr int kDietTableRows = 20;
 constexpr int kDietTableCols = kMaxDiets + 1;
-constexpr int kHistoryRows = 12;
+constexpr int kHistoryRows = kHistoryLastRow + 1;
 constexpr int kHistoryCols = 6;
 
 const char* const kRowHeadings[kDietTableRows] = {

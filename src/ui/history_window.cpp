@@ -15,7 +15,7 @@
 namespace ruvezuv::ui {
 
 namespace {
-constexpr int kHistoryRows = 12;
+constexpr int kHistoryRows = kHistoryLastRow + 1;
 constexpr int kHistoryCols = 6;
 constexpr int kInitialCol = 5;
 

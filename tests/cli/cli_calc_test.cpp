@@ -100,7 +100,7 @@ TEST(CalcCommand, JsonIsCompleteAndConsistentWithItsDailyArrays) {
         EXPECT_EQ(column.size(), 20u);
     EXPECT_EQ(j["dietTable"][1][3], "1.400");
     EXPECT_EQ(j["dietTable"][2][4], "3200");
-    EXPECT_EQ(j["history"].size(), 11u);
+    EXPECT_EQ(j["history"].size(), 16u);
     EXPECT_EQ(j["history"]["Flock Sex"], "Mixed");
     EXPECT_EQ(j["history"]["Feed/Gain"], display["TextQVL"]);
     EXPECT_TRUE(j["messages"].is_array());

@@ -8,17 +8,17 @@
 namespace ruvezuv {
 namespace {
 
-// The eleven values of run k, each naming its row and its run so a misplaced cell is visible.
-std::array<std::string, 12> runValues(int k) {
-    std::array<std::string, 12> v{};
-    for (int r = 1; r <= 11; ++r)
+// The values of run k, each naming its row and its run so a misplaced cell is visible.
+HistoryValues runValues(int k) {
+    HistoryValues v{};
+    for (int r = 1; r <= kHistoryLastRow; ++r)
         v[static_cast<std::size_t>(r)] = "run" + std::to_string(k) + "/row" + std::to_string(r);
     return v;
 }
 
-// Column c of the history holds run k (k 0: empty) in every row 1..11.
+// Column c of the history holds run k (k 0: empty) in every row.
 void expectColumnHolds(const TableModel& g, int c, int k) {
-    for (int r = 1; r <= 11; ++r) {
+    for (int r = 1; r <= kHistoryLastRow; ++r) {
         const std::string expected = k == 0 ? "" : runValues(k)[static_cast<std::size_t>(r)];
         EXPECT_EQ(g.text(r, c), expected) << "row " << r << " column " << c;
     }
@@ -31,14 +31,16 @@ protected:
 };
 
 TEST_F(HistoryTest, HeadingsNameRowsAndColumns) {
-    const char* rows[] = {"Flock Sex", "Live Weight", "Feed/Gain",   "Age",         "cost/bird", "Male Wt",
-                          "Female Wt", "QVL Male",    "QVL Females", "Breast Meat", "Leg Thigh"};
-    for (int r = 1; r <= 11; ++r)
+    const char* rows[] = {"Flock Sex",           "Live Weight",  "Feed/Gain",   "Age",
+                          "cost/bird",           "Male Wt",      "Female Wt",   "QVL Male",
+                          "QVL Females",         "Breast Meat",  "Leg Thigh",   "Feed cost/kg live",
+                          "Feed cost/kg breast", "Revenue/bird", "Margin/bird", "Margin/m2/year"};
+    for (int r = 1; r <= kHistoryLastRow; ++r)
         EXPECT_EQ(grid.text(r, 0), rows[r - 1]);
     const char* cols[] = {"Current", "Previous", "Earlier", "Earlier", "Initial"};
     for (int c = 1; c <= 5; ++c)
         EXPECT_EQ(grid.text(0, c), cols[c - 1]);
-    EXPECT_GE(grid.rows(), 12);
+    EXPECT_GE(grid.rows(), kHistoryLastRow + 1);
     EXPECT_GE(grid.cols(), 6);
 }
 
@@ -70,6 +72,7 @@ TEST(HistoryOnSmallTable, RecordRunWidensATableTooSmall) {
     RecordRun(grid, runValues(1));
     EXPECT_EQ(grid.text(11, 1), "run1/row11");
     EXPECT_EQ(grid.text(11, 5), "run1/row11");
+    EXPECT_EQ(grid.text(kHistoryLastRow, 5), "run1/row16");
 }
 
 }  // namespace

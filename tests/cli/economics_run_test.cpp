@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_session.h"
+#include "cli_run.h"
+#include "economics/economic_settings_file.h"
+#include "mainwin/save_location.h"
+#include "numfmt/numfmt.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo";
+
+// The demo folder in a temporary folder, so settings files can be added and Locations saved.
+struct DemoCopy {
+    TempDir dir;
+    DemoCopy() {
+        for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    }
+    std::string folder() const { return dir.folder(); }
+};
+
+EconomicSettings soldAsPartsSettings() {
+    EconomicSettings s;
+    s.chickCost = 0.45;
+    s.carcassPricePerKg = 2.6;
+    s.carcassYieldPercent = 72;
+    s.breastMeatPricePerKg = 5.5;
+    s.breastMeatYieldPercent = 95;
+    s.mortalityPercent = 5;
+    s.stockingDensityKgPerM2 = 39;
+    s.daysBetweenFlocks = 12;
+    s.fixedCostPerM2Year = 22;
+    s.otherVariableCostPerBird = 0.12;
+    return s;
+}
+
+// The economics of one Riverbend run worked out by hand from the run's daily arrays: the feed of each
+// diet from the day-by-day intake against the allotments typed in the diet table (the last diet takes
+// the rest), at the diet's cost per kg; the weight of the last day; the breast meat of the day the
+// target was reached.
+TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
+    DemoCopy demo;
+    LocalFileSystem files;
+    ASSERT_TRUE(
+        WriteEconomicSettings(files, demo.folder() + "Riverbend.eco", soldAsPartsSettings(), nullptr));
+
+    cli::CliSession session;
+    session.open(demo.folder());
+    ASSERT_TRUE(session.selectLocation("Riverbend"));
+    const ModelState& m = session.model();
+    const TableModel& grid = session.form().GridCurrFeed;
+    ASSERT_EQ(session.form().ComboFeedCost.listIndex, 0);  // cost per kg as typed
+    ASSERT_EQ(session.form().ComboWts.listIndex, 0);       // allotments in kg
+    const int diets = m.DietCount;
+    ASSERT_GE(diets, 2);
+    std::vector<double> cost, allotment;
+    for (int d = 1; d <= diets; ++d) {
+        cost.push_back(ParseNumberOf(grid.text(2, d)));
+        allotment.push_back(ParseNumberOf(grid.text(3, d)));
+    }
+
+    const CalcResult run = CalculateRunResult(session.context());
+    ASSERT_EQ(run.outcome, CalcOutcome::Completed);
+    ASSERT_EQ(m.RunSex, kMixed);
+
+    std::vector<double> eaten(static_cast<std::size_t>(diets), 0);
+    std::size_t diet = 0;
+    double leftOfDiet = allotment[0];
+    for (int day = 1; day <= m.FinalDay; ++day) {
+        double intake = m.FeedIntake[kMixed][static_cast<std::size_t>(day)];
+        while (intake > 0) {
+            const bool last = diet + 1 == eaten.size();
+            const double take = last ? intake : std::min(intake, leftOfDiet);
+            eaten[diet] += take;
+            intake -= take;
+            leftOfDiet -= take;
+            if (!last && leftOfDiet <= 1e-12) {
+                ++diet;
+                leftOfDiet = allotment[diet];
+            }
+        }
+    }
+    double feedCost = 0;
+    for (std::size_t d = 0; d < eaten.size(); ++d)
+        feedCost += cost[d] * eaten[d];
+    const double live = m.BodyWeight[kMixed][static_cast<std::size_t>(m.FinalDay)] / 1000;
+    const auto carcassDay = static_cast<std::size_t>(std::ceil(m.FinalAge));
+    const double breast = m.PartWeight[kMixed][12][carcassDay] / 1000;  // part 12: breast meat
+    const double age = m.FinalAge;
+
+    // 5 % die, each having eaten half; 95 % are sold as carcass (72 % of live weight), the breast
+    // meat (95 % of the model's) at 5.5 and the rest of the carcass at 2.6.
+    const double fed = 0.95 + 0.05 * 0.5;
+    const double feedPerPlaced = feedCost * fed;
+    const double liveSold = live * 0.95;
+    const double breastSold = breast * 0.95 * 0.95;
+    const double revenue = breastSold * 5.5 + (liveSold * 0.72 - breastSold) * 2.6;
+    const double margin = revenue - feedPerPlaced - 0.45 - 0.12;
+    const double birdsPerM2 = 39 / live / 0.95;
+    const double perM2Year = margin * birdsPerM2 * 365 / (age + 12) - 22;
+
+    const RunEconomics& e = run.economics;
+    ASSERT_TRUE(e.valid) << e.problem;
+    EXPECT_NEAR(e.feedCostPerBird, feedPerPlaced, 1e-9);
+    EXPECT_NEAR(e.feedCostPerKgLive, feedPerPlaced / liveSold, 1e-9);
+    EXPECT_NEAR(e.feedCostPerKgBreast, feedPerPlaced / (breast * 0.95), 1e-9);
+    EXPECT_NEAR(e.revenuePerBird, revenue, 1e-9);
+    EXPECT_NEAR(e.marginOverFeedAndChickPerBird, revenue - feedPerPlaced - 0.45, 1e-9);
+    EXPECT_NEAR(e.marginPerBird, margin, 1e-9);
+    EXPECT_NEAR(e.marginPerM2Year, perM2Year, 1e-7);
+
+    // The history's new rows carry the same run.
+    const TableModel& history = session.form().GridSave;
+    EXPECT_EQ(history.text(12, 0), "Feed cost/kg live");
+    EXPECT_EQ(history.text(12, 1), FormatSig4(e.feedCostPerKgLive));
+    EXPECT_EQ(history.text(15, 1), FormatSig4(e.marginPerBird));
+    EXPECT_EQ(history.text(16, 1), FormatSig4(e.marginPerM2Year));
+
+    // calc --json reports the same figures, to the bit, next to the settings it used.
+    const CliRun cli = runCliArgs({"calc", "--data", demo.folder(), "--location", "Riverbend", "--json"});
+    ASSERT_EQ(cli.code, 0) << cli.err;
+    const nlohmann::json j = nlohmann::json::parse(cli.out);
+    EXPECT_EQ(j["economics"]["valid"], true);
+    EXPECT_EQ(j["economics"]["marginPerBird"].get<double>(), e.marginPerBird);
+    EXPECT_EQ(j["economics"]["feedCostPerKgBreast"].get<double>(), e.feedCostPerKgBreast);
+    EXPECT_EQ(j["economicSettings"]["breastMeatPricePerKg"].get<double>(), 5.5);
+    EXPECT_EQ(j["history"]["Margin/bird"], FormatSig4(e.marginPerBird));
+}
+
+TEST(RunEconomics, ARunThatDoesNotReachItsTargetIsNotValued) {
+    const CliRun cli =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "40", "--json"});
+    EXPECT_EQ(cli.code, 1);
+    const nlohmann::json j = nlohmann::json::parse(cli.out);
+    EXPECT_EQ(j["economics"]["valid"], false);
+    EXPECT_NE(j["economics"]["problem"].get<std::string>(), "");
+    EXPECT_EQ(j["history"]["Margin/bird"], "");
+}
+
+// One Location's economic settings never reach another: not by switching, not by saving the other,
+// and they survive a save and a fresh read.
+TEST(RunEconomics, SettingsBelongToTheirLocationThroughSwitchingSavingAndReading) {
+    DemoCopy demo;
+    LocalFileSystem files;
+    const std::string folder = demo.folder();
+    ASSERT_TRUE(WriteEconomicSettings(files, folder + "Riverbend.eco", soldAsPartsSettings(), nullptr));
+    const std::string riverbendText = *files.readFile(folder + "Riverbend.eco");
+
+    cli::CliSession session;
+    session.open(folder);
+    ASSERT_TRUE(session.selectLocation("Riverbend"));
+    EXPECT_EQ(session.state().Economics.carcassPricePerKg, 2.6);
+    ASSERT_TRUE(session.selectLocation("Hillcrest"));
+    EXPECT_FALSE(session.state().Economics.carcassPricePerKg);
+    EXPECT_EQ(session.state().Economics.chickCost, EconomicSettings{}.chickCost);
+
+    // Hillcrest gets prices of its own and is saved; Riverbend's file stays as it was.
+    session.state().Economics.chickCost = 0.38;
+    session.state().Economics.livePricePerKg = 1.0 / 7;
+    session.dialogs().saveChoice = FileChoice{folder + "Hillcrest.clb", "Hillcrest.clb"};
+    SaveLocation(session.context());
+    EXPECT_EQ(*files.readFile(folder + "Riverbend.eco"), riverbendText);
+    ASSERT_TRUE(files.fileExists(folder + "Hillcrest.eco"));
+
+    cli::CliSession fresh;
+    fresh.open(folder);
+    ASSERT_TRUE(fresh.selectLocation("Hillcrest"));
+    EXPECT_EQ(fresh.state().Economics.chickCost, 0.38);
+    EXPECT_EQ(fresh.state().Economics.livePricePerKg, 1.0 / 7);
+    EXPECT_FALSE(fresh.state().Economics.carcassPricePerKg);
+    ASSERT_TRUE(fresh.selectLocation("Riverbend"));
+    EXPECT_EQ(fresh.state().Economics.chickCost, 0.45);
+    EXPECT_EQ(fresh.state().Economics.breastMeatPricePerKg, 5.5);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
