@@ -125,6 +125,10 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, const HistoryNotes& not
            std::max(twipsToPixels(4485, this), rowsHeight + 140));
 }
 
+HistoryWindow::~HistoryWindow() {
+    delete GridSaved;
+}
+
 bool HistoryWindow::differsFromEarlier(int row, int col) const {
     // The initial run and the last of the earlier ones have nothing to their right to compare with.
     if (row < 1 || col < 1 || col >= kInitialCol - 1)

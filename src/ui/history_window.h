@@ -25,6 +25,9 @@ class HistoryWindow : public QWidget {
 public:
     HistoryWindow(const TableModel& gridSave, const HistoryNotes& notes, Clipboard& clipboard,
                   QWidget* parent = nullptr);
+    // The table view goes first: QWidget would otherwise destroy it (and let it read its model) after
+    // the table it shows.
+    ~HistoryWindow() override;
 
     void load();
     void pullForm();

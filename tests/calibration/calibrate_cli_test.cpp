@@ -132,7 +132,7 @@ TEST(CalibrateCommand, ADottedLocationIsSavedUnderItsWholeName) {
         std::map<std::string, std::string> after = folderBytes(dir);
         // The Location's own files were rewritten (the calibration changed); nothing else was touched.
         EXPECT_NE(after[name + ".clb"], before[name + ".clb"]) << name;
-        for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".eco"}) {
             after.erase(name + ext);
             before.erase(name + ext);
         }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "mainwin/history.h"
 #include "session_fixture.h"
 #include "ui/grid_item_model.h"
 #include "ui/history_window.h"
@@ -62,7 +63,7 @@ TEST_F(SessionFixture, TheHistoryFollowsEveryRunNamesTheLocationAndWhatChangedAn
     h->Popup->actions()[0]->trigger();
     const QString all = QApplication::clipboard()->text();
     EXPECT_TRUE(all.startsWith("\tCurrent\tPrevious\tEarlier\tEarlier\tInitial\n")) << all.toStdString();
-    EXPECT_EQ(all.count('\n'), 11);
+    EXPECT_EQ(all.count('\n'), kHistoryLastRow);  // the heading row and every history row but the last
 }
 
 }  // namespace
