@@ -20,7 +20,7 @@ TEST(IngredientLibrary, ShippedLibraryIsReadWithEveryDietNutrientAndSodium) {
     Result<IngredientLibrary> lib = ReadIngredientLibrary(files, RUVEZUV_DATA_DIR "/ingredients.csv");
     ASSERT_TRUE(lib.ok()) << lib.error();
     EXPECT_EQ(lib->aminoAcidBasis, "Total");
-    EXPECT_EQ(lib->ingredients.size(), 15u);
+    EXPECT_EQ(lib->ingredients.size(), 20u);
     for (int n = kEnergy; n <= kAvailPhos; ++n) {
         const auto index = static_cast<NutrientIndex>(n);
         EXPECT_TRUE(lib->nutrientColumn(NutrientColumnName(index))) << n;

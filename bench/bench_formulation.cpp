@@ -1,0 +1,77 @@
+// Timing of one least-cost formulation: the optimiser formulates every feed of every candidate
+// programme, so a formulation must cost a fraction of a growth run.
+#include <benchmark/benchmark.h>
+
+#include "formulation/formulation.h"
+#include "ingredients/ingredient_library.h"
+
+namespace ruvezuv {
+namespace {
+
+// The shipped library (20 ingredients) and a broiler grower specification of 20 limits, 3 of them
+// ranges and 2 ratios to lysine.
+FeedSpecification growerSpec(double energy, double lysine) {
+    FeedSpecification s;
+    const auto add = [&](std::string nutrient, std::optional<double> min, std::optional<double> max,
+                         std::string per = {}) {
+        s.limits.push_back({std::move(nutrient), std::move(per), min, max});
+    };
+    add("ME", energy, std::nullopt);
+    add("CP", 19, 22);
+    add("Lys", lysine, std::nullopt);
+    add("MetCys", 0.84, std::nullopt);
+    add("Met", 0.45, std::nullopt);
+    add("Thr", 0.72, std::nullopt);
+    add("Thr", 0.65, std::nullopt, "Lys");
+    add("MetCys", 0.74, std::nullopt, "Lys");
+    add("Arg", 1.2, std::nullopt);
+    add("Val", 0.86, std::nullopt);
+    add("Ile", 0.76, std::nullopt);
+    add("Trp", 0.18, std::nullopt);
+    add("His", 0.4, std::nullopt);
+    add("Leu", 1.3, std::nullopt);
+    add("Phe", 0.7, std::nullopt);
+    add("PheTyr", 1.3, std::nullopt);
+    add("Ca", 0.85, 0.95);
+    add("AvP", 0.42, std::nullopt);
+    add("Na", 0.16, 0.22);
+    add("CP", std::nullopt, 21.5);
+    return s;
+}
+
+IngredientLibrary shippedLibrary() {
+    LocalFileSystem files;
+    Result<IngredientLibrary> lib = ReadIngredientLibrary(files, RUVEZUV_BENCH_DATA_DIR "/ingredients.csv");
+    return lib ? *lib : IngredientLibrary{};
+}
+
+// One Formulator re-used, each iteration a different energy and lysine as an optimiser's candidates.
+void BM_FormulateGrower(benchmark::State& state) {
+    const IngredientLibrary lib = shippedLibrary();
+    Formulator formulator(lib);
+    int i = 0;
+    bool allFeasible = true;
+    for (auto _ : state) {
+        const Formulation f = formulator.formulate(growerSpec(3050 + 10 * (i % 10), 1.05 + 0.01 * (i % 7)));
+        allFeasible = allFeasible && f.feasible;
+        benchmark::DoNotOptimize(f.costPerTonne);
+        ++i;
+    }
+    if (lib.ingredients.size() != 20 || !allFeasible)
+        state.SkipWithError("the shipped library or the grower specification has no feed");
+}
+BENCHMARK(BM_FormulateGrower)->Unit(benchmark::kMicrosecond);
+
+// An infeasible specification, its conflicting limits named.
+void BM_FormulateInfeasibleWithConflicts(benchmark::State& state) {
+    Formulator formulator(shippedLibrary());
+    FeedSpecification spec = growerSpec(3600, 1.1);
+    for (auto _ : state) {
+        const Formulation f = formulator.formulate(spec);
+        benchmark::DoNotOptimize(f.conflicts.size());
+    }
+}
+BENCHMARK(BM_FormulateInfeasibleWithConflicts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ruvezuv
