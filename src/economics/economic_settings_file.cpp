@@ -120,9 +120,11 @@ Result<EconomicSettings> ParseEconomicSettings(const std::string& text) {
 Result<EconomicSettings> ReadEconomicSettings(FileSystem& files, const std::string& path) {
     if (!files.fileExists(path))
         return EconomicSettings{};
-    const std::optional<std::string> text = files.readFile(path);
+    std::string why;
+    const std::optional<std::string> text = files.readFile(path, &why);
     if (!text)
-        return Result<EconomicSettings>::failure("Could not read the economic settings " + path);
+        return Result<EconomicSettings>::failure("Could not read the economic settings " + path +
+                                                 (why.empty() ? "" : ": " + why));
     Result<EconomicSettings> s = ParseEconomicSettings(*text);
     if (!s)
         return Result<EconomicSettings>::failure("The economic settings " + path + " are damaged, " +

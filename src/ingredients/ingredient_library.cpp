@@ -262,9 +262,11 @@ std::string IngredientFileText(const IngredientFile& file) {
 }
 
 Result<IngredientFile> ReadIngredientFile(FileSystem& files, const std::string& path) {
-    const std::optional<std::string> text = files.readFile(path);
+    std::string why;
+    const std::optional<std::string> text = files.readFile(path, &why);
     if (!text)
-        return Result<IngredientFile>::failure("Could not read the ingredient library " + path);
+        return Result<IngredientFile>::failure("Could not read the ingredient library " + path +
+                                               (why.empty() ? "" : ": " + why));
     Result<IngredientFile> file = ParseIngredientFile(*text);
     if (!file)
         return Result<IngredientFile>::failure("The ingredient library " + path + " is damaged, " +

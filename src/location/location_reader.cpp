@@ -356,7 +356,7 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
         loc.diets = ParseDietFile(*diets);
         loc.hasDiets = true;
     }
-    Result<EconomicSettings> economics = ReadEconomicSettings(files, EconomicSettingsPath(folder, name));
+    Result<EconomicSettings> economics = ReadEconomicSettings(files, base + ".eco");
     if (!economics) {
         return Result<Location>::failure(economics.error() +
                                          ". The Location was not read and nothing was changed.");
