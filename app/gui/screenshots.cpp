@@ -25,6 +25,7 @@
 #include "ui/growth_chart_window.h"
 #include "ui/history_window.h"
 #include "ui/modal_script.h"
+#include "ui/optimiser_window.h"
 #include "ui/program_icon.h"
 #include "ui/trial_evaluation_window.h"
 #if RUVEZUV_HAVE_MDB
@@ -136,6 +137,18 @@ int main(int argc, char** argv) {
     settle();
     if (session.growthChart())
         save(session.growthChart(), out, "growth_chart");
+
+    // The profit optimiser on the Location's energy and protein, with the shipped ingredients.
+    session.openOptimiser();
+    settle();
+    if (auto* optimiser = qobject_cast<OptimiserWindow*>(session.registeredWindow("optimiser"))) {
+        if (optimiser->startOptimising()) {
+            optimiser->waitForResult();
+            settle();
+        }
+        save(optimiser, out, "optimiser");
+        optimiser->close();
+    }
 
     w->Option1->click();
     settle();

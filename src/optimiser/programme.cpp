@@ -128,6 +128,10 @@ std::vector<double> PointOfDesign(const VariableLayout& layout, const ProgrammeD
             point.push_back(design.targetWeight);
             continue;
         }
+        if (role.diet < 1 || static_cast<std::size_t>(role.diet) > design.feeds.size()) {
+            point.push_back(0);
+            continue;
+        }
         const FeedDesign& feed = design.feeds[static_cast<std::size_t>(role.diet - 1)];
         point.push_back(role.kind == VariableKind::Energy    ? feed.energyKcal
                         : role.kind == VariableKind::Protein ? feed.protein

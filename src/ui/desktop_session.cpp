@@ -333,6 +333,15 @@ void DesktopSession::registerWindow(const std::string& name, WindowFactory facto
     factories_[name] = std::move(factory);
 }
 
+void DesktopSession::openOptimiser() {
+    openRegistered("optimiser");
+}
+
+QWidget* DesktopSession::registeredWindow(const std::string& name) const {
+    const auto it = registered_.find(name);
+    return it == registered_.end() ? nullptr : it->second.data();
+}
+
 void DesktopSession::openRegistered(const std::string& name) {
     QPointer<QWidget>& window = registered_[name];
     if (!window) {

@@ -94,6 +94,10 @@ public:
     // Ctrl+S: the table as tab-separated text where the user says, proposing "<Location> Copy.txt".
     void saveGridAs();
     void openGuide(const QString& anchor = {});
+    // Run > "Optimise Programme...": the profit optimiser's window (optimiser_window.h).
+    void openOptimiser();
+    // A window made by a registered factory, once it has been opened.
+    QWidget* registeredWindow(const std::string& name) const;
     GuideWindow* guideWindow() const;
     // The data folder to start in next time: the folder of the last Location the user chose, not a
     // folder that "ReRead Diet Input" or a cancelled search moved to.

@@ -289,6 +289,11 @@ void MainWindowView::buildMenus() {
     CalibrateAction = run->addAction(tr("Calibrate Location"));
     CalibrateAction->setShortcut(QKeySequence(Qt::Key_F6));
     connect(CalibrateAction, &QAction::triggered, this, [this] { CommandCalibrate->click(); });
+    run->addSeparator();
+    OptimiseAction = run->addAction(tr("Optimise Programme\u2026"));
+    OptimiseAction->setToolTip(tr("The most profitable energy and balanced protein of each feed, formulated "
+                                  "at least cost from the ingredients file"));
+    connect(OptimiseAction, &QAction::triggered, this, [this] { session_.openOptimiser(); });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     connect(view->addAction(tr("Growth Chart")), &QAction::triggered, this,

@@ -72,6 +72,7 @@ public:
     QLabel* DataFolderLabel = nullptr;
     QAction* CalculateAction = nullptr;
     QAction* CalibrateAction = nullptr;
+    QAction* OptimiseAction = nullptr;
     QAction* OpenLocationAction = nullptr;
     QAction* SaveGridAction = nullptr;
     QAction* GuideAction = nullptr;

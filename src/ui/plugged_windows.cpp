@@ -3,6 +3,7 @@
 #include "ui/desktop_session.h"
 #include "ui/feed_import_window.h"
 #include "ui/enzyme_window.h"
+#include "ui/optimiser_window.h"
 
 namespace ruvezuv::ui {
 
@@ -11,6 +12,8 @@ void registerPluggedWindows(DesktopSession& session) {
     registerFrmCloud(session);
     // "FrmEnzyme1": the enzyme set-up (opened by "Add an Enzyme", enzyme edition only).
     registerFrmEnzyme1(session);
+    // The profit optimiser (Run > "Optimise Programme...").
+    session.registerWindow("optimiser", [](DesktopSession& s) -> QWidget* { return new OptimiserWindow(s); });
 }
 
 }  // namespace ruvezuv::ui

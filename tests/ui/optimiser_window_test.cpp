@@ -1,0 +1,117 @@
+// The optimiser window opened from the main window's Run menu: a search on Riverbend off the
+// window's thread, the comparison, the charts, and the optimum applied to a new Location.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "session_fixture.h"
+#include "ui/optimiser_window.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+OptimiserWindow* openOptimiser(MainWindowView* w, DesktopSession& session) {
+    w->OptimiseAction->trigger();
+    return qobject_cast<OptimiserWindow*>(session.registeredWindow("optimiser"));
+}
+
+TEST_F(SessionFixture, OptimiserComparesTheProgrammeWithItsOptimumAndAppliesItToANewLocation) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_FALSE(o->applyButton->isEnabled());
+    EXPECT_TRUE(o->basisLabel->text().contains("single amino acids barely move it"));
+    o->jobs->setValue(4);
+
+    o->optimiseButton->click();
+    EXPECT_TRUE(o->cancelButton->isEnabled());
+    EXPECT_FALSE(o->optimiseButton->isEnabled());
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    const OptimisationReport& r = *o->report();
+    ASSERT_TRUE(r.found);
+    EXPECT_GE(r.optimum.objective, r.current.objective);
+    EXPECT_TRUE(o->optimiseButton->isEnabled());
+    EXPECT_TRUE(o->applyButton->isEnabled());
+    EXPECT_EQ(o->progress->value(), o->progress->maximum());
+    EXPECT_EQ(o->comparison->rowCount(), 3 * 4 + 8);
+    EXPECT_EQ(o->comparison->item(0, 0)->text(), "Feed 1 energy, kcal/kg");
+    EXPECT_GT(o->inclusions->rowCount(), 3);
+    EXPECT_EQ(o->loss->rowCount(), 3);
+    EXPECT_EQ(o->surfaceFeedBox->count(), 3);
+    EXPECT_FALSE(o->surfaceView->chart()->series().isEmpty());
+    EXPECT_FALSE(o->ageView->chart()->series().isEmpty());
+    o->surfaceFeedBox->setCurrentIndex(2);
+    EXPECT_TRUE(o->surfaceView->chart()->title().contains("feed 3"));
+
+    // Into a new Location: the user names it; the main window then calculates the promised figures.
+    answers.yes();
+    answers.input("Riverbend optimum");
+    o->applyButton->click();
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(w->Location->currentText(), "Riverbend optimum");
+    w->Command1->click();
+    EXPECT_EQ(session->model().FinalAge, r.optimum.flock.finalAge);
+    EXPECT_EQ(session->model().FeedToGain, r.optimum.flock.feedToGain);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Riverbend optimum.clb")));  // not saved until asked
+}
+
+TEST_F(SessionFixture, OptimiserIntoTheCurrentLocationAsksFirst) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    o->jobs->setValue(2);
+    ASSERT_TRUE(o->startOptimising());
+    o->waitForResult();
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    ASSERT_TRUE(o->report()->found);
+    const QString energyBefore = QString::fromStdString(session->main().form.GridCurrFeed.text(4, 1));
+
+    answers.no();  // not a new Location
+    answers.no();  // and not over Riverbend's table either
+    o->applyButton->click();
+    EXPECT_EQ(QString::fromStdString(session->main().form.GridCurrFeed.text(4, 1)), energyBefore);
+
+    answers.no();
+    answers.yes();
+    o->applyButton->click();
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(w->Location->currentText(), "Riverbend");
+    EXPECT_EQ(session->main().form.GridCurrFeed.text(4, 1), o->report()->optimum.feeds[0].column[4]);
+}
+
+TEST_F(SessionFixture, OptimiserStoppedAtOnceHasNothingToApply) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->startOptimising());
+    o->cancel();
+    o->waitForResult();
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    EXPECT_TRUE(o->report()->cancelled);
+    EXPECT_EQ(o->report()->found, o->applyButton->isEnabled());
+    EXPECT_TRUE(o->optimiseButton->isEnabled());
+}
+
+TEST_F(SessionFixture, OptimiserWithoutAnIngredientsFileSaysSoAndDoesNotStart) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    o->ingredientsPath->setText(QString::fromStdString(dir.folder() + "none.csv"));
+    answers.ok();
+    EXPECT_FALSE(o->startOptimising());
+    EXPECT_TRUE(answers.done());
+    EXPECT_FALSE(o->running());
+    EXPECT_EQ(o->report(), nullptr);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
