@@ -1,4 +1,4 @@
-// The desktop program: `ruvezuv [DATA_FOLDER]`.
+// The desktop program: `ruvezuv [DATA_FOLDER]`, or `ruvezuv --report FILE.pdf --data DIR --location NAME`.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include "report_command.h"
 #include "ui/app_paths.h"
 #include "ui/desktop_session.h"
 #include "ui/program_icon.h"
@@ -15,6 +16,9 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A report needs no display: it is drawn off screen, also where no display exists.
+    if (asksForReport(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("ruvezuv-growth");
     QApplication::setApplicationName("ruvezuv-growth");
@@ -29,11 +33,22 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument("DATA_FOLDER",
                                  "Folder of the Location files (default: the last one used, "
                                  "else the bundled demo data).");
+    const QCommandLineOption report("report", "Calculate a Location and write its run report to FILE.pdf.",
+                                    "FILE.pdf");
+    const QCommandLineOption data("data", "Data folder of the Location (with --report).", "DIR");
+    const QCommandLineOption location("location", "Location to report (with --report).", "NAME");
+    const QCommandLineOption paper("paper", "Paper of the report: A4 or Letter (default: the locale's).",
+                                   "SIZE");
+    parser.addOptions({report, data, location, paper});
     parser.process(app);
 
     const ruvezuv::ui::AppPaths paths = ruvezuv::ui::findAppPaths(
         {RUVEZUV_SOURCE_DATA_DIR, RUVEZUV_INSTALLED_DATA_DIR,
          QDir(QCoreApplication::applicationDirPath()).filePath("../share/ruvezuv-growth/data")});
+
+    if (parser.isSet(report))
+        return runReport(
+            {parser.value(report), parser.value(data), parser.value(location), parser.value(paper)}, paths);
 
     QSettings settings;
     QString dataFolder;

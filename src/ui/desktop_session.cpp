@@ -8,8 +8,11 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include "calc/calculate_run.h"
 #include "calibration/calibrate_location.h"
+#include "chart/daily_csv.h"
 #include "gridclip/gridclip.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
@@ -20,6 +23,7 @@
 #include "ui/guide_window.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
+#include "ui/run_report.h"
 #include "ui/trial_evaluation_window.h"
 #include "ui/window_placement.h"
 
@@ -165,6 +169,71 @@ void DesktopSession::saveGridAsked() {
     }
 }
 
+bool DesktopSession::chooseLocation(const std::string& name, std::string* error) {
+    bool chosen = false;
+    run([&] { chosen = core_.selectLocation(name, error); });
+    return chosen;
+}
+
+void DesktopSession::printReport() {
+    if (currentRun_.empty()) {
+        dialogs_.showMessage("Run the Current Calc first to make a report");
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(DefaultReportPageSize());
+    QPrintDialog dialog(&printer, astart_.get());
+    dialog.setWindowTitle(tr("Print the run report"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintReport(*this, printer);
+    if (astart_)
+        astart_->tellStatus(tr("The run report went to %1").arg(printer.printerName()));
+}
+
+void DesktopSession::exportReportPdf() {
+    if (currentRun_.empty()) {
+        dialogs_.showMessage("Run the Current Calc first to make a report");
+        return;
+    }
+    const MainWindowState& st = core_.main().state;
+    const std::optional<FileChoice> choice = dialogs_.saveFile(
+        {"Export PDF", "PDF | *.pdf", core_.main().form.Location.text + " Report.pdf", st.DataFolder});
+    if (!choice)
+        return;
+    QString error;
+    const QPageSize page = DefaultReportPageSize();
+    if (!WriteReportPdf(*this, QString::fromStdString(choice->path), page, &error)) {
+        dialogs_.showMessage(error.toStdString());
+        return;
+    }
+    if (astart_)
+        astart_->tellStatus(
+            tr("Wrote the run report (%1) to %2").arg(page.name(), QString::fromStdString(choice->path)));
+}
+
+void DesktopSession::exportDailyResults() {
+    if (currentRun_.empty()) {
+        dialogs_.showMessage("Run the Current Calc first to export its days");
+        return;
+    }
+    const MainWindowState& st = core_.main().state;
+    const std::optional<FileChoice> choice =
+        dialogs_.saveFile({"Export daily results", "CSV | *.csv",
+                           core_.main().form.Location.text + " Daily.csv", st.DataFolder});
+    if (!choice)
+        return;
+    std::string error;
+    if (!core_.files().writeFile(choice->path, DailyCsv(core_.model()), &error)) {
+        dialogs_.showMessage(error.empty() ? "Could not write " + choice->path : error);
+        return;
+    }
+    if (astart_)
+        astart_->tellStatus(tr("Wrote the daily results (days 0 to %1) to %2")
+                                .arg(core_.model().FinalDay)
+                                .arg(QString::fromStdString(choice->path)));
+}
+
 void DesktopSession::openGuide(const QString& anchor) {
     if (!guide_)
         guide_ = new GuideWindow(QString::fromStdString(guidePath_));
@@ -253,8 +322,8 @@ void DesktopSession::calibrate() {
     runRecorded([this] {
         CalibrateLocation(ctx_, calibration_);
         // The calibration ends with a Calculate run when it got that far: its days are the model's.
-        dietLimits_ =
-            core_.model().FinalDay > 0 ? LimitingByDiet(core_.model(), core_.model().FinalDay) : std::vector<DietLimit>{};
+        dietLimits_ = core_.model().FinalDay > 0 ? LimitingByDiet(core_.model(), core_.model().FinalDay)
+                                                 : std::vector<DietLimit>{};
         return core_.model().FinalDay > 0;
     });
 }

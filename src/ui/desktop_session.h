@@ -98,6 +98,12 @@ public:
     void openOptimiser();
     // A window made by a registered factory, once it has been opened.
     QWidget* registeredWindow(const std::string& name) const;
+    // Chooses the Location `name` of the data folder as the Location box would; false with the reason.
+    bool chooseLocation(const std::string& name, std::string* error);
+    // File > Print..., Export PDF..., Export daily results... of the last run.
+    void printReport();
+    void exportReportPdf();
+    void exportDailyResults();
     GuideWindow* guideWindow() const;
     // The data folder to start in next time: the folder of the last Location the user chose, not a
     // folder that "ReRead Diet Input" or a cancelled search moved to.

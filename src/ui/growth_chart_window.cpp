@@ -2,13 +2,16 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -175,7 +178,7 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     limitingCaption_ = new QLabel(this);
     limitingCaption_->setObjectName("LimitingByDay");
     limitingCaption_->setWordWrap(true);
-    CommandSavePng = new QPushButton(tr("Save as PNG..."), this);
+    CommandSavePng = new QPushButton(tr("Save as PNG, SVG or PDF..."), this);
     CommandSavePng->setObjectName("CommandSavePng");
     connect(CommandSavePng, &QPushButton::clicked, this, &GrowthChartWindow::saveClicked);
     auto* bottom = new QHBoxLayout;
@@ -233,18 +236,73 @@ QPixmap GrowthChartWindow::renderPicture() {
     return charts_->grab();
 }
 
+QImage GrowthChartWindow::renderImage(QSize size, qreal scale) {
+    // Laid out at the given size, drawn `scale` times finer: print resolution without a larger font.
+    const QSize before = charts_->size();
+    charts_->resize(size);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    charts_->render(&painter);
+    painter.end();
+    charts_->resize(before);
+    return image;
+}
+
 bool GrowthChartWindow::savePng(const QString& path) {
     return renderPicture().save(path, "PNG");
 }
 
+bool GrowthChartWindow::saveSvg(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(charts_->size());
+    svg.setViewBox(QRect(QPoint(0, 0), charts_->size()));
+    svg.setTitle(tr("Growth chart"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    charts_->render(&painter);
+    return painter.end() && QFileInfo(path).size() > 0;
+}
+
+bool GrowthChartWindow::savePdf(const QString& path) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setTitle(tr("Growth chart"));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    // The charts as vectors, scaled to the page.
+    const QRect page = painter.viewport();
+    const QSize size = charts_->size();
+    const double k = std::min(page.width() / double(size.width()), page.height() / double(size.height()));
+    painter.scale(k, k);
+    charts_->render(&painter);
+    return painter.end();
+}
+
+bool GrowthChartWindow::saveAs(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "svg")
+        return saveSvg(path);
+    if (suffix == "pdf")
+        return savePdf(path);
+    return savePng(path);
+}
+
 void GrowthChartWindow::saveClicked() {
     const MainWindowState& st = session_.main().state;
-    FileDialogRequest request{"Save Growth Chart", "PNG Picture | *.png",
+    FileDialogRequest request{"Save Growth Chart", "PNG Picture | *.png | SVG Drawing | *.svg | PDF | *.pdf",
                               session_.main().form.Location.text + " Growth.png", st.DataFolder};
     const std::optional<FileChoice> choice = session_.dialogs().saveFile(request);
     if (!choice)
         return;
-    if (!savePng(QString::fromStdString(choice->path)))
+    if (!saveAs(QString::fromStdString(choice->path)))
         session_.dialogs().showMessage("The picture could not be written to " + choice->path);
 }
 

@@ -24,6 +24,13 @@ public:
     // The three charts as one picture.
     QPixmap renderPicture();
     bool savePng(const QString& path);
+    // Vector drawings for print: SVG, and PDF on an A4 landscape page at 300 dots per inch.
+    bool saveSvg(const QString& path);
+    bool savePdf(const QString& path);
+    // By the path's suffix: .svg, .pdf, else PNG.
+    bool saveAs(const QString& path);
+    // The charts laid out at `size` and drawn `scale` times finer (for the report).
+    QImage renderImage(QSize size, qreal scale);
 
     QChart* weightChart() const { return weight_; }
     QChart* intakeChart() const { return intake_; }

@@ -100,6 +100,7 @@ MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     LimitingLine->setObjectName("LimitingLine");
     LimitingLine->setWordWrap(true);
     LimitingLine->setToolTip(explained(Term::LimitingNutrient));
+    LimitingLine->setProperty("guideAnchor", QStringLiteral("limiting-nutrient"));
     layout->addWidget(LimitingLine);
     scroll->setWidget(central);
     setCentralWidget(scroll);
@@ -186,8 +187,11 @@ QWidget* MainWindowView::buildChoicesBox() {
     layout->addRow(tr("Weight"), ComboWts);
     layout->addRow(tr("Energy Unit"), ComboEnergy);
     layout->addRow(tr("Amino Acids"), ComboAAs);
-    if (auto* aaLabel = qobject_cast<QLabel*>(layout->labelForField(ComboAAs)))
+    if (auto* aaLabel = qobject_cast<QLabel*>(layout->labelForField(ComboAAs))) {
         aaLabel->setToolTip(explained(Term::AminoAcidBasis));
+        aaLabel->setProperty("guideAnchor",
+                             QString::fromStdString(ExplainTerm(Term::AminoAcidBasis).guideAnchor));
+    }
     layout->addRow(tr("Feed Cost"), ComboFeedCost);
     layout->addItem(new QSpacerItem(0, 8));
     layout->addRow(tr("Male Breed"), ComboMales);
@@ -277,6 +281,17 @@ void MainWindowView::buildMenus() {
     SaveGridAction = FileMenu->addAction(tr("Save Grid as tab separated Text (*.txt)"));
     SaveGridAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(SaveGridAction, &QAction::triggered, this, [this] { session_.saveGridAs(); });
+    FileMenu->addSeparator();
+    QAction* print = FileMenu->addAction(tr("Print\u2026"));
+    print->setObjectName("PrintAction");
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, [this] { session_.printReport(); });
+    QAction* pdf = FileMenu->addAction(tr("Export PDF\u2026"));
+    pdf->setObjectName("ExportPdfAction");
+    connect(pdf, &QAction::triggered, this, [this] { session_.exportReportPdf(); });
+    QAction* daily = FileMenu->addAction(tr("Export daily results\u2026"));
+    daily->setObjectName("ExportDailyAction");
+    connect(daily, &QAction::triggered, this, [this] { session_.exportDailyResults(); });
     FileMenu->addSeparator();
     QAction* quit = FileMenu->addAction(tr("E&xit"));
     quit->setShortcut(QKeySequence::Quit);

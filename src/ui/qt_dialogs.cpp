@@ -47,12 +47,20 @@ QStringList toQtFilters(const std::string& filter) {
 }
 
 void QtDialogs::showMessage(const std::string& text) {
+    if (unattended_) {
+        collected_.push_back(text);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, title_, QString::fromStdString(text), QMessageBox::Ok,
                     dialogParent());
     box.exec();
 }
 
 bool QtDialogs::askYesNo(const std::string& text) {
+    if (unattended_) {
+        collected_.push_back(text);
+        return false;
+    }
     QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
@@ -61,6 +69,8 @@ bool QtDialogs::askYesNo(const std::string& text) {
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultAnswer) {
+    if (unattended_)
+        return {};
     QInputDialog box(dialogParent());
     box.setWindowTitle(title.empty() ? title_ : QString::fromStdString(title));
     box.setLabelText(QString::fromStdString(prompt));
@@ -82,6 +92,8 @@ std::optional<FileChoice> QtDialogs::saveFile(const FileDialogRequest& request) 
 }
 
 std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& request, bool save) {
+    if (unattended_)
+        return std::nullopt;
     QFileDialog dialog(dialogParent(), QString::fromStdString(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "platform/dialogs.h"
 
@@ -26,9 +27,16 @@ public:
 
     const QString& applicationTitle() const { return title_; }
 
+    // No one is there to answer (the report from the command line): messages are collected, every
+    // question is answered No, inputs and file dialogs are cancelled.
+    void setUnattended(bool unattended) { unattended_ = unattended; }
+    const std::vector<std::string>& collectedMessages() const { return collected_; }
+
 private:
     std::optional<FileChoice> fileDialog(const FileDialogRequest& request, bool save);
     QString title_;
+    bool unattended_ = false;
+    std::vector<std::string> collected_;
 };
 
 }  // namespace ruvezuv::ui

@@ -12,8 +12,11 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include <QTextBlock>
+#include <QTextBrowser>
 #include "session_fixture.h"
 #include "ui/growth_chart_window.h"
+#include "ui/guide_window.h"
 #include "ui/history_window.h"
 #include "ui/trial_evaluation_window.h"
 
@@ -159,6 +162,35 @@ TEST_F(LayoutFixture, TheDataFolderIsShownAndAFolderSwitchIsSaidButNotRemembered
     EXPECT_TRUE(statusText().contains("switched the data folder")) << statusText().toStdString();
     EXPECT_TRUE(w->DataFolderLabel->text().contains(QString::fromStdString(other.folder())));
     EXPECT_EQ(session->rememberedDataFolder(), start);
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
+
+namespace ruvezuv::ui {
+namespace {
+
+TEST_F(SessionFixture, HelpGuideShowsTheGuideAndOpensAtTheSectionOfATerm) {
+    w->GuideAction->trigger();
+    GuideWindow* guide = session->guideWindow();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    ASSERT_TRUE(guide->loaded());
+    const QString text = guide->browser()->toPlainText();
+    EXPECT_TRUE(text.contains("divides the protein and\namino-acid requirements by 0.85") ||
+                text.contains("requirements by 0.85"));
+    EXPECT_TRUE(text.contains("Avail"));
+    guide->showAnchor("amino-acid-basis");
+    EXPECT_EQ(guide->browser()->textCursor().block().text(), "Amino-acid basis");
+    EXPECT_EQ(headingAnchor("History window"), "history-window");
+    // The explained labels carry the way into the guide.
+    QLabel* basis = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text() == "Amino Acids")
+            basis = l;
+    ASSERT_NE(basis, nullptr);
+    EXPECT_TRUE(basis->toolTip().contains("0.85"));
+    EXPECT_TRUE(basis->toolTip().contains("F1"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ protected:
         options.programFolder = std::string(RUVEZUV_DATA_DIR) + "/";
         options.settings.formulationFolder = dir.folder();
         options.settings.gridSearchTracePath = dir.folder() + "AllVals.txt";
+        options.guidePath = std::string(RUVEZUV_DATA_DIR) + "/../docs/guide.md";
 #if RUVEZUV_HAVE_MDB
         options.databases =
             std::make_unique<MdbDatabaseProvider>();  // as the program reads: in a child process

@@ -1,0 +1,158 @@
+#include "ui/run_report.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "presentation/limiting_words.h"
+#include "presentation/nutrient_words.h"
+#include "presentation/unit_words.h"
+#include "ui/desktop_session.h"
+#include "ui/growth_chart_window.h"
+
+namespace ruvezuv::ui {
+
+namespace {
+
+QString h(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+QString row(const QString& label, const QString& value) {
+    return QStringLiteral("<tr><th align=left>%1</th><td>%2</td></tr>").arg(label.toHtmlEscaped(), value);
+}
+
+QString figuresSection(const AstartForm& f) {
+    const ResultBoxUnits u =
+        ResultUnits({f.ComboWts.listIndex, f.ComboEnergy.listIndex, f.ComboFeedCost.listIndex});
+    const auto withUnit = [](const std::string& value, const std::string& unit) {
+        return h(value) + (unit.empty() ? QString() : QStringLiteral(" ") + h(unit));
+    };
+    QString out = QStringLiteral("<h2>Units and breeds</h2><table cellpadding=3>");
+    out += row("Weight", h(f.ComboWts.text)) + row("Energy", h(f.ComboEnergy.text)) +
+           row("Amino acids", h(f.ComboAAs.text)) + row("Feed cost", h(f.ComboFeedCost.text)) +
+           row("Male breed", h(f.ComboMales.text)) + row("Female breed", h(f.ComboFemales.text));
+    out += QStringLiteral("</table><h2>Flock and results</h2><table cellpadding=3>");
+    out += row(QString::fromStdString(f.LabelWt.caption), withUnit(f.TextWt.text, u.flockWeight)) +
+           row(QString::fromStdString(f.LabelSex.caption), h(f.ComboSex.text)) +
+           row(QString::fromStdString(f.LabelDiets.caption), h(f.ComboDiets.text)) +
+           row(QString::fromStdString(f.LabelQVL.caption), withUnit(f.TextQVL.text, u.feedConversion)) +
+           row(QString::fromStdString(f.LabelAge.caption), withUnit(f.TextAge.text, u.age)) +
+           row(QString::fromStdString(f.LabelCost.caption), withUnit(f.TextCost.text, u.costPerBird)) +
+           row(QString::fromStdString(f.LabelCarcass.caption), withUnit(f.TextCarcass.text, u.carcass));
+    return out + QStringLiteral("</table>");
+}
+
+QString dietSection(const AstartForm& f, int diets) {
+    const UnitChoice units{f.ComboWts.listIndex, f.ComboEnergy.listIndex, f.ComboFeedCost.listIndex};
+    const TableModel& t = f.GridCurrFeed;
+    QString out =
+        QStringLiteral("<h2>Diet table</h2><table border=1 cellspacing=0 cellpadding=2><tr><th></th>");
+    for (int d = 1; d <= diets; ++d)
+        out += QStringLiteral("<th>Diet %1</th>").arg(d);
+    out += QStringLiteral("</tr>");
+    for (int r = 0; r < t.rows() && r < 20; ++r) {
+        out += QStringLiteral("<tr><th align=left>%1</th>").arg(h(DietRowCaption(r, units)));
+        for (int d = 1; d <= diets && d < t.cols(); ++d)
+            out += QStringLiteral("<td align=right>%1</td>").arg(h(t.text(r, d)));
+        out += QStringLiteral("</tr>");
+    }
+    return out + QStringLiteral("</table>");
+}
+
+QString historySection(const TableModel& history) {
+    QString out = QStringLiteral("<h2>History</h2><table border=1 cellspacing=0 cellpadding=2>");
+    for (int r = 0; r <= 11 && r < history.rows(); ++r) {
+        out += QStringLiteral("<tr>");
+        for (int c = 0; c <= 5 && c < history.cols(); ++c) {
+            const char* tag = r == 0 || c == 0 ? "th" : "td";
+            out += QStringLiteral("<%1>%2</%1>").arg(tag, h(history.text(r, c)));
+        }
+        out += QStringLiteral("</tr>");
+    }
+    return out + QStringLiteral("</table>");
+}
+
+// The growth chart drawn for print: laid out as on a large screen, at twice its pixels.
+QImage chartImage(DesktopSession& session) {
+    GrowthChartWindow chart(session);
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.showRuns(session.currentRun(), session.previousRun());
+    chart.show();
+    const QImage image = chart.renderImage(QSize(1400, 900), 2.0);
+    chart.hide();
+    return image;
+}
+
+void fillDocument(DesktopSession& session, QTextDocument& doc) {
+    doc.setHtml(ReportHtml(session));
+    doc.addResource(QTextDocument::ImageResource, QUrl("report:chart"), QVariant(chartImage(session)));
+    doc.setHtml(ReportHtml(session));
+}
+
+}  // namespace
+
+QString ReportHtml(DesktopSession& session) {
+    const AstartForm& f = session.main().form;
+    const int diets = std::clamp<int>(session.model().DietCount, 0, 5);
+    QString html = QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 9pt\">");
+    html += QStringLiteral("<h1>Run report: %1</h1>").arg(h(f.Location.text));
+    html += QStringLiteral("<p>Location <b>%1</b>, data folder %2, %3.</p>")
+                .arg(h(f.Location.text), h(session.main().state.DataFolder),
+                     QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat).toHtmlEscaped());
+    html += figuresSection(f);
+    const std::string limiting = LimitingLine(session.dietLimits(), session.flockLimit());
+    if (!limiting.empty())
+        html += QStringLiteral("<p><b>%1</b></p>").arg(h(limiting));
+    html += dietSection(f, diets);
+    html += historySection(f.GridSave);
+    html += QStringLiteral("<h2>Growth chart</h2><p><img src=\"report:chart\" width=600></p>");
+    return html + QStringLiteral("</body></html>");
+}
+
+QPageSize DefaultReportPageSize() {
+    const QLocale::Territory t = QLocale().territory();
+    const bool letter = t == QLocale::UnitedStates || t == QLocale::Canada || t == QLocale::Mexico;
+    return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+bool WriteReportPdf(DesktopSession& session, const QString& path, const QPageSize& pageSize, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QObject::tr("Could not write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(pageSize);
+        pdf.setResolution(300);
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setTitle(
+            QObject::tr("Run report: %1").arg(QString::fromStdString(session.main().form.Location.text)));
+        pdf.setCreator(QStringLiteral("Ruvezuv Growth"));
+        QTextDocument doc;
+        fillDocument(session, doc);
+        doc.print(&pdf);
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = QObject::tr("Could not write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void PrintReport(DesktopSession& session, QPrinter& printer) {
+    QTextDocument doc;
+    fillDocument(session, doc);
+    doc.print(&printer);
+}
+
+}  // namespace ruvezuv::ui

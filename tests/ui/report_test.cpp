@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <fstream>
+#include <sstream>
+
+#include "session_fixture.h"
+#include "ui/growth_chart_window.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+// The text of a PDF as a reader finds it (pdftotext from poppler-utils), or "" without the tool.
+std::string pdfText(const std::string& path) {
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000))
+        return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+QAction* fileAction(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(name);
+}
+
+TEST_F(SessionFixture, ThePdfReportHoldsTheLocationItsResultsAndTheLimitingNutrient) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    selectLocation("Riverbend");
+    // Before a run there is nothing to report.
+    answers.ok();
+    fileAction(w, "ExportPdfAction")->trigger();
+    EXPECT_EQ(answers.seen.back(), "Run the Current Calc first to make a report");
+
+    w->Command1->click();
+    const std::string pdf = dir.file("Riverbend Report.pdf").string();
+    answers.file(QString::fromStdString(pdf));
+    fileAction(w, "ExportPdfAction")->trigger();
+    const std::string text = pdfText(pdf);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find("Run report: Riverbend"), std::string::npos);
+    for (const TextBox* box : {&form().TextQVL, &form().TextAge, &form().TextCost})
+        EXPECT_NE(text.find(box->text), std::string::npos) << box->text;
+    EXPECT_NE(text.find("Limiting nutrient"), std::string::npos);
+    EXPECT_NE(text.find("Energy (kcal/kg)"), std::string::npos);
+    EXPECT_NE(text.find("History"), std::string::npos);
+    EXPECT_TRUE(statusText().contains("Riverbend Report.pdf")) << statusText().toStdString();
+}
+
+TEST_F(SessionFixture, DailyResultsExportWritesTheNamedColumnsOfTheSimulatedSexes) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    const std::string csv = dir.file("days.csv").string();
+    answers.file(QString::fromStdString(csv));
+    fileAction(w, "ExportDailyAction")->trigger();
+    const std::string header = firstLine(csv);
+    EXPECT_EQ(header.rfind("day,flock_live_weight_kg,flock_feed_intake_kg,", 0), 0u) << header;
+    EXPECT_NE(header.find(",males_breast_meat_kg,"), std::string::npos);
+    EXPECT_NE(header.find(",females_limited_by,"), std::string::npos);
+    EXPECT_EQ(header.find("PartWeight"), std::string::npos);
+}
+
+TEST_F(SessionFixture, TheGrowthChartSavesAsSvgAndPdfForPrint) {
+    selectLocation("Riverbend");
+    w->Command1->click();
+    w->CommandChart->click();
+    GrowthChartWindow* chart = session->growthChart();
+    ASSERT_NE(chart, nullptr);
+    const std::string svg = dir.file("chart.svg").string(), pdf = dir.file("chart.pdf").string();
+    ASSERT_TRUE(chart->saveAs(QString::fromStdString(svg)));
+    ASSERT_TRUE(chart->saveAs(QString::fromStdString(pdf)));
+    std::ifstream s(svg), p(pdf);
+    std::stringstream svgText, pdfText;
+    svgText << s.rdbuf();
+    pdfText << p.rdbuf();
+    EXPECT_NE(svgText.str().find("<svg"), std::string::npos);
+    EXPECT_NE(svgText.str().find("Live weight"), std::string::npos);
+    EXPECT_EQ(pdfText.str().rfind("%PDF", 0), 0u);
+}
+
+TEST(ReportCommand, WritesTheReportWithoutADisplayAndFailsWithAReason) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(RUVEZUV_DATA_DIR) + "/demo"))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    const QString pdf = QString::fromStdString(dir.file("report.pdf").string());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    run.setProcessEnvironment(env);
+    run.start(RUVEZUV_GUI_PROGRAM, {"--report", pdf, "--data", QString::fromStdString(dir.folder()),
+                                    "--location", "Hillcrest", "--paper", "Letter"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const std::string text = pdfText(pdf.toStdString());
+    EXPECT_NE(text.find("Run report: Hillcrest"), std::string::npos);
+    EXPECT_NE(text.find("What limited the"), std::string::npos);  // "flock" may come out as a ligature
+
+    QProcess missing;
+    missing.setProcessEnvironment(env);
+    missing.start(RUVEZUV_GUI_PROGRAM,
+                  {"--report", QString::fromStdString(dir.file("none.pdf").string()), "--data",
+                   QString::fromStdString(dir.folder()), "--location", "Nowhere"});
+    ASSERT_TRUE(missing.waitForFinished(60000));
+    EXPECT_EQ(missing.exitCode(), 1);
+    EXPECT_TRUE(missing.readAllStandardError().contains("Nowhere"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf")));
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
