@@ -112,6 +112,17 @@ TEST(Batch, ALineThatCannotRunFailsAloneWithItsMessage) {
     EXPECT_EQ(lines[4]["messages"][0], "Line 6: sex \"Boys\" is not Mixed, Males or Females");
 }
 
+TEST(Batch, APlanLineWhoseLocationIsNoFileNameFailsWithTheRule) {
+    const nlohmann::json lines =
+        batchJson("location,sex,weight,set\n../demo/Riverbend,,,\nRiverbend,,,\n", "2", 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["ok"], false);
+    EXPECT_NE(lines[0]["messages"][0].get<std::string>().find("cannot be used: it holds \"/\" or \"\\\""),
+              std::string::npos)
+        << lines[0]["messages"];
+    EXPECT_EQ(lines[1]["ok"], true);
+}
+
 TEST(Batch, OutputIsTheSameForAnyNumberOfJobs) {
     std::string plan = "location,sex,weight,set\n";
     const char* locations[] = {"Riverbend", "Hillcrest", "Northfield"};

@@ -323,6 +323,32 @@ TEST(FinishImport, ACancelledNameChangesNothing) {
     EXPECT_EQ(t.cloud.form.notes.size(), 1u);
 }
 
+TEST(FinishImport, ANameThatIsNoFileNameIsRefusedAndChangesNothing) {
+    const std::pair<std::string, std::string> cases[] = {{"../escaped", "\"/\" or \"\\\""},
+                                                         {"a\\b", "\"/\" or \"\\\""},
+                                                         {"x..y", "\"..\""},
+                                                         {"tab\tname", "control characters"},
+                                                         {"Farm.clb.old", "\".clb\""}};
+    for (const auto& [name, rule] : cases) {
+        ImportHarness t;
+        t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                         test::valueTable(allValues(4, 17))});
+        t.openAndRead();
+        t.matchStandard();
+        t.diets().setText(4, 1, "3000");
+        t.h.state().LocationName = "Farm";
+        t.h.dialogs.queueInput(name);
+        FinishImport(t.ctx);
+        ASSERT_EQ(t.h.dialogs.messages.size(), 1u) << name;
+        EXPECT_NE(t.h.dialogs.messages[0].find(rule), std::string::npos) << t.h.dialogs.messages[0];
+        EXPECT_NE(t.h.dialogs.messages[0].find("nothing was changed"), std::string::npos);
+        EXPECT_EQ(t.diets().text(4, 1), "3000");
+        EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+        EXPECT_EQ(t.h.state().LocationName, "Farm");
+        EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
+    }
+}
+
 TEST(FinishImport, ANewNameIsInsertedFirstAndAKnownNameIsSelected) {
     ImportHarness t;
     t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
