@@ -240,6 +240,10 @@ QWidget* MainWindowView::buildRulesBox() {
     return box;
 }
 
+MainWindowView::~MainWindowView() {
+    delete GridCurrFeed;
+}
+
 void MainWindowView::buildDietTable() {
     GridCurrFeed = new GridView(form_.GridCurrFeed, this);
     GridCurrFeed->setObjectName("GridCurrFeed");
@@ -306,8 +310,9 @@ void MainWindowView::buildMenus() {
     connect(CalibrateAction, &QAction::triggered, this, [this] { CommandCalibrate->click(); });
     run->addSeparator();
     OptimiseAction = run->addAction(tr("Optimise Programme\u2026"));
-    OptimiseAction->setToolTip(tr("The most profitable energy and balanced protein of each feed, formulated "
-                                  "at least cost from the ingredients file"));
+    OptimiseAction->setToolTip(
+        tr("The most profitable energy and balanced protein of each feed, formulated "
+           "at least cost from the ingredients file"));
     connect(OptimiseAction, &QAction::triggered, this, [this] { session_.openOptimiser(); });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));

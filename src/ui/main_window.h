@@ -27,6 +27,8 @@ class MainWindowView : public QMainWindow {
     Q_OBJECT
 public:
     MainWindowView(DesktopSession& session, AstartForm& form);
+    // The diet table goes first: its model's callbacks read this window's members.
+    ~MainWindowView() override;
 
     void pullForm();
 
