@@ -19,11 +19,11 @@
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
 #include "ui/app_paths.h"
-#include "ui/main_window.h"
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
 #include "ui/growth_chart_window.h"
 #include "ui/history_window.h"
+#include "ui/main_window.h"
 #include "ui/modal_script.h"
 #include "ui/optimiser_window.h"
 #include "ui/program_icon.h"
@@ -132,6 +132,12 @@ int main(int argc, char** argv) {
     settle();
     if (session.historyWindow())
         save(session.historyWindow(), out, "history");
+
+    session.openIngredientLibrary();
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "IngredientLibrary" && top->isVisible())
+            save(top, out, "ingredient_library");
 
     w->CommandChart->click();
     settle();

@@ -173,6 +173,12 @@ std::string CheckIngredientLibrary(const IngredientLibrary& library) {
     return {};
 }
 
+std::string IngredientLibraryPath(FileSystem& files, const std::string& dataFolder,
+                                  const std::string& programFolder) {
+    const std::string own = dataFolder + "ingredients.csv";
+    return files.fileExists(own) ? own : programFolder + "ingredients.csv";
+}
+
 std::string EditIngredient(IngredientLibrary& library, const IngredientEdit& edit) {
     const std::optional<std::size_t> i = library.ingredientIndex(edit.name);
     if (!i)

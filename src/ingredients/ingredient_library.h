@@ -68,6 +68,11 @@ Result<IngredientLibrary> ReadIngredientLibrary(FileSystem& files, const std::st
 bool WriteIngredientFile(FileSystem& files, const std::string& path, const IngredientFile& file,
                          std::string* error);
 
+// The library the windows open: the user's own copy in the data folder when there is one, else the one
+// shipped in the program folder. The ingredient library window saves into the data folder.
+std::string IngredientLibraryPath(FileSystem& files, const std::string& dataFolder,
+                                  const std::string& programFolder);
+
 // The rules a library must meet (as on reading); empty when it meets them, else the first fault.
 std::string CheckIngredientLibrary(const IngredientLibrary& library);
 

@@ -398,6 +398,10 @@ void DesktopSession::openGrowthChart() {
     showBeside(chart_, QSize(900, 820));
 }
 
+void DesktopSession::openIngredientLibrary() {
+    openRegistered("ingredients");
+}
+
 void DesktopSession::registerWindow(const std::string& name, WindowFactory factory) {
     factories_[name] = std::move(factory);
 }

@@ -104,6 +104,8 @@ public:
     void printReport();
     void exportReportPdf();
     void exportDailyResults();
+    // File > "Ingredient Library...": the ingredient library window (ingredient_library_window.h).
+    void openIngredientLibrary();
     GuideWindow* guideWindow() const;
     // The data folder to start in next time: the folder of the last Location the user chose, not a
     // folder that "ReRead Diet Input" or a cancelled search moved to.

@@ -101,7 +101,8 @@ Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (table_.editable)
+    if (table_.editable &&
+        (!cellEditable || cellEditable(index.row() + rowOffset(), index.column() + colOffset())))
         f |= Qt::ItemIsEditable;
     return f;
 }

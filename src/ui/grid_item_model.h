@@ -39,6 +39,8 @@ public:
     // A tool tip per heading column (by table column) and per cell (table coordinates); none by default.
     std::function<QString(int tableCol)> columnToolTip;
     std::function<QString(int tableRow, int tableCol)> cellToolTip;
+    // Which cells of an editable table the user may edit (table coordinates); all by default.
+    std::function<bool(int tableRow, int tableCol)> cellEditable;
     // Cells drawn in bold (table coordinates); none by default.
     std::function<bool(int tableRow, int tableCol)> emphasised;
 

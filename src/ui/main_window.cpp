@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@
 #include "presentation/term_help.h"
 #include "ui/control_binding.h"
 #include "ui/desktop_session.h"
+#include "ui/economics_panel.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "ui/twips.h"
@@ -95,7 +97,21 @@ MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     buildDietTable();
-    layout->addWidget(GridCurrFeed, 1);
+    // The economics of the Location and of its last run stand beside the diet table.
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(GridCurrFeed, 1);
+    // In a scroll area of its own, so that on a small screen it does not hold the table taller.
+    auto* economicsScroll = new QScrollArea(central);
+    economicsScroll->setObjectName("EconomicsScroll");
+    economicsScroll->setWidgetResizable(true);
+    economicsScroll->setFrameShape(QFrame::NoFrame);
+    economicsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Economics = new EconomicsPanel(session_.main().state.Economics, session_.main().state.LastEconomics);
+    economicsScroll->setWidget(Economics);
+    economicsScroll->setMinimumWidth(Economics->sizeHint().width() +
+                                     economicsScroll->verticalScrollBar()->sizeHint().width() + 4);
+    tableRow->addWidget(economicsScroll);
+    layout->addLayout(tableRow, 1);
     LimitingLine = new QLabel(central);
     LimitingLine->setObjectName("LimitingLine");
     LimitingLine->setWordWrap(true);
@@ -281,6 +297,10 @@ void MainWindowView::buildMenus() {
     OpenLocationAction->setToolTip(
         tr("Choose a Location's calibration file (.clb) in any folder, as SEARCH does"));
     connect(OpenLocationAction, &QAction::triggered, this, [this] { session_.openLocation(); });
+    IngredientLibraryAction = FileMenu->addAction(tr("Ingredient Library\u2026"));
+    IngredientLibraryAction->setToolTip(
+        tr("Prices and inclusion limits of the ingredients feeds are formulated from"));
+    connect(IngredientLibraryAction, &QAction::triggered, this, [this] { session_.openIngredientLibrary(); });
     FileMenu->addSeparator();
     SaveGridAction = FileMenu->addAction(tr("Save Grid as tab separated Text (*.txt)"));
     SaveGridAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -416,6 +436,7 @@ void MainWindowView::pullForm() {
     if (windowTitle() != QString::fromStdString(form_.caption))
         setWindowTitle(QString::fromStdString(form_.caption));
     pullLabels();
+    Economics->pullForm();
     pull(Location, form_.Location);
     pull(TextWt, form_.TextWt);
     pull(ComboSex, form_.ComboSex);

@@ -17,6 +17,7 @@ class QAction;
 namespace ruvezuv::ui {
 
 class DesktopSession;
+class EconomicsPanel;
 class GridView;
 
 // Form Astart.
@@ -61,6 +62,8 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     GridView* GridCurrFeed = nullptr;
+    EconomicsPanel* Economics = nullptr;
+    QAction* IngredientLibraryAction = nullptr;
     QMenu* Popup1 = nullptr;
 
     // What the window adds to the form: the unit after each flock and result box, the line under

@@ -1,8 +1,9 @@
 // The windows that other parts of the program add to the desktop program register here: each gets a
 // factory that makes the window once; the main window's logic opens them through WindowOpener.
 #include "ui/desktop_session.h"
-#include "ui/feed_import_window.h"
 #include "ui/enzyme_window.h"
+#include "ui/feed_import_window.h"
+#include "ui/ingredient_library_window.h"
 #include "ui/optimiser_window.h"
 
 namespace ruvezuv::ui {
@@ -14,6 +15,8 @@ void registerPluggedWindows(DesktopSession& session) {
     registerFrmEnzyme1(session);
     // The profit optimiser (Run > "Optimise Programme...").
     session.registerWindow("optimiser", [](DesktopSession& s) -> QWidget* { return new OptimiserWindow(s); });
+    // The ingredient library (File > "Ingredient Library...").
+    registerIngredientLibraryWindow(session);
 }
 
 }  // namespace ruvezuv::ui

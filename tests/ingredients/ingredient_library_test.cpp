@@ -2,6 +2,7 @@
 
 #include "formulation/formulation.h"
 #include "ingredients/ingredient_library.h"
+#include "ingredients/ingredient_table.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -121,6 +122,54 @@ TEST(IngredientLibrary, AnInvalidLibraryIsNotWritten) {
     EXPECT_FALSE(WriteIngredientFile(files, dir.folder() + "lib.csv", *file, &error));
     EXPECT_NE(error.find("comma"), std::string::npos);
     EXPECT_EQ(dir.read("lib.csv"), kSmall);
+}
+
+// The window's table: what it shows reads back to the same library, a comma is a decimal sign, and a
+// cell that is no number or breaks a rule is refused with its ingredient named.
+TEST(IngredientTable, ShowsAndCollectsPricesAndLimits) {
+    Result<IngredientFile> file = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(file.ok());
+    const IngredientLibrary& lib = file->library;
+    TableModel t;
+    ShowIngredientTable(lib, t);
+    ASSERT_EQ(t.rows(), 3);
+    EXPECT_EQ(t.text(0, kIngredientFirstNutrientCol), "ME");
+    EXPECT_EQ(t.text(2, 0), "Soybean meal");
+    EXPECT_EQ(t.text(2, kIngredientPriceCol), "480.5");
+    Result<IngredientLibrary> same = CollectIngredientTable(t, lib);
+    ASSERT_TRUE(same.ok()) << same.error();
+    EXPECT_EQ(same->ingredients[1].pricePerTonne, 480.5);
+
+    t.setText(1, kIngredientPriceCol, " 231,25 ");
+    Result<IngredientLibrary> changed = CollectIngredientTable(t, lib);
+    ASSERT_TRUE(changed.ok()) << changed.error();
+    EXPECT_EQ(changed->ingredients[0].pricePerTonne, 231.25);
+    EXPECT_EQ(lib.ingredients[0].pricePerTonne, 220);
+
+    const struct {
+        int col;
+        const char* text;
+        const char* words;
+    } bad[] = {{kIngredientPriceCol, "cheap", "not a number"},
+               {kIngredientMinCol, "", "not a number"},
+               {kIngredientMinCol, "80", "above the maximum"},
+               {kIngredientMaxCol, "101", "0 to 100"}};
+    for (const auto& b : bad) {
+        TableModel u = t;
+        u.setText(1, b.col, b.text);
+        Result<IngredientLibrary> r = CollectIngredientTable(u, lib);
+        ASSERT_FALSE(r.ok()) << b.text;
+        EXPECT_NE(r.error().find("Maize"), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find(b.words), std::string::npos) << r.error();
+    }
+
+    // A paste over names and analyses is undone; the edited columns keep what they hold.
+    t.setText(1, 0, "Barley");
+    t.setText(2, kIngredientFirstNutrientCol, "9999");
+    RestoreFixedIngredientCells(lib, t);
+    EXPECT_EQ(t.text(1, 0), "Maize");
+    EXPECT_EQ(t.text(2, kIngredientFirstNutrientCol), "2440");
+    EXPECT_EQ(t.text(1, kIngredientPriceCol), " 231,25 ");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+#include <QGroupBox>
+#include <array>
+
+#include "economics/economics.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace ruvezuv::ui {
+
+// The main window's economics: the shown Location's economic settings (saved with the Location) and
+// what the last completed run earned. A setting typed that cannot be used is said under the boxes and
+// the box goes back to the setting in force.
+class EconomicsPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    EconomicsPanel(EconomicSettings& settings, const RunEconomics& lastRun, QWidget* parent = nullptr);
+
+    void pullForm();
+
+    static constexpr int kSettings = 11;
+    std::array<QLineEdit*, kSettings> Settings{};
+    static constexpr int kResults = 6;
+    std::array<QLabel*, kResults> Results{};
+    QLabel* ProblemLine = nullptr;
+
+private:
+    void settingEdited(int index);
+    QString settingText(int index) const;
+
+    EconomicSettings& settings_;
+    const RunEconomics& lastRun_;
+};
+
+}  // namespace ruvezuv::ui
