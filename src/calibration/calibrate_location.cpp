@@ -95,7 +95,8 @@ void ShowCarcass(AppContext& ctx) {
     AstartForm& form = ctx.form();
     form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
     // A target below the day-0 weight gives a negative age; the daily arrays hold days 0..100.
-    const int day = static_cast<int>(std::clamp(std::floor(m.FinalAge), 0.0, static_cast<double>(kDays - 1)));
+    const double whole = std::floor(m.FinalAge);
+    const int day = whole >= 0 ? static_cast<int>(std::min(whole, static_cast<double>(kDays - 1))) : 0;
     form.TextCarcass.text =
         " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
 }

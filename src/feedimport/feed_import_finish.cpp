@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -122,7 +123,9 @@ long matchNumber(const std::string& match) {
     const std::size_t blank = match.find(' ');
     if (blank == std::string::npos)
         return 0;
-    return static_cast<long>(LeadingNumber(match.substr(0, blank)));
+    // A number beyond any nutrient number (1e300) is no match, and no long could hold it.
+    const double number = LeadingNumber(match.substr(0, blank));
+    return std::fabs(number) < 1e9 ? static_cast<long>(number) : 0;
 }
 
 void fillMatches(FeedImportContext& ctx) {

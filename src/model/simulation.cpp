@@ -1,6 +1,7 @@
 #include "model/simulation.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -134,6 +135,63 @@ void summarise(ModelState& m, int d, double cumulativeFeed) {
     }
 }
 
+bool isFinitePositive(double v) {
+    return std::isfinite(v) && v > 0;
+}
+
+std::string sexWord(int sex) {
+    return sex == kMales ? "males" : "females";
+}
+
+void failWith(ModelState& m, MessageSink& messages, Int16 code, const std::string& text) {
+    m.RunFailed = kTrue;
+    m.RunErrorCode = code;
+    messages.showMessage(text);
+}
+
+// A live weight or an intake that is not a finite positive number is no growth: the inputs (or the
+// growth parameters) are beyond what the model can serve, and nothing after that day would mean
+// anything (a NaN weight would even count as the target reached).
+bool dayIsSound(ModelState& m, MessageSink& messages, int day) {
+    for (int sex = kMales; sex <= kFemales; ++sex) {
+        if (m.RunSex != kMixed && m.RunSex != sex) {
+            continue;
+        }
+        const double weight = m.BodyWeight[sex][day];
+        const double intake = m.FeedIntake[sex][day];
+        if (!isFinitePositive(weight)) {
+            failWith(m, messages, kErrorWeightUnsound,
+                     "The run failed on day " + std::to_string(day) + ": the live weight of the " +
+                         sexWord(sex) + " is " + numberText(weight) + " g, not a positive number");
+            return false;
+        }
+        if (!isFinitePositive(intake)) {
+            failWith(m, messages, kErrorIntakeUnsound,
+                     "The run failed on day " + std::to_string(day) + ": the feed intake of the " +
+                         sexWord(sex) + " is " + numberText(intake) + " kg, not a positive number");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool summaryIsSound(ModelState& m, MessageSink& messages) {
+    const std::string day = std::to_string(m.FinalDay);
+    if (!isFinitePositive(m.FinalAge)) {
+        failWith(m, messages, kErrorSummaryUnsound,
+                 "The run failed on day " + day + ": the age at the target is " + numberText(m.FinalAge) +
+                     " days, not a positive number");
+        return false;
+    }
+    if (!isFinitePositive(m.FeedToGain)) {
+        failWith(m, messages, kErrorSummaryUnsound,
+                 "The run failed on day " + day + ": the feed:gain is " + numberText(m.FeedToGain) +
+                     ", not a positive number");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string HighEnergyMessage(int diet, int day) {
@@ -251,6 +309,9 @@ RunEnd RunSimulation(ModelState& m, MessageSink& messages) {
             messages.showMessage(" Age of error " + std::to_string(day));
             return RunEnd::Failed;
         }
+        if (!dayIsSound(m, messages, day)) {
+            return RunEnd::Failed;
+        }
         const double intake = m.FeedIntake[x][day];
         cumulativeFeed = cumulativeFeed + intake;
         if (intake + eaten[g] > allotment[g]) {
@@ -265,6 +326,9 @@ RunEnd RunSimulation(ModelState& m, MessageSink& messages) {
         }
     }
     summarise(m, d, cumulativeFeed);
+    if (!summaryIsSound(m, messages)) {
+        return RunEnd::Failed;
+    }
     return RunEnd::Reached;
 }
 

@@ -6,6 +6,12 @@
 
 namespace ruvezuv {
 
+// RunErrorCode of a run whose figures are not finite positive numbers (beside 14 to 16 of the model):
+// a live weight, a day's intake, or the age or feed:gain at the target.
+inline constexpr Int16 kErrorWeightUnsound = 17;
+inline constexpr Int16 kErrorIntakeUnsound = 18;
+inline constexpr Int16 kErrorSummaryUnsound = 19;
+
 // How a run ended.
 enum class RunEnd {
     Reached,    // the target was reached; the run summary is set

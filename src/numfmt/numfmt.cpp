@@ -216,6 +216,9 @@ std::string& CommaToPoint(std::string& text) {
 
 std::int16_t ParseWhole(const std::string& text) {
     const double rounded = std::nearbyint(LeadingNumber(text));
+    if (std::isnan(rounded)) {
+        return 0;
+    }
     if (rounded >= std::numeric_limits<std::int16_t>::max()) {
         return std::numeric_limits<std::int16_t>::max();
     }

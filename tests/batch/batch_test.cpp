@@ -123,6 +123,15 @@ TEST(Batch, APlanLineWhoseLocationIsNoFileNameFailsWithTheRule) {
     EXPECT_EQ(lines[1]["ok"], true);
 }
 
+// Diets that make the model's intake negative fail the run with the day and the value, as calc does.
+TEST(Batch, ARunThatGrowsGarbageFailsAndIsNoResult) {
+    const nlohmann::json lines = batchJson("location,set\nRiverbend,5:1=90;5:2=90;5:3=90\n", "1", 1);
+    EXPECT_EQ(lines[0]["ok"], false);
+    EXPECT_EQ(lines[0]["summary"]["RunErrorCode"], 18);
+    EXPECT_EQ(lines[0]["note"], "The run failed (error code 18).");
+    EXPECT_EQ(lines[0]["messages"].back().get<std::string>().rfind("The run failed on day ", 0), 0u);
+}
+
 TEST(Batch, OutputIsTheSameForAnyNumberOfJobs) {
     std::string plan = "location,sex,weight,set\n";
     const char* locations[] = {"Riverbend", "Hillcrest", "Northfield"};

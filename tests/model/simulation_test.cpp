@@ -432,5 +432,55 @@ TEST_F(RunTest, ARunStartsFromAFreshState) {
     EXPECT_EQ(m->FeedToGain, first->FeedToGain);
 }
 
+// How a run ends is told by its result, whatever the flag and the fields show.
+TEST_F(RunTest, TellsHowItEnded) {
+    EXPECT_EQ(RunSimulation(*m, sink), RunEnd::Reached);
+    m->TargetValue = 50000;
+    EXPECT_EQ(RunSimulation(*m, sink), RunEnd::OutOfDays);
+    m->TargetValue = 2500;
+    m->DietNutrients[1][kEnergy] = 2000;
+    EXPECT_EQ(RunSimulation(*m, sink), RunEnd::Stopped);
+    m = another();
+    m->DietFeedWeight[1] = 0;
+    EXPECT_EQ(RunSimulation(*m, sink), RunEnd::Failed);
+}
+
+// Growth that is not a finite positive number ends the run as failed, naming the value and the day,
+// and writes no summary (a NaN weight once counted as the target reached on day 1).
+struct Garbage {
+    const char* name;
+    void (*spoil)(ModelState&);
+    Int16 code;
+    const char* message;
+};
+
+class GarbageRun : public RunTest, public testing::WithParamInterface<Garbage> {};
+
+TEST_P(GarbageRun, FailsWithWhichValueAndDay) {
+    GetParam().spoil(*m);
+    EXPECT_EQ(RunSimulation(*m, sink), RunEnd::Failed);
+    EXPECT_EQ(m->RunFailed, kTrue);
+    EXPECT_EQ(m->RunErrorCode, GetParam().code);
+    EXPECT_EQ(m->FinalAge, -5);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.back(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, GarbageRun,
+    testing::Values(
+        Garbage{"NaNGrowthRate", [](ModelState& s) { s.GrowthCurve[1][3] = std::nan(""); },
+                kErrorWeightUnsound,
+                "The run failed on day 1: the live weight of the males is nan g, not a positive number"},
+        Garbage{"ProteinFarBeyondNeed",
+                [](ModelState& s) {
+                    for (int d = 1; d <= s.DietCount; ++d)
+                        s.DietNutrients[d][kProtein] = 90;
+                },
+                kErrorIntakeUnsound,
+                "The run failed on day 4: the feed intake of the males is -0.0003063963373967269 kg, not a "
+                "positive number"}),
+    [](const testing::TestParamInfo<Garbage>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace ruvezuv
