@@ -66,10 +66,13 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
                           const RunEconomics& economics) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
-    nlohmann::json display = {{"TextQVL", form.TextQVL.text},
-                              {"TextAge", form.TextAge.text},
+    // The result boxes under the keys they have always had; the flock's own figures as typed.
+    nlohmann::json display = {{"TextQVL", form.TextPredictedQVL.text},
+                              {"TextAge", form.TextPredictedAge.text},
                               {"TextCarcass", form.TextCarcass.text},
                               {"TextCost", form.TextCost.text}};
+    nlohmann::json flock = {
+        {"TextWt", form.TextWt.text}, {"TextQVL", form.TextQVL.text}, {"TextAge", form.TextAge.text}};
     nlohmann::json diets = nlohmann::json::array();
     for (int d = 1; d <= m.DietCount; ++d) {
         nlohmann::json column = nlohmann::json::array();
@@ -88,7 +91,8 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
             {"history", std::move(history)},
             {"limiting", LimitingJson(summary)},
             {"economics", EconomicsJson(economics)},
-            {"economicSettings", EconomicSettingsJson(s.state().Economics)}};
+            {"economicSettings", EconomicSettingsJson(s.state().Economics)},
+            {"flock", std::move(flock)}};
 }
 
 void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {

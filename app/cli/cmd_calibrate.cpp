@@ -7,8 +7,10 @@
 
 #include "calc/calculate_run.h"
 #include "calibration/calibrate_location.h"
+#include "calibration/flock_checks.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
@@ -16,9 +18,6 @@
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitNotCompleted = 1;
-constexpr int kExitSetup = 2;
 
 struct CalibrateOptions {
     std::string data;
@@ -40,9 +39,15 @@ struct Results {
     static Results Of(CliSession& s, bool shown) {
         const AstartForm& f = s.form();
         const ModelState& m = s.model();
-        return {f.TextQVL.text,     f.TextAge.text,  f.TextCarcass.text,
-                f.TextCost.text,    m.FeedToGain,    m.FinalAge,
-                FeedCostPerBird(m), m.FinalWeightKg, shown};
+        return {f.TextPredictedQVL.text,
+                f.TextPredictedAge.text,
+                f.TextCarcass.text,
+                f.TextCost.text,
+                m.FeedToGain,
+                m.FinalAge,
+                FeedCostPerBird(m),
+                m.FinalWeightKg,
+                shown};
     }
     nlohmann::json json() const {
         return {{"TextQVL", feedToGainText},
@@ -112,8 +117,9 @@ nlohmann::json paramsJson(const ModelState& m) {
 
 nlohmann::json displayJson(const AstartForm& f) {
     auto box = [](const TextBox& b) { return nlohmann::json{{"text", b.text}, {"toolTip", b.toolTip}}; };
-    return {{"TextQVL", box(f.TextQVL)},
-            {"TextAge", box(f.TextAge)},
+    // The result boxes under the keys they have always had; the flock's own figures apart.
+    return {{"TextQVL", box(f.TextPredictedQVL)},
+            {"TextAge", box(f.TextPredictedAge)},
             {"TextCarcass", box(f.TextCarcass)},
             {"TextCost", box(f.TextCost)}};
 }
@@ -126,6 +132,8 @@ const char* outcomeName(CalibrateOutcome outcome) {
             return "cancelled";
         case CalibrateOutcome::Stopped:
             return "stopped";
+        case CalibrateOutcome::Missed:
+            return "missed";
         case CalibrateOutcome::Completed:
             break;
     }
@@ -178,17 +186,32 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
         << adjustEndName(cal.FinalAdjustmentEnd) << "\n";
 }
 
-int runCalibrate(const CalibrateOptions& o, Io& io) {
-    const std::optional<Results> before = resultsBefore(o, io);
-    if (!before)
-        return kExitSetup;
+// The window's own notes are not the command line's.
+std::vector<std::string> messagesFor(const std::vector<std::string>& shown) {
+    std::vector<std::string> kept;
+    for (const std::string& text : shown)
+        if (text != kHoverForOldValues)
+            kept.push_back(text);
+    return kept;
+}
 
+int runCalibrate(const CalibrateOptions& o, Io& io) {
     CliSession s;
     if (!openLocation(s, o, io))
-        return kExitSetup;
+        return kExitInputUnusable;
+    // Flock figures that cannot be used are refused before anything runs.
+    if (const std::string problem = FlockFiguresProblem(s.form(), s.model()); !problem.empty()) {
+        io.err << problem << "\n";
+        return kExitInputUnusable;
+    }
+    const std::optional<Results> before = resultsBefore(o, io);
+    if (!before)
+        return kExitInputUnusable;
+
     CalibrationState cal;
     const CalibrateOutcome outcome = CalibrateLocationOutcome(s.context(), cal);
-    const bool fitted = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Stopped;
+    const bool fitted = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Stopped ||
+                        outcome == CalibrateOutcome::Missed;
     const Results after = Results::Of(s, fitted);
 
     bool saved = false;
@@ -212,8 +235,12 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
             {"before", before->json()},
             {"after", after.json()},
             {"display", displayJson(s.form())},
+            {"flock",
+             {{"TextWt", s.form().TextWt.text},
+              {"TextQVL", s.form().TextQVL.text},
+              {"TextAge", s.form().TextAge.text}}},
             {"saved", saved},
-            {"messages", s.messages()},
+            {"messages", messagesFor(s.messages())},
         };
         io.out << dumpJson(result) << "\n";
     } else if (fitted) {
@@ -222,9 +249,11 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
             io.out << "Saved to " << s.state().DataFolder << s.form().Location.text << ".clb\n";
     }
     if (!o.json)
-        printMessages(s.messages(), io.err);
+        printMessages(messagesFor(s.messages()), io.err);
     if (!fitted)
         io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
+    else if (o.save && outcome == CalibrateOutcome::Missed)
+        io.err << "The calibration missed the flock's figures: the Location was not saved.\n";
     else if (o.save && !saved && outcome != CalibrateOutcome::Completed)
         io.err << "The calibration stopped before its end: the Location was not saved.\n";
     // A save that was refused or failed has said why among the messages; it is a failure all the same.

@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
     if (TrialEvaluationWindow* t = session.trialWindow()) {
         TrialContext& ctx = session.trialContext();
         TrialForm& f = ctx.form;
-        const double age = QString::fromStdString(session.main().form.TextAge.text).toDouble();
-        const double fcr = QString::fromStdString(session.main().form.TextQVL.text).toDouble();
+        const double age = QString::fromStdString(session.main().form.TextPredictedAge.text).toDouble();
+        const double fcr = QString::fromStdString(session.main().form.TextPredictedQVL.text).toDouble();
         type(t->TestFlockWt, weight);
         type(t->TestQVL, QString::number(fcr - 0.03, 'f', 3));
         type(t->TestAge, QString::number(age - 0.4, 'f', 1));

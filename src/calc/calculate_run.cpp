@@ -73,10 +73,10 @@ void showResults(AppContext& ctx, const RunSummary& summary) {
     AstartForm& form = ctx.form();
     TableModel& grid = form.GridCurrFeed;
 
-    form.TextQVL.toolTip = form.TextQVL.text;
-    form.TextQVL.text = FormatSig4(summary.feedToGain);
-    form.TextAge.toolTip = form.TextAge.text;
-    form.TextAge.text = FormatSig4(summary.finalAge);
+    form.TextPredictedQVL.toolTip = form.TextPredictedQVL.text;
+    form.TextPredictedQVL.text = FormatSig4(summary.feedToGain);
+    form.TextPredictedAge.toolTip = form.TextPredictedAge.text;
+    form.TextPredictedAge.text = FormatSig4(summary.finalAge);
 
     form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
     form.TextCarcass.text = " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat);

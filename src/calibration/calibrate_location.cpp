@@ -8,6 +8,7 @@
 #include "calc/diet_input.h"
 #include "calc/run_figures.h"
 #include "calibration/breed_average.h"
+#include "calibration/flock_checks.h"
 #include "mainwin/startup.h"
 #include "model/part_tables.h"
 #include "model/simulation.h"
@@ -18,8 +19,6 @@ namespace ruvezuv {
 namespace {
 
 constexpr int kFeedWeightRow = 3;
-// The fit simulates 70 days and reads the day after the flock age.
-constexpr double kLastFlockAge = 69.5;
 
 // Checks that keep a calibration from starting on inputs it cannot serve; each refuses before
 // anything changes.
@@ -30,9 +29,12 @@ bool InputsCanBeServed(AppContext& ctx) {
         ctx.dialogs.showMessage("Sex the Flock Sex");
         return false;
     }
-    const double age = ParseNumberOf(form.TextAge.text);
-    if (!(age > 0 && age < kLastFlockAge)) {
-        ctx.dialogs.showMessage("Set a Flock Age above 0 and below 69.5 days");
+    if (const std::string problem = FlockAgeProblem(form); !problem.empty()) {
+        ctx.dialogs.showMessage(problem);
+        return false;
+    }
+    if (const std::string problem = FlockFigureProblem(form, m); !problem.empty()) {
+        ctx.dialogs.showMessage(problem);
         return false;
     }
     const int male = form.ComboMales.listIndex;
@@ -143,14 +145,15 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     FillMissingCalibrationEnergies(ctx);
     BuildPartTables(m);
 
-    form.TextQVL.toolTip = form.TextQVL.text;
-    form.TextAge.toolTip = form.TextAge.text;
+    form.TextPredictedQVL.toolTip = form.TextPredictedQVL.text;
+    form.TextPredictedAge.toolTip = form.TextPredictedAge.text;
     form.TextCost.text = FormatSig4(FeedCostPerBird(m));
 
     const FitEnd fit = FitLocation(ctx, cal);
 
-    form.TextQVL.text = FormatSig4(m.FeedToGain);
-    form.TextAge.text = FormatSig4(m.FinalAge);
+    const double fittedFeedToGain = m.FeedToGain;
+    form.TextPredictedQVL.text = FormatSig4(fittedFeedToGain);
+    form.TextPredictedAge.text = FormatSig4(m.FinalAge);
 
     m.RunSex = m.ResultSex;
     m.TargetValue = TargetWeight(m, m.RunSex);
@@ -164,22 +167,56 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     form.CommandSave.backColour = kPressNext;
     form.requestRepaint();
 
-    RewriteFeedWeights(ctx);
-    CalculateRun(ctx);
+    // The feed weights add up to the fitted feed:gain as its box shows it (four figures), so that the
+    // table and the box agree to the digit.
+    RewriteFeedWeights(ctx, ParseNumberOf(FormatSig4(fittedFeedToGain)));
+    const CalcResult closing = CalculateRunResult(ctx);
     ShowCarcass(ctx);
 
     form.evaluations = cal.TotalEvaluations;
     form.statusText = "Calibration " + std::string(fit == FitEnd::Complete ? "done" : "stopped") + ": " +
                       std::to_string(cal.TotalEvaluations) + " evaluations";
-    ctx.dialogs.showMessage("Hover over Results that have changed to see old values");
-    return fit == FitEnd::Complete ? CalibrateOutcome::Completed : CalibrateOutcome::Stopped;
+    const std::string missed =
+        fit == FitEnd::Complete ? MissedFlockFigures(ctx.model, cal, closing) : std::string();
+    if (!missed.empty())
+        ctx.dialogs.showMessage(missed);
+    ctx.dialogs.showMessage(kHoverForOldValues);
+    if (fit != FitEnd::Complete)
+        return CalibrateOutcome::Stopped;
+    return missed.empty() ? CalibrateOutcome::Completed : CalibrateOutcome::Missed;
 }
 
-void RewriteFeedWeights(AppContext& ctx) {
+std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal, const CalcResult& closing) {
+    const double age = closing.summary.finalAge;
+    const double feedToGain = closing.summary.feedToGain;
+    const double ageOff = std::fabs(age - cal.FlockAge);
+    const double feedToGainOff = std::fabs(feedToGain - cal.FlockFeedToGain);
+    const bool reached = closing.outcome == CalcOutcome::Completed;
+    if (reached && ageOff <= kCalibratedAgeWithin && feedToGainOff <= kCalibratedFeedToGainWithin)
+        return {};
+    if (!reached)
+        return "The calibration did not land: the closing calculation did not reach the flock weight, so the "
+               "Location is not calibrated to the flock's figures.";
+    std::string reason;
+    if (m.AminoAcidBasis == 0)
+        reason =
+            "the amino-acid basis is Total, which divides the protein and amino-acid requirements by 0.85; a "
+            "breeder's digestible specification belongs on \"Avail\"";
+    else if (cal.FinalAdjustmentEnd != AdjustEnd::Converged &&
+             cal.FinalAdjustmentEnd != AdjustEnd::AlreadyWithin)
+        reason = "the final adjustment stopped before it got there and kept the best parameters it had seen";
+    else
+        reason = "the flock's figures do not fit the diets and breeds of the Location well";
+    return "The calibration landed at " + FormatFixed(age, 2) + " days and " + FormatFixed(feedToGain, 3) +
+           " feed:gain, " + FormatFixed(ageOff, 2) + " days and " + FormatFixed(feedToGainOff, 3) +
+           " from the flock's figures: the likely reason is that " + reason + ".";
+}
+
+void RewriteFeedWeights(AppContext& ctx, double feedToGain) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     TableModel& grid = form.GridCurrFeed;
-    double total = ParseNumberOf(form.TextQVL.text) * ParseNumberOf(form.TextWt.text);
+    double total = feedToGain * ParseNumberOf(form.TextWt.text);
     for (int a = 1; a <= m.DietCount - 1; ++a) {
         grid.setText(kFeedWeightRow, a,
                      FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[static_cast<std::size_t>(a)])));

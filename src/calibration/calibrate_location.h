@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "calc/calculate_run.h"
 #include "calibration/calibration_state.h"
 #include "calibration/fit_location.h"
 #include "mainwin/app_context.h"
@@ -10,8 +13,21 @@ enum class CalibrateOutcome {
     Refused,    // a check failed with its message; nothing was fitted
     Cancelled,  // the user answered No
     Stopped,    // the fit stopped early (its message, if any, was shown); the display steps still ran
+    Missed,     // the fit ran to its end but the closing run is farther from the flock's figures than
+                // kCalibratedAgeWithin or kCalibratedFeedToGainWithin (the message says so)
     Completed,
 };
+
+// How close the closing calculation must come to the flock's age and feed:gain.
+inline constexpr double kCalibratedAgeWithin = 0.5;
+inline constexpr double kCalibratedFeedToGainWithin = 0.005;
+
+// The closing message of a calibration whose closing run missed the flock's figures, with the likely
+// reason where it is known; empty when it landed on them.
+std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal, const CalcResult& closing);
+
+// The window's note after a calibration; the command line does not print it.
+inline constexpr const char* kHoverForOldValues = "Hover over Results that have changed to see old values";
 
 // "Calibrate Location" (CommandCalibrate): reads the flock figures, fits both sexes, rewrites the feed
 // weights of the diet table, runs the calculation and shows old values as tool tips.
@@ -19,8 +35,8 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal);
 
 // Step of the command after the fit: the feed weights of the diet table add up to the flock's feed
-// use, feed:gain (as TextQVL shows it) times flock weight. Every diet but the last shows its allotment
+// use, the fitted feed:gain times the flock weight. Every diet but the last shows its allotment
 // (DietFeedWeight, as read from the table) in the display unit; the last takes the rest.
-void RewriteFeedWeights(AppContext& ctx);
+void RewriteFeedWeights(AppContext& ctx, double feedToGain);
 
 }  // namespace ruvezuv

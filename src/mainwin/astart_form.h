@@ -36,6 +36,11 @@ struct AstartForm {
     Label LabelCost{"Cost per Bird"};
     TextBox TextCarcass;
     Label LabelCarcass{"Carcass Wts."};
+    // What the last run predicts; the flock's own figures stay in TextQVL and TextAge as typed.
+    TextBox TextPredictedQVL;
+    Label LabelPredictedQVL{"Predicted feed conversion"};
+    TextBox TextPredictedAge;
+    Label LabelPredictedAge{"Predicted age"};
 
     CheckBox Check1;
     CheckBox Check2;

@@ -41,7 +41,8 @@ void clearLocationView(ModelState& m, AstartForm& form) {
     }
     grid.gridBackground = kWhite;
     unselect(form.ComboSex);
-    for (TextBox* box : {&form.TextWt, &form.TextQVL, &form.TextAge, &form.TextCost, &form.TextCarcass}) {
+    for (TextBox* box : {&form.TextWt, &form.TextQVL, &form.TextAge, &form.TextCost, &form.TextCarcass,
+                         &form.TextPredictedQVL, &form.TextPredictedAge}) {
         clearBox(*box);
     }
     // The tool tips start-up gives these boxes stay; only the old values a run put there go.

@@ -16,6 +16,10 @@ constexpr double kUnusedAllotment = 100;  // kg per bird: the last diet is never
 constexpr double kHighestEnergy = 4500;   // kcal/kg; above it the daily step takes the diet's own energy
 
 std::string numberText(double value) {
+    // A NaN's sign is not the same in every build: a reported one reads the same in all of them.
+    if (std::isnan(value)) {
+        return "NaN";
+    }
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);

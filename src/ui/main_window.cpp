@@ -151,20 +151,28 @@ QWidget* MainWindowView::buildFlockBox() {
     ComboDiets = makeCombo(box, false, "ComboDiets");
     TextCost = makeEdit(box, "TextCost");
     TextCarcass = makeEdit(box, "TextCarcass");
-    QWidget* fields[8] = {Location, TextWt, ComboSex, TextQVL, TextAge, ComboDiets, TextCost, TextCarcass};
-    QWidget* rows[8] = {Location,
-                        withUnit(TextWt, UnitWt, "UnitWt"),
-                        ComboSex,
-                        withUnit(TextQVL, UnitQVL, "UnitQVL"),
-                        withUnit(TextAge, UnitAge, "UnitAge"),
-                        ComboDiets,
-                        withUnit(TextCost, UnitCost, "UnitCost"),
-                        withUnit(TextCarcass, UnitCarcass, "UnitCarcass")};
+    // The run's predictions, shown beside its cost and carcass figures; only the runs write them.
+    TextPredictedQVL = makeEdit(box, "TextPredictedQVL");
+    TextPredictedQVL->setReadOnly(true);
+    TextPredictedAge = makeEdit(box, "TextPredictedAge");
+    TextPredictedAge->setReadOnly(true);
+    QWidget* fields[kFlockRows] = {Location,   TextWt,   ComboSex,    TextQVL,          TextAge,
+                                   ComboDiets, TextCost, TextCarcass, TextPredictedQVL, TextPredictedAge};
+    QWidget* rows[kFlockRows] = {Location,
+                                 withUnit(TextWt, UnitWt, "UnitWt"),
+                                 ComboSex,
+                                 withUnit(TextQVL, UnitQVL, "UnitQVL"),
+                                 withUnit(TextAge, UnitAge, "UnitAge"),
+                                 ComboDiets,
+                                 withUnit(TextCost, UnitCost, "UnitCost"),
+                                 withUnit(TextCarcass, UnitCarcass, "UnitCarcass"),
+                                 TextPredictedQVL,
+                                 TextPredictedAge};
     // The boxes' own tool tips belong to the logic (old values after a run); the labels explain.
     const std::pair<int, Term> terms[] = {{1, Term::FlockWeight}, {3, Term::FeedConversion},
                                           {4, Term::FlockAge},    {5, Term::DietCount},
                                           {6, Term::CostPerBird}, {7, Term::Carcass}};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kFlockRows; ++i) {
         labels_[i] = new QLabel(box);
         labels_[i]->setBuddy(fields[i]);
         form->addRow(labels_[i], rows[i]);
@@ -411,9 +419,11 @@ void MainWindowView::pullCommands() {
 }
 
 void MainWindowView::pullLabels() {
-    const Label* models[8] = {&form_.LabelLocation, &form_.LabelWt,    &form_.LabelSex,  &form_.LabelQVL,
-                              &form_.LabelAge,      &form_.LabelDiets, &form_.LabelCost, &form_.LabelCarcass};
-    for (int i = 0; i < 8; ++i)
+    const Label* models[kFlockRows] = {&form_.LabelLocation,    &form_.LabelWt,      &form_.LabelSex,
+                                       &form_.LabelQVL,         &form_.LabelAge,     &form_.LabelDiets,
+                                       &form_.LabelCost,        &form_.LabelCarcass, &form_.LabelPredictedQVL,
+                                       &form_.LabelPredictedAge};
+    for (int i = 0; i < kFlockRows; ++i)
         pull(labels_[i], *models[i]);
 }
 
@@ -445,6 +455,8 @@ void MainWindowView::pullForm() {
     pull(ComboDiets, form_.ComboDiets);
     pull(TextCost, form_.TextCost);
     pull(TextCarcass, form_.TextCarcass);
+    pull(TextPredictedQVL, form_.TextPredictedQVL);
+    pull(TextPredictedAge, form_.TextPredictedAge);
     pull(Check1, form_.Check1);
     pull(Check2, form_.Check2);
     pull(Check3, form_.Check3);

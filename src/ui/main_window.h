@@ -42,6 +42,8 @@ public:
     QComboBox* ComboDiets = nullptr;
     QLineEdit* TextCost = nullptr;
     QLineEdit* TextCarcass = nullptr;
+    QLineEdit* TextPredictedQVL = nullptr;
+    QLineEdit* TextPredictedAge = nullptr;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
     QCheckBox* Check3 = nullptr;
@@ -113,7 +115,8 @@ private:
 
     DesktopSession& session_;
     AstartForm& form_;
-    QLabel* labels_[8] = {};
+    static constexpr int kFlockRows = 10;
+    QLabel* labels_[kFlockRows] = {};
     NextStep nextStep_;
     UnitChoice shownUnits_{-2, -2, -2};
     QString told_;

@@ -69,15 +69,17 @@ TEST(CalculateRun, MixedFlockShowsResultsThatFollowFromTheDailyArrays) {
     EXPECT_DOUBLE_EQ(m.BodyWeight[0][10], (m.BodyWeight[1][10] + m.BodyWeight[2][10]) * 0.5);
 
     const double eaten = eatenBy(m, kMixed, d);
-    EXPECT_EQ(h.form().TextQVL.text, sig4(eaten / 2.5));
-    EXPECT_EQ(h.form().TextAge.text, sig4(m.FinalAge));
+    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(eaten / 2.5));
+    EXPECT_EQ(h.form().TextPredictedAge.text, sig4(m.FinalAge));
     EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, kMixed, d));
     // Cost per kg times kg eaten: the first two diets are eaten up, the last one takes the rest.
     EXPECT_EQ(h.form().TextCost.text, sig4(0.42 * 0.35 + 0.40 * 1.40 + 0.38 * (eaten - 1.75)));
 
-    // The boxes keep their previous texts as tool tips.
-    EXPECT_EQ(h.form().TextQVL.toolTip, "1.60");
-    EXPECT_EQ(h.form().TextAge.toolTip, "38");
+    // The flock's own figures stay as typed; the predictions have their own boxes. The boxes keep
+    // their previous texts as tool tips.
+    EXPECT_EQ(h.form().TextQVL.text, "1.60");
+    EXPECT_EQ(h.form().TextAge.text, "38");
+    EXPECT_EQ(h.form().TextPredictedQVL.toolTip, "");
     EXPECT_EQ(h.form().TextCarcass.toolTip, "Breast Wt, Thigh and Leg Meat old carcass");
     EXPECT_EQ(h.form().TextCost.toolTip, "old cost");
 
@@ -95,8 +97,8 @@ TEST(CalculateRun, MixedFlockShowsResultsThatFollowFromTheDailyArrays) {
     const auto ri = static_cast<std::size_t>(r);
     EXPECT_EQ(historyCell(h, 1), "Mixed");
     EXPECT_NEAR(ParseNumberOf(historyCell(h, 2)), 2.5, 1e-12);
-    EXPECT_EQ(historyCell(h, 3), h.form().TextQVL.text);
-    EXPECT_EQ(historyCell(h, 4), h.form().TextAge.text);
+    EXPECT_EQ(historyCell(h, 3), h.form().TextPredictedQVL.text);
+    EXPECT_EQ(historyCell(h, 4), h.form().TextPredictedAge.text);
     EXPECT_EQ(historyCell(h, 5), h.form().TextCost.text);
     EXPECT_EQ(historyCell(h, 6), sig4(m.BodyWeight[1][ri] / 1000));
     EXPECT_EQ(historyCell(h, 7), sig4(m.BodyWeight[2][ri] / 1000));
@@ -148,7 +150,7 @@ TEST_P(SingleSexRun, LeavesTheOtherSexAtZeroWithAnEmptyFeedConversion) {
     EXPECT_TRUE(std::isfinite(m.SexFeedToGain[s]));
     EXPECT_NEAR(m.BodyWeight[s][static_cast<std::size_t>(m.FinalDay)], 2400.0, 1e-6);
     EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, c.sex, m.FinalDay));
-    EXPECT_EQ(h.form().TextQVL.text, sig4(eatenBy(m, c.sex, m.FinalDay) / 2.4));
+    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(eatenBy(m, c.sex, m.FinalDay) / 2.4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sexes, SingleSexRun,
@@ -196,8 +198,10 @@ TEST(CalculateRun, PoundsShowCarcassAndFeedWeightsInPoundsAndLeaveAgeFeedConvers
     ASSERT_EQ(CalculateRunOutcome(lb.ctx), CalcOutcome::Completed);
 
     const double tol = 2e-3;
-    EXPECT_NEAR(ParseNumberOf(lb.form().TextAge.text), ParseNumberOf(kg.form().TextAge.text), 0.011);
-    EXPECT_NEAR(ParseNumberOf(lb.form().TextQVL.text), ParseNumberOf(kg.form().TextQVL.text), 0.0011);
+    EXPECT_NEAR(ParseNumberOf(lb.form().TextPredictedAge.text),
+                ParseNumberOf(kg.form().TextPredictedAge.text), 0.011);
+    EXPECT_NEAR(ParseNumberOf(lb.form().TextPredictedQVL.text),
+                ParseNumberOf(kg.form().TextPredictedQVL.text), 0.0011);
     // Cost per kg times kg eaten, whatever the weight unit.
     EXPECT_NEAR(ParseNumberOf(lb.form().TextCost.text), ParseNumberOf(kg.form().TextCost.text), 0.0011);
     EXPECT_EQ(lb.form().TextCarcass.text, carcassText(lb.m(), kMixed, lb.m().FinalDay, 2.205));
@@ -224,11 +228,11 @@ TEST(CalculateRun, PressingTwiceRepeatsTheResultsAndMovesTheFirstRunToPrevious) 
     const AstartForm first = h.form();
     ASSERT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
 
-    EXPECT_EQ(h.form().TextQVL.text, first.TextQVL.text);
-    EXPECT_EQ(h.form().TextAge.text, first.TextAge.text);
+    EXPECT_EQ(h.form().TextPredictedQVL.text, first.TextPredictedQVL.text);
+    EXPECT_EQ(h.form().TextPredictedAge.text, first.TextPredictedAge.text);
     EXPECT_EQ(h.form().TextCarcass.text, first.TextCarcass.text);
     EXPECT_EQ(h.form().TextCost.text, first.TextCost.text);
-    EXPECT_EQ(h.form().TextQVL.toolTip, first.TextQVL.text);
+    EXPECT_EQ(h.form().TextPredictedQVL.toolTip, first.TextPredictedQVL.text);
     for (int row = 0; row < 20; ++row)
         for (int d = 1; d <= 3; ++d)
             EXPECT_EQ(h.grid().text(row, d), first.GridCurrFeed.text(row, d)) << row << "," << d;
@@ -352,7 +356,7 @@ TEST(CalculateRun, RunOutOfDaysReadsTheCarcassOfTheLastSimulatedDay) {
     EXPECT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::OutOfDays);
     const ModelState& m = h.m();
     EXPECT_EQ(m.FinalAge, 72.0);
-    EXPECT_EQ(h.form().TextAge.text, "72.00");
+    EXPECT_EQ(h.form().TextPredictedAge.text, "72.00");
     EXPECT_GT(m.BodyWeight[0][71], 0.0);
     EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, kMixed, 71));
     // The history's whole-day figures come from day 71 too, never from the empty day 72.
@@ -391,8 +395,8 @@ TEST(CalculateRunResult, SummaryHoldsTheShownFiguresAndNamesTheAminoAcidThatHold
     const CalcResult run = CalculateRunResult(h.ctx);
     ASSERT_EQ(run.outcome, CalcOutcome::Completed);
     const RunSummary& s = run.summary;
-    EXPECT_EQ(h.form().TextQVL.text, sig4(s.feedToGain));
-    EXPECT_EQ(h.form().TextAge.text, sig4(s.finalAge));
+    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(s.feedToGain));
+    EXPECT_EQ(h.form().TextPredictedAge.text, sig4(s.finalAge));
     EXPECT_EQ(s.finalDay, h.m().FinalDay);
     EXPECT_EQ(s.finalWeightKg, 2.5);
     EXPECT_EQ(historyCell(h, 8), sig4(s.sexes[1].feedToGain));

@@ -50,7 +50,11 @@ TEST(CalibrateCommand, JsonCarriesParametersResultsAndCounts) {
     EXPECT_NEAR(j["after"]["FeedToGain"].get<double>(), 1.68, 0.0025);
     EXPECT_NE(j["before"]["TextAge"], j["after"]["TextAge"]);
     EXPECT_EQ(j["display"]["TextAge"]["text"], j["after"]["TextAge"]);
-    EXPECT_EQ(j["messages"].back(), "Hover over Results that have changed to see old values");
+    // The flock's figures as typed beside the predictions; the window's note is not printed.
+    EXPECT_EQ(j["flock"]["TextQVL"], "1.68");
+    EXPECT_EQ(j["flock"]["TextAge"], "41");
+    for (const auto& message : j["messages"])
+        EXPECT_EQ(message.get<std::string>().find("Hover over"), std::string::npos);
     // Doubles are written with 17 significant digits.
     EXPECT_NE(r.out.find(g17(j["after"]["FinalAge"].get<double>())), std::string::npos);
     EXPECT_EQ(j["saved"], false);
@@ -73,11 +77,13 @@ TEST(CalibrateCommand, TextReportAndRefusals) {
          {"before", "after", "Flock Feed Conversion", "GrowthCurve", "Males", "Females", "Evaluations: "})
         EXPECT_NE(ok.out.find(part), std::string::npos) << part;
 
+    // Flock figures that cannot be used are refused before anything runs.
     const CliRun old = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest", "--age", "75"});
-    EXPECT_EQ(old.code, 1);
-    EXPECT_NE(old.err.find("Set a Flock Age above 0 and below 69.5 days"), std::string::npos) << old.err;
-    EXPECT_NE(old.err.find("nothing was fitted"), std::string::npos);
+    EXPECT_EQ(old.code, 2);
+    EXPECT_EQ(old.err, "Set a Flock Age above 0 and below 69.5 days\n");
     EXPECT_EQ(old.out, "");
+    // The window's note on tool tips is not the command line's.
+    EXPECT_EQ(ok.err.find("Hover over"), std::string::npos) << ok.err;
 
     const CliRun missing = runCliArgs({"calibrate", "--data", kDemo, "--location", "Nowhere"});
     EXPECT_EQ(missing.code, 2);

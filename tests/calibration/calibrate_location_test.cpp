@@ -187,14 +187,15 @@ TEST_F(CalibratedMixedFlock, MessagesAndProgressCount) {
 TEST_F(CalibratedMixedFlock, ResultBoxesShowTheCalculationAndKeepTheFitAsToolTips) {
     const ModelState& m = h_->model;
     const AstartForm& f = h_->form();
-    // The closing calculation's results in the boxes ...
-    EXPECT_EQ(f.TextQVL.text, FormatSig4(m.FeedToGain));
-    EXPECT_EQ(f.TextAge.text, FormatSig4(m.FinalAge));
+    // The closing calculation's results in the predicted boxes; the flock's figures stay as typed ...
+    EXPECT_EQ(f.TextPredictedQVL.text, FormatSig4(m.FeedToGain));
+    EXPECT_EQ(f.TextPredictedAge.text, FormatSig4(m.FinalAge));
+    EXPECT_EQ(f.TextQVL.text, "1.60");
+    EXPECT_EQ(f.TextAge.text, "38");
     // ... the fit's last run as tool tips: it simulated the mixed flock to its own weight, so it agrees
     // with the calculation on the same diets to the shown digits.
-    EXPECT_NE(f.TextQVL.toolTip, "1.60");
-    EXPECT_NEAR(ParseNumberOf(f.TextQVL.toolTip), m.FeedToGain, 0.002);
-    EXPECT_NEAR(ParseNumberOf(f.TextAge.toolTip), m.FinalAge, 0.02);
+    EXPECT_NEAR(ParseNumberOf(f.TextPredictedQVL.toolTip), m.FeedToGain, 0.002);
+    EXPECT_NEAR(ParseNumberOf(f.TextPredictedAge.toolTip), m.FinalAge, 0.02);
     // Carcass: the text reads the meat weights at day Int(FinalAge), the tool tip the calculation's text.
     const int d = static_cast<int>(std::floor(m.FinalAge));
     const double breast = m.PartWeight[0][12][d] / 1000;
@@ -243,10 +244,9 @@ TEST(RewriteFeedWeights, LastDietTakesTheRestOfTheFlockFeed) {
         h.model.DietCount = static_cast<Int16>(c.diets);
         h.model.WeightUnit = static_cast<Int16>(c.weightUnit);
         h.form().TextWt.text = c.weight;
-        h.form().TextQVL.text = c.fcr;
         for (int a = 1; a <= c.diets; ++a)
             h.model.DietFeedWeight[a] = c.allotmentKg[static_cast<std::size_t>(a - 1)];
-        RewriteFeedWeights(h.ctx);
+        RewriteFeedWeights(h.ctx, ParseNumberOf(c.fcr));
         for (int a = 1; a <= c.diets; ++a)
             EXPECT_EQ(h.grid().text(3, a), c.expected[static_cast<std::size_t>(a - 1)])
                 << c.diets << " " << a;

@@ -8,6 +8,7 @@
 #include "calibration/calibrate_location.h"
 #include "calibration_harness.h"
 #include "model/part_tables.h"
+#include "numfmt/numfmt.h"
 
 namespace ruvezuv::test {
 namespace {
@@ -46,10 +47,23 @@ TEST_P(WholeCalibration, ClosingCalculationMeetsTheFlockFigures) {
     const WholeCase& c = GetParam();
     CalibrationHarness h(DemoDiets(c.diets), c.flock);
     h.dialogs.queueYesNo(true);
-    ASSERT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Completed);
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal);
     const ModelState& m = h.model;
     const double dAge = m.FinalAge - std::stod(c.flock.age);
     const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);
+    // A calibration that ends farther than half a day or 0.005 from the figures says so.
+    if (std::fabs(dAge) <= 0.5 && std::fabs(dFG) <= 0.005) {
+        EXPECT_EQ(outcome, CalibrateOutcome::Completed);
+    } else {
+        EXPECT_EQ(outcome, CalibrateOutcome::Missed);
+        const std::string landed = "The calibration landed at " + FormatFixed(m.FinalAge, 2) + " days and " +
+                                   FormatFixed(m.FeedToGain, 3) + " feed:gain, " +
+                                   FormatFixed(std::fabs(dAge), 2) + " days and " +
+                                   FormatFixed(std::fabs(dFG), 3) + " from the flock's figures: ";
+        ASSERT_GE(h.dialogs.messages.size(), 2u);
+        EXPECT_EQ(h.dialogs.messages[h.dialogs.messages.size() - 2].rfind(landed, 0), 0u)
+            << h.dialogs.messages[h.dialogs.messages.size() - 2];
+    }
     // The table of the closing note is printed from here.
     std::printf(
         "[ table ] %-10s sex %d %s kg %s %s d: dAge %+.4f dFG %+.5f evaluations %ld runs %ld passes %d end "
@@ -89,10 +103,23 @@ TEST_P(UnreachableFigures, CalibrationEndsNoWorseThanTheAdjustmentBegan) {
     const WholeCase& c = GetParam();
     CalibrationHarness h(DemoDiets(c.diets), c.flock);
     h.dialogs.queueYesNo(true);
-    ASSERT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Completed);
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal);
     const ModelState& m = h.model;
     const double dAge = m.FinalAge - std::stod(c.flock.age);
     const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);
+    // A calibration that ends farther than half a day or 0.005 from the figures says so.
+    if (std::fabs(dAge) <= 0.5 && std::fabs(dFG) <= 0.005) {
+        EXPECT_EQ(outcome, CalibrateOutcome::Completed);
+    } else {
+        EXPECT_EQ(outcome, CalibrateOutcome::Missed);
+        const std::string landed = "The calibration landed at " + FormatFixed(m.FinalAge, 2) + " days and " +
+                                   FormatFixed(m.FeedToGain, 3) + " feed:gain, " +
+                                   FormatFixed(std::fabs(dAge), 2) + " days and " +
+                                   FormatFixed(std::fabs(dFG), 3) + " from the flock's figures: ";
+        ASSERT_GE(h.dialogs.messages.size(), 2u);
+        EXPECT_EQ(h.dialogs.messages[h.dialogs.messages.size() - 2].rfind(landed, 0), 0u)
+            << h.dialogs.messages[h.dialogs.messages.size() - 2];
+    }
     std::printf(
         "[ table ] %-10s sex %d %s kg %s %s d: dAge %+.4f dFG %+.5f evaluations %ld runs %ld passes %d end "
         "%d\n",

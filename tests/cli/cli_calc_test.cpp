@@ -213,7 +213,8 @@ TEST(CalcCommand, RefusedRunStillPrintsItsMessagesInJson) {
     const nlohmann::json j = nlohmann::json::parse(r.out);
     const auto& messages = j["messages"];
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Set a Target Value"), messages.end());
-    EXPECT_EQ(j["display"]["TextAge"], "38");  // the flock figure as loaded, untouched
+    EXPECT_EQ(j["flock"]["TextAge"], "38");  // the flock figure as loaded, untouched
+    EXPECT_EQ(j["display"]["TextAge"], "");  // and no prediction
 }
 
 }  // namespace

@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Garbage{"NaNGrowthRate", [](ModelState& s) { s.GrowthCurve[1][3] = std::nan(""); },
                 kErrorWeightUnsound,
-                "The run failed on day 1: the live weight of the males is nan g, not a positive number"},
+                "The run failed on day 1: the live weight of the males is NaN g, not a positive number"},
         Garbage{"ProteinFarBeyondNeed",
                 [](ModelState& s) {
                     for (int d = 1; d <= s.DietCount; ++d)

@@ -18,13 +18,13 @@ using test::SessionFixture;
 TEST_F(SessionFixture, EnterInTheFeedWeightRowKeepsTheTypedAmount) {
     selectLocation("Riverbend");
     w->Command1->click();
-    const std::string ageBefore = form().TextAge.text;
+    const std::string ageBefore = form().TextPredictedAge.text;
     editCell(w->GridCurrFeed, 3, 1, "0.6");  // types, presses Enter and waits for the committed text
     EXPECT_EQ(form().GridCurrFeed.text(3, 1), "0.6");
     EXPECT_EQ(form().GridCurrFeed.background(3, 1), kButtonFace);
     EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(2, 0)).toString(), "0.6");
     w->Command1->click();
-    EXPECT_NE(form().TextAge.text, ageBefore);  // a longer starter phase is another flock
+    EXPECT_NE(form().TextPredictedAge.text, ageBefore);  // a longer starter phase is another flock
 }
 
 TEST_F(SessionFixture, EditingAProteinCellWithTheProteinRuleTickedRatiosTheAminoAcids) {

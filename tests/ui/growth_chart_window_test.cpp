@@ -33,7 +33,7 @@ TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture
     ASSERT_NE(flock, nullptr);
     EXPECT_EQ(flock->name(), "Flock");
     EXPECT_NEAR(flock->points().back().y(), w->TextWt->text().toDouble(), 0.01);
-    EXPECT_NEAR(flock->points().back().x(), std::ceil(w->TextAge->text().toDouble()), 1.0);
+    EXPECT_NEAR(flock->points().back().x(), std::ceil(w->TextPredictedAge->text().toDouble()), 1.0);
 
     type(w->TextWt, "2.2");
     w->Command1->click();

@@ -60,9 +60,15 @@ TEST_F(SessionFixture, ChoosingALocationFillsTheBoxesAndTheDietTable) {
 
 TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
     selectLocation("Riverbend");
+    const QString flockFeedToGain = w->TextQVL->text();
+    const QString flockAge = w->TextAge->text();
     w->Command1->click();
-    EXPECT_FALSE(w->TextQVL->text().isEmpty());
-    EXPECT_FALSE(w->TextAge->text().isEmpty());
+    EXPECT_FALSE(w->TextPredictedQVL->text().isEmpty());
+    EXPECT_FALSE(w->TextPredictedAge->text().isEmpty());
+    // The farm's own figures are not overwritten by the prediction.
+    EXPECT_EQ(w->TextQVL->text(), flockFeedToGain);
+    EXPECT_EQ(w->TextAge->text(), flockAge);
+    EXPECT_NE(w->TextPredictedAge->text(), flockAge);
     EXPECT_TRUE(w->TextCarcass->text().contains(" ,  "));
     // Cost per bird is the feed cost per kg times the kilograms eaten of each diet (rows 2 and 3 after
     // the run, kilograms being the weight unit of the demo).
@@ -73,7 +79,7 @@ TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
     EXPECT_NEAR(w->TextCost->text().toDouble(), cost, 0.005 * cost);
     const TableModel& history = form().GridSave;
     EXPECT_EQ(history.text(1, 1), w->ComboSex->currentText().toStdString());
-    EXPECT_EQ(history.text(3, 1), w->TextQVL->text().toStdString());
+    EXPECT_EQ(history.text(3, 1), w->TextPredictedQVL->text().toStdString());
     EXPECT_EQ(history.text(4, 5), history.text(4, 1));  // the first run is also "Initial"
     EXPECT_EQ(history.text(3, 2), "");
     EXPECT_TRUE(session->currentRun().days.size() > 30);
@@ -84,14 +90,14 @@ TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
 TEST_F(SessionFixture, PickingPoundsShowsTheFlockWeightAndFeedInPoundsAndRunsTheSameFlock) {
     selectLocation("Riverbend");
     w->Command1->click();
-    const QString ageKg = w->TextAge->text();
+    const QString ageKg = w->TextPredictedAge->text();
     const double weightKg = number(w->TextWt->text().toStdString());
     pick(w->ComboWts, "Pounds");
     EXPECT_NEAR(number(w->TextWt->text().toStdString()), weightKg * 2.205, 1e-9);
     w->Command1->click();
-    EXPECT_EQ(w->TextAge->text(), ageKg);
+    EXPECT_EQ(w->TextPredictedAge->text(), ageKg);
     w->Command1->click();
-    EXPECT_EQ(w->TextAge->text(), ageKg);
+    EXPECT_EQ(w->TextPredictedAge->text(), ageKg);
     EXPECT_GT(number(form().GridCurrFeed.text(3, 3)), 0);
 }
 

@@ -26,8 +26,8 @@ TEST_F(SessionFixture, EvaluateTrialNeedsACalculationFirst) {
 TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
     selectLocation("Riverbend");
     w->Command1->click();
-    const double age = w->TextAge->text().toDouble();
-    const double fcr = w->TextQVL->text().toDouble();
+    const double age = w->TextPredictedAge->text().toDouble();
+    const double fcr = w->TextPredictedQVL->text().toDouble();
     w->Command3->click();
     TrialEvaluationWindow* t = session->trialWindow();
     ASSERT_NE(t, nullptr);
@@ -76,8 +76,8 @@ TEST_F(SessionFixture, TrialWindowDoseHelpAndGridSearchWorkThroughTheWindow) {
     ASSERT_NE(t, nullptr);
     TrialForm& f = session->trialContext().form;
     type(t->TestFlockWt, w->TextWt->text());
-    type(t->TestQVL, w->TextQVL->text());
-    type(t->TestAge, w->TextAge->text());
+    type(t->TestQVL, w->TextPredictedQVL->text());
+    type(t->TestAge, w->TextPredictedAge->text());
     t->Command2->click();  // "Grid Search"
     EXPECT_EQ(t->SSTab1->currentIndex(), 1);
     EXPECT_EQ(f.GridOutcome.text(3, 0), "Outcome >");

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "mainwin/astart_form.h"
+#include "model/model_state.h"
+
+namespace ruvezuv {
+
+// The flock figures a calibration is fitted to, as typed: the weight above the flock's day-0 weight and
+// at most 10 kg, the feed:gain from 0.8 to 4, numbers only. The text of the first problem, naming its
+// box; empty when the figures can be used. An empty or zero weight is left to "Set a Target Value".
+std::string FlockFigureProblem(const AstartForm& form, const ModelState& m);
+
+// The age box holds a number above 0 and below 69.5 days.
+std::string FlockAgeProblem(const AstartForm& form);
+
+// The age, then the other figures: what the command line checks before anything runs.
+std::string FlockFiguresProblem(const AstartForm& form, const ModelState& m);
+
+// Text that is one number and nothing else (blanks around it allowed, point or comma).
+bool IsNumberText(const std::string& text);
+
+}  // namespace ruvezuv
