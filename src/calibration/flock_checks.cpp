@@ -1,9 +1,5 @@
 #include "calibration/flock_checks.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
@@ -29,19 +25,6 @@ std::string notANumber(const Label& box, const std::string& text) {
 }
 
 }  // namespace
-
-bool IsNumberText(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    std::string t = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    std::replace(t.begin(), t.end(), ',', '.');
-    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-    const char* end = t.data() + t.size();
-    double value = 0;
-    const auto r = std::from_chars(begin, end, value);
-    return begin != end && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
-}
 
 std::string FlockAgeProblem(const AstartForm& form) {
     if (!IsNumberText(form.TextAge.text))

@@ -17,7 +17,4 @@ std::string FlockAgeProblem(const AstartForm& form);
 // The age, then the other figures: what the command line checks before anything runs.
 std::string FlockFiguresProblem(const AstartForm& form, const ModelState& m);
 
-// Text that is one number and nothing else (blanks around it allowed, point or comma).
-bool IsNumberText(const std::string& text);
-
 }  // namespace ruvezuv
