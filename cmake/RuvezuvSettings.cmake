@@ -1,6 +1,9 @@
 # One place for the compile settings every target shares.
 add_library(ruvezuv_settings INTERFACE)
 target_compile_features(ruvezuv_settings INTERFACE cxx_std_20)
+# The version of project(), for --version, the About box and the JSON outputs.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ruvezuv_version.h.in ${CMAKE_BINARY_DIR}/generated/ruvezuv_version.h @ONLY)
+target_include_directories(ruvezuv_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
 # The order of floating-point operations is part of the model's behaviour: no contraction into
 # fused multiply-adds and never -ffast-math, so results are the same bits in every build type.
 target_compile_options(ruvezuv_settings INTERFACE

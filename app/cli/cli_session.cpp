@@ -4,13 +4,10 @@
 
 #include "location/location_name.h"
 #include "mainwin/default_settings.h"
+#include "platform/program_files.h"
 
 #if RUVEZUV_HAVE_MDB
 #include "platform/mdb/mdb_database.h"
-#endif
-
-#ifndef RUVEZUV_DEFAULT_DATA_DIR
-#define RUVEZUV_DEFAULT_DATA_DIR "data"
 #endif
 
 namespace ruvezuv::cli {
@@ -34,8 +31,10 @@ std::string withTrailingSlash(std::string folder) {
 CliSession::CliSession()
     : session_({.dialogs = &dialogs_, .databases = makeDatabaseProvider(), .settings = defaultSettings()}) {}
 
+// The installed program's share/ruvezuv-growth/data, or the source tree's data/ in a build tree; the
+// working folder when neither is found (the files it lacks are then reported as missing).
 std::string CliSession::defaultProgramFolder() {
-    return withTrailingSlash(RUVEZUV_DEFAULT_DATA_DIR);
+    return withTrailingSlash(findProgramFiles().dataFolder);
 }
 
 Settings CliSession::defaultSettings() {

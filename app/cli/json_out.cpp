@@ -1,5 +1,7 @@
 #include "cli/json_out.h"
 
+#include "ruvezuv_version.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -84,7 +86,13 @@ void write(std::ostringstream& os, const nlohmann::json& v, int indent, int dept
 
 std::string dumpJson(const nlohmann::json& value, int indent) {
     std::ostringstream os;
-    write(os, value, indent, 0);
+    if (value.is_object() && !value.contains("version")) {
+        nlohmann::json named = value;
+        named["version"] = kVersion;
+        write(os, named, indent, 0);
+    } else {
+        write(os, value, indent, 0);
+    }
     return os.str();
 }
 

@@ -7,7 +7,7 @@ namespace ruvezuv::cli {
 
 // JSON text in which every double is written with 17 significant digits, so that it reads back
 // to the same bits; integers stay integers. Never throws on text: bytes that are not UTF-8 are printed
-// as U+FFFD.
+// as U+FFFD. An object (each command's output) also names the program version that wrote it ("version").
 std::string dumpJson(const nlohmann::json& value, int indent = 2);
 
 }  // namespace ruvezuv::cli

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include "platform/program_files.h"
 #include "report_command.h"
+#include "ruvezuv_version.h"
 #include "ui/app_paths.h"
 #include "ui/desktop_session.h"
 #include "ui/program_icon.h"
@@ -24,12 +26,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("ruvezuv-growth");
     QApplication::setApplicationDisplayName("Ruvezuv Growth");
     QApplication::setDesktopFileName("ruvezuv-growth");
+    QApplication::setApplicationVersion(QString::fromLatin1(ruvezuv::kVersion));
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(ruvezuv::ui::programIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Broiler growth on the diets you feed: Locations, calibration, trials.");
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument("DATA_FOLDER",
                                  "Folder of the Location files (default: the last one used, "
                                  "else the bundled demo data).");
@@ -42,13 +46,16 @@ int main(int argc, char** argv) {
     parser.addOptions({report, data, location, paper});
     parser.process(app);
 
-    const ruvezuv::ui::AppPaths paths = ruvezuv::ui::findAppPaths(
-        {RUVEZUV_SOURCE_DATA_DIR, RUVEZUV_INSTALLED_DATA_DIR,
-         QDir(QCoreApplication::applicationDirPath()).filePath("../share/ruvezuv-growth/data")});
+    // The shipped files beside the executable: an install's share/ruvezuv-growth/data, or the source
+    // tree's data/ in a build tree. An installed program starts on the user's own copy of the demo.
+    const ruvezuv::ProgramFiles shipped = ruvezuv::findProgramFiles();
+    const QString programFolder = QString::fromStdString(shipped.dataFolder);
+    const QString shippedDemo = QDir(programFolder).filePath("demo");
 
     if (parser.isSet(report))
         return runReport(
-            {parser.value(report), parser.value(data), parser.value(location), parser.value(paper)}, paths);
+            {parser.value(report), parser.value(data), parser.value(location), parser.value(paper)},
+            ruvezuv::ui::AppPaths{programFolder, shippedDemo});
 
     QSettings settings;
     QString dataFolder;
@@ -57,25 +64,30 @@ int main(int argc, char** argv) {
     else if (const QString last = settings.value("dataFolder").toString();
              !last.isEmpty() && QDir(last).exists())
         dataFolder = last;
-    else
-        dataFolder = ruvezuv::ui::writableDemoFolder(paths.demoFolder);
+    else if (shipped.installed)
+        dataFolder = QString::fromStdString(ruvezuv::userDemoFolder(shippedDemo.toStdString()));
+    if (dataFolder.isEmpty())
+        dataFolder = shippedDemo;
 
     ruvezuv::ui::SessionOptions options;
     options.dataFolder = ruvezuv::ui::asFolder(dataFolder);
-    options.programFolder = ruvezuv::ui::asFolder(paths.programFolder);
+    options.programFolder = ruvezuv::ui::asFolder(programFolder);
     options.settings = ruvezuv::ui::defaultSettings();
     options.rememberWindows = true;
+    // The guide: in the program folder of an install, in docs/ beside data/ of a source tree.
     for (const QString& guide :
-         {QDir(paths.programFolder).filePath("guide.md"), QStringLiteral(RUVEZUV_SOURCE_GUIDE)})
+         {QDir(programFolder).filePath("guide.md"), QDir(programFolder).filePath("../docs/guide.md")})
         if (options.guidePath.empty() && QFileInfo::exists(guide))
-            options.guidePath = guide.toStdString();
+            options.guidePath = QDir::cleanPath(guide).toStdString();
 #if RUVEZUV_HAVE_MDB
     options.databases = std::make_unique<ruvezuv::MdbDatabaseProvider>();
 #endif
     ruvezuv::ui::DesktopSession session(std::move(options));
     session.start();
     const int status = QApplication::exec();
-    // The folder of the last Location chosen, not one that "ReRead Diet Input" moved to.
-    settings.setValue("dataFolder", QString::fromStdString(session.rememberedDataFolder()));
+    // The folder of the last Location chosen, not one that "ReRead Diet Input" moved to, and only one
+    // that exists: a mistyped folder on the command line must not become the next start's folder.
+    if (const QString used = QString::fromStdString(session.rememberedDataFolder()); QDir(used).exists())
+        settings.setValue("dataFolder", used);
     return status;
 }

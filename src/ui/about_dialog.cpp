@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ruvezuv_version.h"
 #include "ui/program_icon.h"
 #include "ui/twips.h"
 
@@ -56,6 +57,8 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     auto* subtitle = new QLabel(tr("Broiler growth from the diets you feed"), this);
+    auto* version = new QLabel(tr("Version %1").arg(QString::fromLatin1(kVersion)), this);
+    version->setObjectName("lblVersion");
 
     lblDescription = new QLabel(this);
     lblDescription->setObjectName("lblDescription");
@@ -88,6 +91,7 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->addWidget(lblTitle);
     titles->addWidget(subtitle);
+    titles->addWidget(version);
     head->addLayout(titles, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);

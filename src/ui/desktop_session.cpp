@@ -19,6 +19,7 @@
 #include "model/limiting.h"
 #include "trial/trial_window.h"
 #include "ui/about_dialog.h"
+#include "ui/database_reading.h"
 #include "ui/growth_chart_window.h"
 #include "ui/guide_window.h"
 #include "ui/history_window.h"
@@ -61,7 +62,10 @@ DesktopSession::DesktopSession(SessionOptions options)
       core_({.dialogs = &dialogs_,
              .clipboard = &clipboard_,
              .windows = this,
-             .databases = std::move(options.databases),
+             .databases = options.databases ? readingInBackground(
+                                                  std::move(options.databases),
+                                                  [this] { return astart_ ? astart_->statusBar() : nullptr; })
+                                            : nullptr,
              .settings = std::move(options.settings)}),
       ctx_(core_.context()),
       trialCtx_{ctx_, trialState_, trialForm_, {}} {

@@ -142,5 +142,25 @@ TEST(DbCommandOnRealFiles, TablesAndDumpWorkOnEverySampleAndShippedFile) {
     }
 }
 
+// A shipped database with a zeroed data page: db dump and the start-up on a data folder holding it say
+// which table lost how many rows, and dump fails.
+TEST(DbCommandOnDamagedFiles, AZeroedDataPageIsReportedWithTheRowCount) {
+    test::TempDir dir;
+    std::string enzymes = test::readBytes(RUVEZUV_DATA_DIR "/DataEnzyme.mdb");
+    enzymes.replace(6 * 4096, 4096, 4096, '\0');
+    test::writeBytes(dir.file("DataEnzyme.mdb").string(), enzymes);
+    const CliResult dump = cli({"db", "dump", dir.file("DataEnzyme.mdb").string(), "Table1"});
+    EXPECT_EQ(dump.code, 1);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_NE(dump.err.find("table \"Table1\": rows 0 of 15 could be read"), std::string::npos) << dump.err;
+
+    std::string grow = test::readBytes(RUVEZUV_DATA_DIR "/demo/GrowData.mdb");
+    grow.replace(8 * 4096, 4096, 4096, '\0');
+    test::writeBytes(dir.file("GrowData.mdb").string(), grow);
+    const CliResult start = cli({"locations", "--data", dir.folder()});
+    EXPECT_NE(start.err.find("table \"DietInfo\": rows 0 of 10 could be read"), std::string::npos)
+        << start.err;
+}
+
 }  // namespace
 }  // namespace ruvezuv

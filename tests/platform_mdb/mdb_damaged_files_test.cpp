@@ -18,6 +18,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A damaged file costs the user at most this long: the reader's time limit grows with the file's size
+// and stays below it for the sample files (3 MB at most). The sanitizers slow the reading itself down.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kRefusedWithin = 10s;
+#else
+constexpr auto kRefusedWithin = 3s;
+#endif
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -118,7 +126,7 @@ TEST_F(DamagedSamples, AFileThatMakesLibmdbLoopTimesOut) {
     test::TempDir dir;
     const std::string path = dir.file("loops.mdb").string();
     test::writeBytes(path, bytes);
-    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 1500ms);
+    MdbDatabaseProvider provider;  // the time limit of a file this size
     const auto start = std::chrono::steady_clock::now();
     auto db = provider.open(path);
     std::string errors = db ? "" : db.error();
@@ -128,13 +136,13 @@ TEST_F(DamagedSamples, AFileThatMakesLibmdbLoopTimesOut) {
             errors += rs.error() + "\n";
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(contains(errors, "did not finish within 2 s")) << errors;
+    EXPECT_TRUE(contains(errors, "did not finish within 3 s")) << errors;
     EXPECT_TRUE(contains(errors, path)) << errors;
-    EXPECT_LT(took, 20s);
+    EXPECT_LT(took, kRefusedWithin);
 }
 
 TEST_F(DamagedSamples, TruncatedCopiesGiveErrors) {
-    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 3000ms);
+    MdbDatabaseProvider provider;
     test::TempDir dir;
     for (const std::string& file : test::sampleFiles()) {
         const std::string original = test::readBytes(file);
@@ -146,7 +154,9 @@ TEST_F(DamagedSamples, TruncatedCopiesGiveErrors) {
             SCOPED_TRACE(file + " cut to " + std::to_string(length));
             const std::string path = dir.file("cut.mdb").string();
             test::writeBytes(path, original.substr(0, length));
+            const auto start = std::chrono::steady_clock::now();
             EXPECT_FALSE(readAll(provider, path));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kRefusedWithin);
         }
     }
 }
@@ -154,7 +164,7 @@ TEST_F(DamagedSamples, TruncatedCopiesGiveErrors) {
 // Random byte corruptions: most are noticed, some give wrong values (no checksums in the format); none
 // may take the test process down or keep it waiting beyond the time limit.
 TEST_F(DamagedSamples, CorruptedCopiesNeverTakeTheCallerDown) {
-    MdbDatabaseProvider provider(MdbDatabaseProvider::Isolation::ChildProcess, 2000ms);
+    MdbDatabaseProvider provider;
     test::TempDir dir;
     std::mt19937 rng(20261222);
     int failures = 0;
@@ -172,8 +182,10 @@ TEST_F(DamagedSamples, CorruptedCopiesNeverTakeTheCallerDown) {
             const std::string path = dir.file("bad.mdb").string();
             test::writeBytes(path, bytes);
             ++attempts;
+            const auto start = std::chrono::steady_clock::now();
             if (!readAll(provider, path))
                 ++failures;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kRefusedWithin) << file << " copy " << k;
         }
     }
     // The original files read; this run is about survival, so only record how many were noticed.
@@ -206,45 +218,33 @@ TEST(DatabaseCache, TablesAndTheirFailuresAreReadOnce) {
     EXPECT_TRUE(provider.open(path).value()->openTable("Two").ok());  // a new open reads the file again
 }
 
-TEST(ChildProcess, CrashLoopAndNormalWork) {
-    auto ok = mdb::runInChild([] { return std::string(300000, 'x'); }, 5s);
+// The reader is a separate program: what it writes is the reply; a crash, a kill, a loop, a failure
+// and a missing program each give an error, and the caller goes on.
+TEST(ReaderProcess, ReplyCrashKillLoopFailureAndMissingProgram) {
+    auto ok = mdb::runProgram({"/bin/sh", "-c", "head -c 300000 /dev/zero | tr '\\0' x; echo noise >&2"}, 5s);
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok.value(), std::string(300000, 'x'));
 
-    // A crash: under the sanitizers its handler turns the signal into an exit status.
-    auto crashed = mdb::runInChild(
-        [] {
-            ::raise(SIGSEGV);
-            return std::string("never");
-        },
-        5s);
+    auto crashed = mdb::runProgram({"/bin/sh", "-c", "kill -SEGV $$"}, 5s);
     ASSERT_FALSE(crashed.ok());
-    EXPECT_TRUE(contains(crashed.error(), "signal") || contains(crashed.error(), "exit status"))
-        << crashed.error();
-    auto killed = mdb::runInChild(
-        [] {
-            ::raise(SIGKILL);
-            return std::string("never");
-        },
-        5s);
+    EXPECT_TRUE(contains(crashed.error(), "signal " + std::to_string(SIGSEGV))) << crashed.error();
+    auto killed = mdb::runProgram({"/bin/sh", "-c", "printf half; kill -KILL $$"}, 5s);
     ASSERT_FALSE(killed.ok());
     EXPECT_TRUE(contains(killed.error(), "signal " + std::to_string(SIGKILL))) << killed.error();
 
     const auto start = std::chrono::steady_clock::now();
-    auto looped = mdb::runInChild(
-        [] {
-            for (;;)
-                ::pause();
-            return std::string();
-        },
-        300ms);
+    auto looped = mdb::runProgram({"/bin/sh", "-c", "while :; do :; done"}, 300ms);
     ASSERT_FALSE(looped.ok());
     EXPECT_TRUE(contains(looped.error(), "did not finish")) << looped.error();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 
-    auto threw = mdb::runInChild([]() -> std::string { throw std::runtime_error("boom"); }, 5s);
-    ASSERT_FALSE(threw.ok());
-    EXPECT_TRUE(contains(threw.error(), "exit status 3")) << threw.error();
+    auto failed = mdb::runProgram({"/bin/sh", "-c", "exit 3"}, 5s);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(contains(failed.error(), "exit status 3")) << failed.error();
+
+    auto missing = mdb::runProgram({"/nonexistent/ruvezuv-mdb-read", "x.mdb"}, 5s);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(contains(missing.error(), "Cannot start the database reader")) << missing.error();
 }
 
 // A child that dies half-way through its reply leaves a prefix; no prefix may decode as a result.

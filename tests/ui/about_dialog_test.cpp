@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "ruvezuv_version.h"
 #include "session_fixture.h"
 #include "ui/about_dialog.h"
 #include "window_helpers.h"
@@ -25,6 +26,9 @@ TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhen
     EXPECT_TRUE(text.contains("your input.\n     Plumeta(TM).exe:  This Program is a multi-faceted tool"));
     EXPECT_TRUE(text.contains("new ingredients and enzymes.\n\n"));
     EXPECT_TRUE(about->cmdOK->isDefault());
+    const auto* version = about->findChild<QLabel*>("lblVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text().toStdString(), std::string("Version ") + kVersion);
     if (about->screen()->logicalDotsPerInchX() == 96) {
         EXPECT_EQ(about->size(), QSize(382, 315));  // 5730 × 4725 twips
     }

@@ -3,55 +3,26 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+
+extern char** environ;
 
 namespace ruvezuv::mdb {
 namespace {
 
-// Far more than any table the program reads; a child that sends more is treated as looping.
+// Far more than any table the program reads; a reader that sends more is treated as looping.
 constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 30;
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-[[noreturn]] void childMain(int fd, const std::function<std::string()>& work) {
-    // The reading library reports problems, and dumps pages, on stdout and stderr; the parent
-    // reports them as values instead.
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(devNull, STDERR_FILENO);
-        ::close(devNull);
-    }
-    bool ok = false;
-    try {
-        ok = writeAll(fd, work());
-    } catch (...) {
-        ok = false;
-    }
-    ::close(fd);
-    // _exit: no atexit handlers or stream flushes of the parent's state run twice.
-    ::_exit(ok ? 0 : 3);
-}
 
 enum class Outcome { Finished, TimedOut, TooLarge, ReadError };
 
 Outcome readReply(int fd, std::chrono::steady_clock::time_point deadline, std::string& reply) {
-    char buf[65536];
+    std::array<char, 65536> buf{};
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -65,20 +36,20 @@ Outcome readReply(int fd, std::chrono::steady_clock::time_point deadline, std::s
             return Outcome::ReadError;
         if (ready == 0)
             return Outcome::TimedOut;
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return Outcome::ReadError;
         if (n == 0)
             return Outcome::Finished;
-        reply.append(buf, static_cast<std::size_t>(n));
+        reply.append(buf.data(), static_cast<std::size_t>(n));
         if (reply.size() > kMaxReplyBytes)
             return Outcome::TooLarge;
     }
 }
 
-// Waits for the child until the deadline, then kills it; returns its wait status.
+// Waits for the program until the deadline, then kills it; returns its wait status.
 int reap(pid_t pid, std::chrono::steady_clock::time_point deadline, bool& killed) {
     int status = 0;
     killed = false;
@@ -99,32 +70,67 @@ int reap(pid_t pid, std::chrono::steady_clock::time_point deadline, bool& killed
     }
 }
 
+// The reader's standard output goes to the pipe; input and error to /dev/null, because the reading
+// library dumps pages and warnings there and the caller reports problems as values.
+class SpawnActions {
+public:
+    explicit SpawnActions(int pipeWrite) {
+        ok_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        ok_ =
+            ok_ && ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0;
+        ok_ = ok_ && ::posix_spawn_file_actions_adddup2(&actions_, pipeWrite, STDOUT_FILENO) == 0;
+        ok_ = ok_ &&
+              ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0;
+    }
+    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    bool ok() const { return ok_; }
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool ok_ = false;
+};
+
+std::string exitText(int status) {
+    if (WIFSIGNALED(status))
+        return "the reader stopped on signal " + std::to_string(WTERMSIG(status));
+    return "the reader failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
 }  // namespace
 
-Result<std::string> runInChild(const std::function<std::string()>& work,
-                               std::chrono::milliseconds timeLimit) {
+Result<std::string> runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit) {
     using R = Result<std::string>;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (argv.empty())
+        return R::failure("Cannot start the database reader: no program given");
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0)
         return R::failure(std::string("Cannot start the database reader: ") + std::strerror(errno));
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        const int e = errno;
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return R::failure(std::string("Cannot start the database reader: ") + std::strerror(e));
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        childMain(fds[1], work);
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int spawnError = 0;
+    {
+        SpawnActions actions(fds[1]);
+        spawnError = actions.ok() ? ::posix_spawn(&pid, args[0], actions.get(), nullptr, args.data(), environ)
+                                  : ENOMEM;
     }
     ::close(fds[1]);
+    if (spawnError != 0) {
+        ::close(fds[0]);
+        return R::failure("Cannot start the database reader " + argv[0] + ": " + std::strerror(spawnError));
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     std::string reply;
     const Outcome outcome = readReply(fds[0], deadline, reply);
     ::close(fds[0]);
     bool killed = false;
-    // After a finished reply the child only has to exit; give it a moment beyond the limit.
+    // After a finished reply the reader only has to exit; give it a moment beyond the limit.
     const int status = reap(
         pid,
         outcome == Outcome::Finished ? deadline + std::chrono::seconds(2) : std::chrono::steady_clock::now(),
@@ -138,10 +144,8 @@ Result<std::string> runInChild(const std::function<std::string()>& work,
         return R::failure("the reader's reply could not be received");
     if (killed)
         return R::failure("the reader did not stop after its reply");
-    if (WIFSIGNALED(status))
-        return R::failure("the reader stopped on signal " + std::to_string(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return R::failure("the reader failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+        return R::failure(exitText(status));
     return reply;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/mdb/mdb_database.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 
 #include "platform/mdb/child_process.h"
 #include "platform/mdb/mdb_reader.h"
 #include "platform/mdb/wire_format.h"
+#include "platform/program_files.h"
 
 namespace ruvezuv {
 namespace {
@@ -16,17 +18,30 @@ std::string damagedBecause(const std::string& path, const std::string& why) {
     return "The database " + path + " is damaged or unreadable: " + why + ".";
 }
 
+// One read in the reader program: its reply decoded, or the reason there is none.
 template <class T>
-Result<T> isolated(const std::string& path, std::chrono::milliseconds limit,
-                   const std::function<Result<T>()>& read, std::string (*encode)(const Result<T>&),
+Result<T> isolated(const std::string& reader, const std::string& path, std::chrono::milliseconds limit,
+                   const std::vector<std::string>& args,
                    std::optional<Result<T>> (*decode)(const std::string&)) {
-    auto reply = mdb::runInChild([&] { return encode(read()); }, limit);
+    if (reader.empty())
+        return Result<T>::failure("The database " + path +
+                                  " cannot be read: the reader program ruvezuv-mdb-read was not found beside "
+                                  "the program or in its ../libexec/ruvezuv-growth folder.");
+    std::vector<std::string> argv{reader, path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto reply = mdb::runProgram(argv, limit);
     if (!reply)
         return Result<T>::failure(damagedBecause(path, reply.error()));
     auto decoded = decode(reply.value());
     if (!decoded)
         return Result<T>::failure(damagedBecause(path, "the reader's reply is incomplete"));
     return std::move(*decoded);
+}
+
+std::uint64_t fileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(path, ec);
+    return ec ? 0 : n;
 }
 
 std::string trimTrailingBlanks(std::string s) {
@@ -78,8 +93,12 @@ RecordSet toRecordSet(TableData&& t) {
 class MdbDatabase : public Database {
 public:
     MdbDatabase(std::string path, std::vector<std::string> tables, MdbDatabaseProvider::Isolation isolation,
-                std::chrono::milliseconds limit)
-        : path_(std::move(path)), tables_(std::move(tables)), isolation_(isolation), limit_(limit) {}
+                std::chrono::milliseconds limit, std::string reader)
+        : path_(std::move(path)),
+          tables_(std::move(tables)),
+          isolation_(isolation),
+          limit_(limit),
+          reader_(std::move(reader)) {}
 
     std::vector<std::string> tableNames() override { return tables_; }
 
@@ -125,9 +144,7 @@ private:
             return it->second;
         Result<TableData> t = isolation_ == MdbDatabaseProvider::Isolation::InProcess
                                   ? mdb::readTable(path_, key)
-                                  : isolated<TableData>(
-                                        path_, limit_, [&] { return mdb::readTable(path_, key); },
-                                        &mdb::encodeTable, &mdb::decodeTable);
+                                  : isolated<TableData>(reader_, path_, limit_, {key}, &mdb::decodeTable);
         // Failures are kept too: a damaged table must not cost the time limit again on every request.
         cache_.emplace(key, t);
         return t;
@@ -137,24 +154,35 @@ private:
     std::vector<std::string> tables_;
     MdbDatabaseProvider::Isolation isolation_;
     std::chrono::milliseconds limit_;
+    std::string reader_;
     std::map<std::string, Result<TableData>> cache_;
 };
 
 }  // namespace
 
+MdbDatabaseProvider::MdbDatabaseProvider(Isolation isolation,
+                                         std::optional<std::chrono::milliseconds> timeLimit)
+    : isolation_(isolation),
+      timeLimit_(timeLimit),
+      reader_(isolation == Isolation::ChildProcess ? findReaderProgram() : std::string()) {}
+
+std::chrono::milliseconds MdbDatabaseProvider::timeLimitFor(std::uint64_t fileBytes) {
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    return std::chrono::milliseconds(2000 + fileBytes * 250 / kMegabyte);
+}
+
 Result<std::unique_ptr<Database>> MdbDatabaseProvider::open(const std::string& path) {
     using R = Result<std::unique_ptr<Database>>;
-    // Checked here as well as in the reader, so the common mistakes need no child process.
+    // Checked here as well as in the reader, so the common mistakes need no reader program.
     if (std::string problem = mdb::checkJetFile(path); !problem.empty())
         return R::failure(problem);
+    const std::chrono::milliseconds limit = timeLimit_ ? *timeLimit_ : timeLimitFor(fileBytes(path));
     auto names = isolation_ == Isolation::InProcess
                      ? mdb::readTableNames(path)
-                     : isolated<std::vector<std::string>>(
-                           path, timeLimit_, [&] { return mdb::readTableNames(path); },
-                           &mdb::encodeTableNames, &mdb::decodeTableNames);
+                     : isolated<std::vector<std::string>>(reader_, path, limit, {}, &mdb::decodeTableNames);
     if (!names)
         return R::failure(names.error());
-    return R(std::make_unique<MdbDatabase>(path, std::move(names.value()), isolation_, timeLimit_));
+    return R(std::make_unique<MdbDatabase>(path, std::move(names.value()), isolation_, limit, reader_));
 }
 
 }  // namespace ruvezuv

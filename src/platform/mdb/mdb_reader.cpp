@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace ruvezuv::mdb {
 namespace {
@@ -149,21 +150,92 @@ std::uint64_t fileSize(const std::string& path) {
     return ec ? 0 : n;
 }
 
-// libmdb treats a page past the end of the file as empty and goes on, so a truncated file would lose
-// rows without a word: every page that the table's usage map names must exist.
-bool usagePagesExist(MdbHandle* h, MdbTableDef* t, std::uint64_t pageCount) {
-    if (!t->usage_map || t->map_sz == 0)
-        return true;
-    guint32 pg = 0;
-    for (int guard = 0; guard < 1 << 22; ++guard) {
-        const gint32 next = mdb_map_find_next(h, t->usage_map, static_cast<unsigned>(t->map_sz), pg);
-        if (next <= 0)
-            return true;
-        if (static_cast<std::uint64_t>(next) >= pageCount)
-            return false;
-        pg = static_cast<guint32>(next);
+// The first bytes of one page of the file, or none when the page is not in the file.
+std::optional<std::string> pageHead(std::ifstream& file, std::uint64_t page, std::uint64_t pageSize,
+                                    std::size_t bytes) {
+    std::string head(bytes, '\0');
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(page * pageSize));
+    if (!file || !file.read(head.data(), static_cast<std::streamsize>(bytes)))
+        return std::nullopt;
+    return head;
+}
+
+std::uint32_t le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void addSetBits(const unsigned char* bits, std::size_t bytes, std::uint64_t firstPage,
+                std::vector<std::uint64_t>& pages) {
+    for (std::size_t i = 0; i < bytes * 8; ++i) {
+        if ((bits[i / 8] >> (i % 8)) & 1U)
+            pages.push_back(firstPage + i);
     }
-    return false;
+}
+
+// The data pages a table's usage map lists, read here rather than by libmdb, which reads past a short
+// map and exits on a map page outside the file. No value when the map is missing or not a usage map.
+// Type 0 holds the first page number and a bitmap; type 1 holds the numbers of bitmap pages, each
+// covering (page size - 4) * 8 pages.
+std::optional<std::vector<std::uint64_t>> usageMapPages(const MdbTableDef* t, std::ifstream& file,
+                                                        std::uint64_t pageSize, std::uint64_t pageCount) {
+    const auto* map = t->usage_map;
+    const std::size_t size = t->map_sz;
+    if (map == nullptr || size < 5)
+        return std::nullopt;
+    std::vector<std::uint64_t> pages;
+    if (map[0] == 0) {
+        addSetBits(map + 5, size - 5, le32(map + 1), pages);
+        return pages;
+    }
+    if (map[0] != 1)
+        return std::nullopt;
+    const std::uint64_t perMapPage = (pageSize - 4) * 8;
+    for (std::size_t i = 0; i < (size - 1) / 4; ++i) {
+        const std::uint32_t mapPage = le32(map + 1 + 4 * i);
+        if (mapPage == 0)
+            continue;
+        if (mapPage >= pageCount)
+            return std::nullopt;
+        const auto bitmap = pageHead(file, mapPage, pageSize, static_cast<std::size_t>(pageSize));
+        if (!bitmap || (*bitmap)[0] != 0x05)
+            return std::nullopt;
+        addSetBits(reinterpret_cast<const unsigned char*>(bitmap->data()) + 4,
+                   static_cast<std::size_t>(pageSize - 4), i * perMapPage, pages);
+    }
+    return pages;
+}
+
+// What the usage map says about a table's pages: a reason to refuse the table before libmdb reads it
+// (the map is missing or names pages past the end of the file, which libmdb takes as empty), or a page
+// that is not a data page of this table (libmdb skips it, so its rows are lost).
+struct PageCheck {
+    std::string refusal;
+    std::string foreignPage;
+};
+
+PageCheck checkDataPages(MdbHandle* h, const MdbCatalogEntry* entry, const MdbTableDef* t,
+                         const std::string& path) {
+    const std::uint64_t pageSize = h->fmt->pg_size > 0 ? static_cast<std::uint64_t>(h->fmt->pg_size) : 1;
+    const std::uint64_t pageCount = fileSize(path) / pageSize;
+    const std::string table = "table \"" + std::string(entry->object_name) + "\"";
+    std::ifstream file(path, std::ios::binary);
+    const auto pages = usageMapPages(t, file, pageSize, pageCount);
+    if (!pages)
+        return {damaged(path, "the list of pages of " + table + " is missing"), {}};
+    PageCheck check;
+    for (const std::uint64_t page : *pages) {
+        if (page >= pageCount)
+            return {damaged(path, "pages of " + table + " are missing"), {}};
+        // A data page is type 1 and names its table's definition page at offset 4.
+        const auto head = pageHead(file, page, pageSize, 8);
+        const auto* bytes = head ? reinterpret_cast<const unsigned char*>(head->data()) : nullptr;
+        if (check.foreignPage.empty() &&
+            (bytes == nullptr || bytes[0] != 0x01 || le32(bytes + 4) != entry->table_pg))
+            check.foreignPage = "page " + std::to_string(page) + " is not one of its data pages";
+    }
+    return check;
 }
 
 }  // namespace
@@ -217,10 +289,9 @@ Result<TableData> readTable(const std::string& path, const std::string& name) {
     if (!mdb_read_columns(t.get()) || t->columns == nullptr || t->columns->len != t->num_cols)
         return R::failure(
             damaged(path, "the columns of table \"" + std::string(entry->object_name) + "\" cannot be read"));
-    const std::uint64_t pageSize = h->fmt->pg_size > 0 ? static_cast<std::uint64_t>(h->fmt->pg_size) : 1;
-    if (!usagePagesExist(h, t.get(), fileSize(path) / pageSize))
-        return R::failure(
-            damaged(path, "pages of table \"" + std::string(entry->object_name) + "\" are missing"));
+    const PageCheck pages = checkDataPages(h, entry, t.get(), path);
+    if (!pages.refusal.empty())
+        return R::failure(pages.refusal);
 
     TableData data;
     std::vector<const MdbColumn*> cols;
@@ -250,6 +321,13 @@ Result<TableData> readTable(const std::string& path, const std::string& name) {
             row.push_back(fieldValue(h, fields[i], cols[i]));
         data.rows.push_back(std::move(row));
     }
+    // The definition states how many rows the table holds; fewer, or a page that is not the table's,
+    // means rows were lost.
+    if (data.rows.size() < t->num_rows || !pages.foreignPage.empty())
+        return R::failure(damaged(
+            path, "table \"" + std::string(entry->object_name) + "\": rows " +
+                      std::to_string(data.rows.size()) + " of " + std::to_string(t->num_rows) +
+                      " could be read" + (pages.foreignPage.empty() ? "" : " (" + pages.foreignPage + ")")));
     return data;
 }
 
