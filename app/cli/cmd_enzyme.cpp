@@ -189,6 +189,10 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
         for (std::size_t d = 0; d < ingredients[k].rates.size(); ++d)
             form.GridSelect.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
     }
+    if (const std::optional<std::string> problem = CheckEnzymeInclusions(ectx)) {
+        io.err << *problem << "\n";
+        return kExitSetup;
+    }
     RecalculateDiets(ectx);
     const CalcOutcome after = CalculateRunOutcome(ctx);
     const RunFigures improved = figures(s, after);

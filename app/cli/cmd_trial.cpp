@@ -13,6 +13,7 @@
 #include "cli/json_out.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
+#include "trial/trial_inputs.h"
 #include "trial/trial_results.h"
 #include "trial/trial_window.h"
 
@@ -261,6 +262,13 @@ int runTrial(const TrialOptions& o, Io& io) {
     form->TestFlockWt.text = o.weight;
     form->TestQVL.text = o.fcr;
     form->TestAge.text = o.age;
+    std::optional<std::string> problem = CheckTrialTargets(ctx);
+    if (!problem && !o.gridSearch)
+        problem = CheckTrialInclusions(ctx);
+    if (problem) {
+        io.err << *problem << "\n";
+        return kExitSetup;
+    }
 
     AnalysisSummary summary;
     if (o.gridSearch) {

@@ -5,6 +5,7 @@
 #include "gridclip/gridclip.h"
 #include "numfmt/numfmt.h"
 #include "platform/database.h"
+#include "trial/trial_inputs.h"
 
 namespace ruvezuv {
 namespace {
@@ -240,6 +241,20 @@ void ChooseEnzymeIngredient(EnzymeContext& ctx) {
         static_cast<Int16>(chosen ? combo.listIndex + 1 : 0);
 }
 
+std::optional<std::string> CheckEnzymeInclusions(EnzymeContext& ctx) {
+    const TableModel& grid = ctx.form().GridSelect;
+    for (int s = 1; s <= kEnzymeSelectRows; ++s) {
+        if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(s)] <= 0)
+            continue;
+        const std::string name =
+            grid.text(s, 0).empty() ? "the ingredient of row " + std::to_string(s) : grid.text(s, 0);
+        for (int d = 1; d <= ctx.app.model.DietCount && d < grid.cols(); ++d)
+            if (auto problem = InclusionRateProblem(grid.text(s, d), name, d))
+                return problem;
+    }
+    return std::nullopt;
+}
+
 void RecalculateDiets(EnzymeContext& ctx) {
     FrmEnzyme1Form& form = ctx.form();
     EnzymeData& data = ctx.data();
@@ -251,6 +266,10 @@ void RecalculateDiets(EnzymeContext& ctx) {
     // Without an enzyme every improvement would be 0: the same message, and the diets stay.
     if (k == 0 || e < 1 || e > data.EnzymeCount) {
         ctx.app.dialogs.showMessage("Choose an Enzyme");
+        return;
+    }
+    if (const std::optional<std::string> problem = CheckEnzymeInclusions(ctx)) {
+        ctx.app.dialogs.showMessage(*problem);
         return;
     }
     TableModel& diets = ctx.app.form().GridCurrFeed;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "enzyme/enzyme_form.h"
@@ -38,7 +39,11 @@ void ChooseEnzyme(EnzymeContext& ctx);
 // is emptied (its choice stays until another is written into the row).
 void ChooseEnzymeIngredient(EnzymeContext& ctx);
 // "Recalculate Diets": adds the enzyme's improvements, weighted by the inclusion rates, to the diets.
+// An inclusion rate that is not a number from 0 to 100 % is refused with a message; nothing changes.
 void RecalculateDiets(EnzymeContext& ctx);
+// The inclusion rates of the chosen ingredient rows in the diets of the programme; the message names
+// the ingredient and the diet, nullopt when every rate can be used.
+std::optional<std::string> CheckEnzymeInclusions(EnzymeContext& ctx);
 // "Cancel": clears the chosen enzyme and unloads the window.
 void CancelEnzyme(EnzymeContext& ctx);
 

@@ -5,6 +5,7 @@
 
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "trial/trial_inputs.h"
 #include "trial/trial_window.h"
 
 namespace ruvezuv {
@@ -146,6 +147,10 @@ void aminolevel(TrialContext& ctx) {
 void GridSearchClicked(TrialContext& ctx) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
+    if (const std::optional<std::string> problem = CheckTrialTargets(ctx)) {
+        ctx.dialogs().showMessage(*problem);
+        return;
+    }
     t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.TestFlockWt.text));
     m.TargetValue = t.TrialTarget[1] * 1000.0;
     t.TrialTarget[2] = ParseNumber(ctx.form.TestQVL.text);

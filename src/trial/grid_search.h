@@ -5,6 +5,7 @@ namespace ruvezuv {
 
 // "Grid Search" (Command2): scales the energy and the other nutrients of every diet over a 21 x 21
 // grid, then lowers each diet's amino acids step by step while the fit does not get worse.
+// Refuses trial figures that cannot be a trial's (a message, nothing changes) before it searches.
 void GridSearchClicked(TrialContext& ctx);
 
 // The 441-point grid over GridBaseDiet. Every point goes into the trace (objective, energy step,

@@ -6,6 +6,7 @@
 
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "trial/trial_inputs.h"
 #include "trial/trial_results.h"
 #include "trial/trial_texts.h"
 #include "trial/trial_window.h"
@@ -297,6 +298,14 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
     TrialState& t = ctx.trial;
     TrialForm& form = ctx.form;
     const ChosenRows rows = chosenRows(t);
+    // Figures that cannot be a trial's are refused before the window changes.
+    std::optional<std::string> problem = CheckTrialTargets(ctx);
+    if (!problem)
+        problem = CheckTrialInclusions(ctx);
+    if (problem) {
+        ctx.dialogs().showMessage(*problem);
+        return {};
+    }
     prepareOutcome(ctx);
     readTargets(ctx);
     if (const char* message = failedCheck(t, rows)) {

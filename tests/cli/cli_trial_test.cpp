@@ -142,6 +142,47 @@ TEST(TrialCommand, SaysWhatIsWrong) {
     }
 }
 
+// Trial figures and inclusion rates that cannot be a trial's: the box or the cell named, exit 2, and
+// nothing printed on standard output (no analysis ran).
+TEST(TrialCommand, FiguresThatCannotBeATrialsExitWithTwo) {
+    const auto args = [](const std::string& weight, const std::string& fcr, const std::string& age,
+                         const std::string& corn) {
+        return std::vector<std::string>{"trial",    "--data",       kDemo,   "--location", "Riverbend",
+                                        "--weight", weight,         "--fcr", fcr,          "--age",
+                                        age,        "--ingredient", corn};
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {args("2.5", "1.56", "100", "Corn=55"), "The Final Age \"100\" must be above 0 and below 69.5 days."},
+        {args("2.5", "1.56", "-1", "Corn=55"), "The Final Age \"-1\" must be above 0"},
+        {args("-1", "1.56", "39", "Corn=55"),
+         "The Final Flock Weight \"-1\" must be above the flock's day-0"},
+        {args("11", "1.56", "39", "Corn=55"), "The Final Flock Weight \"11\" must be above"},
+        {args("2.5", "-1", "39", "Corn=55"), "The Flock Feed Conversion \"-1\" must be from 0.8 to 4."},
+        {args("2.5", "1e308", "39", "Corn=55"), "The Flock Feed Conversion \"1e308\" must be from 0.8 to 4."},
+        {args("2.5", "abc", "39", "Corn=55"), "The Flock Feed Conversion \"abc\" is not a number."},
+        {args("2.5", "1.56", "39", "Corn=-50"),
+         "The inclusion rate of Corn in diet 1 (\"-50\") must be from 0"},
+        {args("2.5", "1.56", "39", "Corn=55,abc"),
+         "The inclusion rate of Corn in diet 2 (\"abc\") is not a number."},
+        {args("2.5", "1.56", "39", "Corn=55,58,1e308"),
+         "The inclusion rate of Corn in diet 3 (\"1e308\") must be"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCliArgs(c.args);
+        EXPECT_EQ(r.code, 2) << c.error << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // The grid search takes the same figures.
+    std::vector<std::string> grid = args("2.5", "1.56", "100", "Corn=55");
+    grid.push_back("--grid-search");
+    EXPECT_EQ(runCliArgs(grid).code, 2);
+}
+
 TEST(TrialCommand, ARefusedAnalysisExitsWithOneAndItsMessage) {
     const CliRun r = runCliArgs({"trial", "--data", kDemo, "--location", "Riverbend", "--weight", "2.5",
                                  "--fcr", "1.56", "--age", "0", "--ingredient", "Corn=55,58,60"});

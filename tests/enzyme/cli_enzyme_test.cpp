@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli_run.h"
 #include "numfmt/numfmt.h"
+#include "platform/mdb/jet4_writer.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace ruvezuv::test {
@@ -59,26 +62,55 @@ TEST(EnzymeCommand, AddsTheImprovementsWeightedByTheRatesAndCalculatesAgain) {
     EXPECT_NE(j["control"]["FinalAge"], j["withEnzyme"]["FinalAge"]);
 }
 
+// A copy of the demo folder whose enzyme table takes 50 kcal/kg off per per cent of wheat or corn (no
+// real enzyme does; the table is not the program's to judge): the energy of diets 1 and 2 ends far
+// below anything a bird can grow on.
+struct DemoWithDrainingEnzyme {
+    TempDir dir;
+    DemoWithDrainingEnzyme() {
+        for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+        using mdb::ColumnType;
+        mdb::WriterTable table{
+            "Table1",
+            {{"Id", ColumnType::Long}, {"Enzyme", ColumnType::Text}, {"Ingredient", ColumnType::Text}},
+            {}};
+        for (int n = 1; n <= 16; ++n)
+            table.columns.push_back({"N" + std::to_string(n), ColumnType::Double});
+        int id = 0;
+        for (const char* ingredient : {"Wheat", "Corn"}) {
+            std::vector<DbValue> row{DbValue::num(++id), DbValue::str("Demo Xylanase"),
+                                     DbValue::str(ingredient), DbValue::num(-5000)};
+            for (int n = 2; n <= 16; ++n)
+                row.push_back(DbValue::num(0));
+            table.rows.push_back(row);
+        }
+        Result<std::string> bytes = mdb::buildJet4Database({table});
+        EXPECT_TRUE(bytes.ok()) << bytes.error();
+        std::filesystem::remove(dir.file("DataEnzyme.mdb"));
+        dir.write("DataEnzyme.mdb", *bytes);
+    }
+};
+
 TEST(EnzymeCommand, ARunOnTheChangedDietsThatDoesNotCompleteFailsTheCommand) {
-    // Negative inclusion rates take the energy of diets 1 and 2 far below anything a bird can grow on.
+    DemoWithDrainingEnzyme demo;
     std::vector<std::string> args = enzymeArgs();
-    args[8] = "Wheat=-1500,-1500";
-    args[10] = "Corn=-1500,-1500";
+    args[2] = demo.dir.folder();
     const CliRun run = runCliArgs(args);
-    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
     const nlohmann::json j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["control"]["outcome"], "completed");
     EXPECT_EQ(j["withEnzyme"]["outcome"], "not completed");
     const double before = LeadingNumber(j["control"]["dietTable"][0][4].get<std::string>());
-    const double expected = before + -1500 * csvImprovement("Demo Xylanase", "Wheat", 3) / 100 +
-                            -1500 * csvImprovement("Demo Xylanase", "Corn", 3) / 100;
+    const double expected = before + 20 * -5000 / 100.0 + 40 * -5000 / 100.0;
     EXPECT_NEAR(LeadingNumber(j["withEnzyme"]["dietTable"][0][4].get<std::string>()), expected, 0.5);
 }
 
 TEST(EnzymeCommand, MessageBoxTextsGoToStandardError) {
+    // The drained diets stop the second run with a message box text.
+    DemoWithDrainingEnzyme demo;
     std::vector<std::string> args = enzymeArgs();
-    args[8] = "Wheat=-1500,-1500";
-    args[10] = "Corn=-1500,-1500";
+    args[2] = demo.dir.folder();
     const nlohmann::json j = nlohmann::json::parse(runCliArgs(args).out);
     ASSERT_FALSE(j["messages"].empty());
     args.pop_back();  // the text report
@@ -86,6 +118,32 @@ TEST(EnzymeCommand, MessageBoxTextsGoToStandardError) {
     EXPECT_EQ(text.out.find("Message"), std::string::npos) << text.out;
     for (const auto& m : j["messages"])
         EXPECT_NE(text.err.find(m.get<std::string>() + "\n"), std::string::npos) << text.err;
+}
+
+// An inclusion rate is a share of the diet: a number from 0 to 100 %. Anything else is refused before
+// the diets change, with the ingredient and the diet named.
+TEST(EnzymeCommand, InclusionRatesOutsideZeroToHundredPercentAreRefused) {
+    struct Case {
+        const char* wheat;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Wheat=-100", "The inclusion rate of Wheat in diet 1 (\"-100\") must be from 0 to 100 %."},
+        {"Wheat=abc", "The inclusion rate of Wheat in diet 1 (\"abc\") is not a number."},
+        {"Wheat=20,1e308", "The inclusion rate of Wheat in diet 2 (\"1e308\") must be from 0 to 100 %."},
+        {"Wheat=20,100.5", "The inclusion rate of Wheat in diet 2 (\"100.5\") must be from 0 to 100 %."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = enzymeArgs();
+        args[8] = c.wheat;
+        const CliRun run = runCliArgs(args);
+        EXPECT_EQ(run.code, 2) << c.wheat << "\n" << run.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    std::vector<std::string> args = enzymeArgs();
+    args[8] = "Wheat=0,100";
+    EXPECT_EQ(runCliArgs(args).code, 0);
 }
 
 TEST(EnzymeCommand, UnknownEnzymeOrIngredientIsRefused) {

@@ -193,6 +193,36 @@ TEST(RecalculateDiets, WithoutAnIngredientOrAnEnzymeItAsksForAnEnzyme) {
     EXPECT_EQ(t.h.grid().text(4, 1), "3000");
 }
 
+// An inclusion rate outside 0 to 100 % (or not a number) is refused with the ingredient and diet
+// named: no diet changes and the window stays open. A row beyond the diet count is not looked at.
+TEST(RecalculateDiets, RatesThatAreNoShareOfTheDietAreRefusedAndChangeNothing) {
+    for (const char* rate : {"-100", "abc", "1e308", "100.5", "12abc"}) {
+        EnzymeHarness t;
+        t.chooseEnzyme("Xylanase");
+        t.chooseIngredient(1, "Wheat");
+        t.select().setText(1, 1, "20");
+        t.select().setText(1, 2, rate);
+        RecalculateDiets(t.ctx);
+        ASSERT_EQ(t.h.dialogs.messages.size(), 1u) << rate;
+        EXPECT_EQ(t.h.dialogs.messages[0].rfind(
+                      "The inclusion rate of Wheat in diet 2 (\"" + std::string(rate) + "\")", 0),
+                  0u)
+            << t.h.dialogs.messages[0];
+        EXPECT_EQ(t.h.grid().text(4, 1), "3000") << rate;
+        EXPECT_EQ(t.h.grid().text(4, 2), "3100") << rate;
+        EXPECT_TRUE(t.enzyme.form.visible);
+    }
+    EnzymeHarness t;
+    t.chooseEnzyme("Xylanase");
+    t.chooseIngredient(1, "Wheat");
+    t.select().setText(1, 1, "0");
+    t.select().setText(1, 2, "100");
+    t.select().setText(1, 3, "-5");  // the programme has two diets
+    RecalculateDiets(t.ctx);
+    EXPECT_TRUE(t.h.dialogs.messages.empty());
+    EXPECT_DOUBLE_EQ(t.cell(4, 2), 3250);
+}
+
 TEST(ChooseIngredient, ASecondDoubleClickEmptiesTheRowAndTheChoiceIsSharedWithTheTrial) {
     EnzymeHarness t;
     t.chooseEnzyme("Phytase");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <tuple>
 
 #include "numfmt/numfmt.h"
+#include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
+#include "trial/trial_inputs.h"
 #include "trial/trial_texts.h"
 #include "trial_harness.h"
 
@@ -417,7 +421,7 @@ TEST(RunAnalysis, RefusesWithTheFirstFailedCheck) {
     };
     const Case cases[] = {
         {"", "1.7", "40", {1}, true, "Target Weight is missing"},
-        {"2.5", "abc", "40", {1}, true, "Target Quorvella is missing"},
+        {"2.5", "0", "40", {1}, true, "Target Quorvella is missing"},
         {"2.5", "1.7", "0", {1}, true, "Target Age is missing"},
         {"", "", "", {1}, true, "Target Weight is missing"},
         {"2.5", "1.7", "40", {1}, false, "There are No Ingredient Values"},
@@ -447,6 +451,88 @@ TEST(RunAnalysis, RefusesWithTheFirstFailedCheck) {
         EXPECT_EQ(h.form.GridOutcome.text(1, 0), "kept");
         EXPECT_EQ(h.form.GridResult.text(1, 0), "");  // fillResult did not run
     }
+}
+
+// Figures that cannot be a trial's are refused with a message naming the box or the cell, before the
+// window changes: no run, the button keeps its colour, the outcome table what it held. The limits are
+// those of the flock figures; the flock's day-0 weight here is 42 g.
+TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
+    struct Case {
+        std::string weight, fcr, age, inclusion;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"-1", "1.7", "40", "50",
+         "The Final Flock Weight \"-1\" must be above the flock's day-0 weight of 0.042"},
+        {"0.04", "1.7", "40", "50",
+         "must be above the flock's day-0 weight of 0.042 and at most 10.00 (10 kg)"},
+        {"10.5", "1.7", "40", "50", "The Final Flock Weight \"10.5\" must be above"},
+        {"1e308", "1.7", "40", "50", "The Final Flock Weight \"1e308\" must be above"},
+        {"2.5kg", "1.7", "40", "50", "The Final Flock Weight \"2.5kg\" is not a number."},
+        {"2.5", "-1", "40", "50", "The Flock Feed Conversion \"-1\" must be from 0.8 to 4."},
+        {"2.5", "1e308", "40", "50", "The Flock Feed Conversion \"1e308\" must be from 0.8 to 4."},
+        {"2.5", "0.79", "40", "50", "The Flock Feed Conversion \"0.79\" must be from 0.8 to 4."},
+        {"2.5", "abc", "40", "50", "The Flock Feed Conversion \"abc\" is not a number."},
+        {"2.5", "1.7", "100", "50", "The Final Age \"100\" must be above 0 and below 69.5 days."},
+        {"2.5", "1.7", "-1", "50", "The Final Age \"-1\" must be above 0 and below 69.5 days."},
+        {"2.5", "1.7", "69.5", "50", "The Final Age \"69.5\" must be above 0 and below 69.5 days."},
+        {"2.5", "1.7", "40", "-50",
+         "The inclusion rate of Corn in diet 2 (\"-50\") must be from 0 to 100 %."},
+        {"2.5", "1.7", "40", "1e308",
+         "The inclusion rate of Corn in diet 2 (\"1e308\") must be from 0 to 100 %."},
+        {"2.5", "1.7", "40", "100.5",
+         "The inclusion rate of Corn in diet 2 (\"100.5\") must be from 0 to 100 %."},
+        {"2.5", "1.7", "40", "abc", "The inclusion rate of Corn in diet 2 (\"abc\") is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weight + " " + c.fcr + " " + c.age + " " + c.inclusion);
+        TrialHarness h;
+        h.setDiets({{"3000", "20", "1"}, {"3100", "19", "0.9"}});
+        h.model.GrowthCurve[1][0] = 44;
+        h.model.GrowthCurve[2][0] = 40;
+        h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")));
+        h.load();
+        h.dialogs.messages.clear();
+        h.targets(c.weight, c.fcr, c.age);
+        h.choose(1, 0, {"60", c.inclusion});
+        h.form.GridOutcome.setText(1, 0, "kept");
+        h.form.CommandAnal.backColour = kButtonFace;
+        const AnalysisSummary summary = RunAnalysis(h.ctx);
+        EXPECT_FALSE(summary.ran);
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        EXPECT_NE(h.dialogs.messages[0].find(c.message), std::string::npos) << h.dialogs.messages[0];
+        EXPECT_EQ(h.runs, 0);
+        EXPECT_EQ(h.form.CommandAnal.backColour, kButtonFace);
+        EXPECT_EQ(h.form.GridOutcome.text(1, 0), "kept");
+        EXPECT_EQ(h.trial.AnalysisCount, 0);
+
+        // The grid search takes the same figures (it has no inclusion rates).
+        if (c.inclusion == "50") {
+            h.dialogs.messages.clear();
+            GridSearchClicked(h.ctx);
+            ASSERT_EQ(h.dialogs.messages.size(), 1u);
+            EXPECT_NE(h.dialogs.messages[0].find(c.message), std::string::npos);
+            EXPECT_EQ(h.runs, 0);
+            EXPECT_FALSE(std::filesystem::exists(h.dir.file("AllVals.txt")));
+        }
+    }
+    // At the limits the figures are taken: 10 kg, feed:gain 0.8 and 4, an empty rate (not in the diet),
+    // 0 and 100 %, an age just below 69.5 days.
+    TrialHarness h;
+    h.setDiets({{"3000", "20", "1"}, {"3100", "19", "0.9"}});
+    h.model.GrowthCurve[1][0] = 44;
+    h.model.GrowthCurve[2][0] = 40;
+    h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")) +
+                  matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
+    h.load();
+    h.choose(1, 0, {"0", "100"});
+    h.choose(2, 1, {"", "10"});
+    for (const auto& [weight, fcr, age] : {std::tuple{"10", "0.8", "69.4"}, std::tuple{"0.043", "4", "0,5"},
+                                           std::tuple{" 2,5 ", "1.7", "40"}}) {
+        h.targets(weight, fcr, age);
+        EXPECT_EQ(CheckTrialTargets(h.ctx), std::nullopt) << weight << " " << fcr << " " << age;
+    }
+    EXPECT_EQ(CheckTrialInclusions(h.ctx), std::nullopt);
 }
 
 // Two ingredients over two diets, typed with decimal commas, energy in MJ/kg and weight in pounds, so

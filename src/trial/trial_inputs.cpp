@@ -1,0 +1,121 @@
+#include "trial/trial_inputs.h"
+
+#include "model/units.h"
+#include "numfmt/numfmt.h"
+
+namespace ruvezuv {
+namespace {
+
+constexpr double kMostWeightKg = 10;
+constexpr double kLeastFeedToGain = 0.8;
+constexpr double kMostFeedToGain = 4;
+constexpr double kAgeBelow = 69.5;  // the last run day is 71; the target must lie well inside it
+constexpr double kMostInclusion = 100;
+
+bool isEmpty(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Left to the "missing" messages: nothing typed, or a plain 0.
+bool leftToMissingCheck(const std::string& text) {
+    return isEmpty(text) || (IsNumberText(text) && ParseNumberOf(text) == 0);
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The live weight a run starts from for the sex of the control run, in kg.
+double dayZeroWeightKg(const ModelState& m) {
+    switch (m.RunSex) {
+        case kMales:
+            return m.GrowthCurve[1][0] / 1000;
+        case kFemales:
+            return m.GrowthCurve[2][0] / 1000;
+        default:
+            return (m.GrowthCurve[1][0] + m.GrowthCurve[2][0]) * 0.5 / 1000;
+    }
+}
+
+std::optional<std::string> weightProblem(TrialContext& ctx) {
+    const std::string& text = ctx.form.TestFlockWt.text;
+    const std::string box = "The " + ctx.form.Label1.caption + " " + quoted(text);
+    if (!IsNumberText(text))
+        return box + " is not a number.";
+    const ModelState& m = ctx.model();
+    const double kg = ConvertWeight(m, 1, ParseNumberOf(text));
+    const double start = dayZeroWeightKg(m);
+    if (kg > start && kg <= kMostWeightKg)
+        return std::nullopt;
+    return box + " must be above the flock's day-0 weight of " + FormatSig4(ConvertWeight(m, 2, start)) +
+           " and at most " + FormatSig4(ConvertWeight(m, 2, kMostWeightKg)) +
+           " (10 kg), in the weight unit of the main window.";
+}
+
+std::optional<std::string> feedToGainProblem(TrialContext& ctx) {
+    const std::string& text = ctx.form.TestQVL.text;
+    const std::string box = "The " + ctx.form.Label2.caption + " " + quoted(text);
+    if (!IsNumberText(text))
+        return box + " is not a number.";
+    const double v = ParseNumberOf(text);
+    if (v >= kLeastFeedToGain && v <= kMostFeedToGain)
+        return std::nullopt;
+    return box + " must be from 0.8 to 4.";
+}
+
+std::optional<std::string> ageProblem(TrialContext& ctx) {
+    const std::string& text = ctx.form.TestAge.text;
+    const std::string box = "The " + ctx.form.Label3.caption + " " + quoted(text);
+    if (!IsNumberText(text))
+        return box + " is not a number.";
+    const double v = ParseNumberOf(text);
+    if (v > 0 && v < kAgeBelow)
+        return std::nullopt;
+    return box + " must be above 0 and below 69.5 days.";
+}
+
+}  // namespace
+
+std::optional<std::string> CheckTrialTargets(TrialContext& ctx) {
+    TrialForm& form = ctx.form;
+    if (!leftToMissingCheck(form.TestFlockWt.text))
+        if (auto problem = weightProblem(ctx))
+            return problem;
+    if (!leftToMissingCheck(form.TestQVL.text))
+        if (auto problem = feedToGainProblem(ctx))
+            return problem;
+    if (!leftToMissingCheck(form.TestAge.text))
+        if (auto problem = ageProblem(ctx))
+            return problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> InclusionRateProblem(const std::string& text, const std::string& ingredient,
+                                                int diet) {
+    if (isEmpty(text))
+        return std::nullopt;
+    const std::string what = "The inclusion rate of " + ingredient + " in diet " + std::to_string(diet) +
+                             " (" + quoted(text) + ")";
+    if (!IsNumberText(text))
+        return what + " is not a number.";
+    const double v = ParseNumberOf(text);
+    if (v < 0 || v > kMostInclusion)
+        return what + " must be from 0 to 100 %.";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckTrialInclusions(TrialContext& ctx) {
+    const TableModel& grid = ctx.form.GridIngreds;
+    for (int r = 1; r <= kTrialIngredientRows; ++r) {
+        if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(r)] <= 0)
+            continue;
+        const std::string name =
+            grid.text(r, 0).empty() ? "the ingredient of row " + std::to_string(r) : grid.text(r, 0);
+        for (int d = 1; d <= ctx.model().DietCount && d < grid.cols(); ++d)
+            if (auto problem = InclusionRateProblem(grid.text(r, d), name, d))
+                return problem;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ruvezuv
