@@ -14,6 +14,9 @@ namespace ruvezuv {
 inline constexpr int kDietTableRows = 20;
 // The diet file holds the rows from the diet name down to valine for each diet.
 inline constexpr int kDietFileRows = 18;
+inline constexpr int kDietNameRow = 0;
+inline constexpr int kCalciumRow = 18;
+inline constexpr int kAvailPhosRow = 19;
 
 // What the settings file (NAME.stg) carries. Each field is present only when the file held it: the
 // file is read front to back and a short file ends the reading where it ends.
@@ -50,6 +53,14 @@ struct DietTable {
     std::array<std::array<bool, kMaxDiets + 1>, kDietTableRows> present{};
 };
 
+// What the diet file leaves out, kept in NAME.dtx beside it: the diet names and the calcium and
+// available-phosphorus rows, one text per diet.
+struct DietExtras {
+    std::vector<std::string> names;
+    std::vector<std::string> calcium;
+    std::vector<std::string> availPhos;
+};
+
 // A Location: what its four files carry, as plain values. Sex slots follow the model: 1 males,
 // 2 females. Diet slots 1..5; the calibration's per-diet values hold calibratedDietCount entries.
 struct Location {
@@ -79,6 +90,8 @@ struct Location {
     bool hasFlock = false;
     DietTable diets;
     bool hasDiets = false;
+    DietExtras extras;  // NAME.dtx; a Location saved before it existed has none
+    bool hasExtras = false;
 
     // The economics file (NAME.eco); the defaults when the Location has none.
     EconomicSettings economics;

@@ -30,6 +30,9 @@ std::vector<double> ChangeDayValues(const std::string& line);
 // of 18 rounds half to even); a field's value is the text after its first tab.
 DietTable ParseDietFile(const std::string& text);
 
+// The texts of NAME.dtx; lines whose label is not that of their row are not taken.
+DietExtras ParseDietExtras(const std::string& text);
+
 // The nutrient list of a data folder (KDXList.txt): the headings it gives the diet-table rows and the
 // feed database's nutrient numbers.
 struct NutrientList {

@@ -308,6 +308,37 @@ DietTable ParseDietFile(const std::string& text) {
     return t;
 }
 
+DietExtras ParseDietExtras(const std::string& text) {
+    DietExtras extras;
+    std::vector<std::string>* rows[] = {&extras.names, &extras.calcium, &extras.availPhos};
+    const int rowNumbers[] = {kDietNameRow, kCalciumRow, kAvailPhosRow};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3 && start < text.size(); ++i) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        if (fields.front() != DietRowName(rowNumbers[i]))
+            continue;
+        fields.erase(fields.begin());
+        if (fields.size() > static_cast<std::size_t>(kMaxDiets))
+            fields.resize(static_cast<std::size_t>(kMaxDiets));
+        *rows[i] = std::move(fields);
+    }
+    return extras;
+}
+
 Result<Location> ReadLocation(FileSystem& files, const std::string& folder, const std::string& name) {
     const std::string base = folder + LocationFileName(files, folder, name);
     const std::string path = base + ".clb";
@@ -341,6 +372,7 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     const std::optional<std::string> settings = companion(".stg", "settings file");
     const std::optional<std::string> flock = companion(".cal", "flock file");
     const std::optional<std::string> diets = companion(".dts", "diet file");
+    const std::optional<std::string> extras = companion(".dtx", "file of diet names and minerals");
     if (!why.empty()) {
         return Result<Location>::failure(why);
     }
@@ -355,6 +387,10 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     if (diets) {
         loc.diets = ParseDietFile(*diets);
         loc.hasDiets = true;
+    }
+    if (extras) {
+        loc.extras = ParseDietExtras(*extras);
+        loc.hasExtras = true;
     }
     Result<EconomicSettings> economics = ReadEconomicSettings(files, base + ".eco");
     if (!economics) {

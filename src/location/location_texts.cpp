@@ -132,6 +132,20 @@ std::string DietFileText(const Location& loc) {
     return CrLfLines(lines);
 }
 
+std::string DietExtrasFileText(const Location& loc) {
+    const auto line = [](int row, const std::vector<std::string>& texts) {
+        std::string out = DietRowName(row);
+        for (std::string text : texts) {
+            // A tab would end the diet's text early for the reader.
+            std::replace(text.begin(), text.end(), '\t', ' ');
+            out += "\t" + text;
+        }
+        return out;
+    };
+    return CrLfLines({line(kDietNameRow, loc.extras.names), line(kCalciumRow, loc.extras.calcium),
+                      line(kAvailPhosRow, loc.extras.availPhos)});
+}
+
 std::string TwoDecimalText(double x) {
     return FormatFixed(x, 2);
 }

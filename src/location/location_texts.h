@@ -13,6 +13,9 @@ std::string FlockFileText(const Location& location);
 // An empty row heading is written as the row's name (DietRowName).
 std::string DietFileText(const Location& location);
 
+// NAME.dtx: one line per kept row, its label, then a tab before each diet's text.
+std::string DietExtrasFileText(const Location& location);
+
 // The names of the diet-table rows 0..19, as the window heads them.
 const std::string& DietRowName(int row);
 

@@ -11,11 +11,14 @@ std::string WriteLocation(FileSystem& files, const std::string& folder, const Lo
         return *problem + " Nothing was saved.";
     // A Location whose files carry the Windows-1252 spelling of its name keeps them.
     const std::string base = folder + LocationFileName(files, folder, location.name);
-    const CommitResult r = files.commitFiles({{base + ".clb", CalibrationFileText(location)},
-                                              {base + ".stg", SettingsFileText(location)},
-                                              {base + ".cal", FlockFileText(location)},
-                                              {base + ".dts", DietFileText(location)},
-                                              {base + ".eco", EconomicSettingsText(location.economics)}});
+    std::vector<FileWrite> set = {{base + ".clb", CalibrationFileText(location)},
+                                  {base + ".stg", SettingsFileText(location)},
+                                  {base + ".cal", FlockFileText(location)},
+                                  {base + ".dts", DietFileText(location)},
+                                  {base + ".eco", EconomicSettingsText(location.economics)}};
+    if (location.hasExtras)
+        set.push_back({base + ".dtx", DietExtrasFileText(location)});
+    const CommitResult r = files.commitFiles(set);
     return r.ok ? std::string() : "The Location was not saved. " + r.message();
 }
 

@@ -11,6 +11,9 @@ namespace ruvezuv {
 namespace {
 
 constexpr int kFlockSexes = 3;
+constexpr int kChangeDayRow = 1;
+constexpr int kFeedWeightRow = 3;
+constexpr int kEnergyRow = 4;
 
 void showChoice(ComboBox& box, int index) {
     if (index >= 0 && index < static_cast<int>(box.items.size())) {
@@ -53,9 +56,7 @@ void clearLocationView(ModelState& m, AstartForm& form) {
     }
     form.statusText.clear();
     form.evaluations = 0;
-    for (auto& energies : m.CalibrationDietEnergy) {
-        energies.fill(0.0);
-    }
+    ForgetLocationRunValues(m);
     // A Location without breeds in its calibration file runs on the general breed.
     m.MaleBreed = 0;
     m.FemaleBreed = 0;
@@ -140,6 +141,35 @@ void showFlock(const FlockFigures& f, AstartForm& form) {
     }
 }
 
+void showExtras(const DietExtras& extras, TableModel& grid) {
+    const std::pair<int, const std::vector<std::string>*> rows[] = {
+        {kDietNameRow, &extras.names}, {kCalciumRow, &extras.calcium}, {kAvailPhosRow, &extras.availPhos}};
+    for (const auto& [row, texts] : rows) {
+        for (std::size_t d = 0; d < texts->size() && d < static_cast<std::size_t>(kMaxDiets); ++d) {
+            grid.setText(row, static_cast<int>(d + 1), (*texts)[d]);
+        }
+    }
+}
+
+void rememberLoadedNumbers(const Location& loc, MainWindow& main) {
+    const TableModel& grid = main.form.GridCurrFeed;
+    MainWindowState& st = main.state;
+    st.LoadedChangeDay = {};
+    st.LoadedFeedWeightKg = {};
+    for (std::size_t d = 1; d <= static_cast<std::size_t>(kMaxDiets); ++d) {
+        const int col = static_cast<int>(d);
+        // The settings file's days are shown over the calibration file's.
+        if (loc.hasSettings && d <= loc.settings.changeDays.size()) {
+            st.LoadedChangeDay[d] = {grid.text(kChangeDayRow, col), loc.settings.changeDays[d - 1], true};
+        } else if (d <= loc.changeDays.size()) {
+            st.LoadedChangeDay[d] = {grid.text(kChangeDayRow, col), loc.changeDays[d - 1], true};
+        }
+        if (d <= loc.feedWeightKg.size()) {
+            st.LoadedFeedWeightKg[d] = {grid.text(kFeedWeightRow, col), loc.feedWeightKg[d - 1], true};
+        }
+    }
+}
+
 bool calibrated(const ModelState& m) {
     return m.GrowthCurve[1][1] > 0;
 }
@@ -160,7 +190,55 @@ int flockSexIndex(const AstartForm& form) {
     return sex >= 0 && sex < kFlockSexes ? sex : 0;
 }
 
+// A value of the table as a save takes it. The last run wrote the cell as its value rounded to four
+// significant digits, and loading the Location wrote it as the file's value in its own format: while
+// the cell still shows that text, the precise value behind it is taken. Any other text was typed and
+// is read as "Calculate" reads it.
+double shownChangeDay(const ModelState& m, const MainWindow& main, std::size_t sex, int d) {
+    const auto di = static_cast<std::size_t>(d);
+    const std::string& text = main.form.GridCurrFeed.text(kChangeDayRow, d);
+    const double run = m.DietChangeDay[sex][di];
+    if (text == FormatSig4(run))
+        return run;
+    const ShownNumber& loaded = main.state.LoadedChangeDay[di];
+    if (loaded.set && text == loaded.text)
+        return loaded.value;
+    return ParseNumberOf(text);
+}
+
+double shownFeedWeightKg(const ModelState& m, const MainWindow& main, int d) {
+    const auto di = static_cast<std::size_t>(d);
+    const std::string& text = main.form.GridCurrFeed.text(kFeedWeightRow, d);
+    const double run = m.DietFeedWeight[di];
+    if (text == FormatSig4(ConvertWeight(m, 2, run)))
+        return run;
+    const ShownNumber& loaded = main.state.LoadedFeedWeightKg[di];
+    if (loaded.set && text == loaded.text)
+        return loaded.value;
+    return ConvertWeight(m, 1, ParseNumberOf(text));
+}
+
+// The energy the Location was calibrated with; a diet without one (a Location not yet calibrated or a
+// diet added since) takes the table's energy, as the run does.
+double calibrationEnergy(const ModelState& m, const TableModel& grid, int d) {
+    const double calibrated = m.CalibrationDietEnergy[1][static_cast<std::size_t>(d)];
+    if (calibrated != 0)
+        return calibrated;
+    std::string text = NumberText(ConvertEnergy(m, 1, ParseNumberOf(grid.text(kEnergyRow, d))));
+    return ParseNumber(text);
+}
+
 }  // namespace
+
+void ForgetLocationRunValues(ModelState& m) {
+    for (auto& energies : m.CalibrationDietEnergy) {
+        energies.fill(0.0);
+    }
+    for (auto& days : m.DietChangeDay) {
+        days.fill(0.0);
+    }
+    m.DietFeedWeight.fill(0.0);
+}
 
 void ShowDietTable(const DietTable& diets, TableModel& grid) {
     for (int d = 1; d <= diets.dietCount; ++d) {
@@ -188,6 +266,10 @@ void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
     if (loc.hasDiets) {
         ShowDietTable(loc.diets, form.GridCurrFeed);
     }
+    if (loc.hasExtras) {
+        showExtras(loc.extras, form.GridCurrFeed);
+    }
+    rememberLoadedNumbers(loc, main);
     main.state.LocationReady = true;
     main.state.LocationName = loc.name;
     main.state.Economics = loc.economics;
@@ -219,14 +301,14 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
         }
         loc.gainEnergyA[s] = m.GainEnergyCurve[s][1];
     }
-    loc.dietCount = m.DietCount;
+    // The diets as the table shows them, read as "Calculate" reads them.
+    const int diets = clampedDiets(DietCountOfText(form.ComboDiets.text));
+    loc.dietCount = static_cast<Int16>(diets);
     loc.changeBasis = m.ChangeOnFeed;
-    const Int16 calibratedDiets =
-        main.state.LocationDietCount == 0 ? m.DietCount : main.state.LocationDietCount;
-    for (std::size_t d = 1; d <= static_cast<std::size_t>(clampedDiets(calibratedDiets)); ++d) {
-        loc.changeDays.push_back(m.DietChangeDay[sex][d]);
-        loc.feedWeightKg.push_back(m.DietFeedWeight[d]);
-        loc.dietEnergy.push_back(m.CalibrationDietEnergy[1][d]);
+    for (int d = 1; d <= diets; ++d) {
+        loc.changeDays.push_back(shownChangeDay(m, main, sex, d));
+        loc.feedWeightKg.push_back(shownFeedWeightKg(m, main, d));
+        loc.dietEnergy.push_back(calibrationEnergy(m, grid, d));
     }
     loc.feedEfficiencyCorrection = {0.0, m.FeedEfficiencyCorrection[1], m.FeedEfficiencyCorrection[2]};
     loc.energyUnit = m.EnergyUnit;
@@ -242,16 +324,15 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
     loc.breedBreastFactor = {factor(m.MaleBreed), factor(m.FemaleBreed)};
     loc.economics = main.state.Economics;
 
-    const int diets = clampedDiets(m.DietCount);
     LocationSettings& s = loc.settings;
     loc.hasSettings = true;
     s.locationName = main.state.LocationName;
     s.flockSex = form.ComboSex.text;
     s.targetWeight = form.TextWt.text;
     s.dietCount = static_cast<Int16>(diets);
-    for (std::size_t d = 1; d <= static_cast<std::size_t>(diets); ++d) {
-        s.changeDays.push_back(m.DietChangeDay[sex][d]);
-        s.feedWeights.push_back(grid.text(3, static_cast<int>(d)));
+    s.changeDays = loc.changeDays;
+    for (int d = 1; d <= diets; ++d) {
+        s.feedWeights.push_back(grid.text(kFeedWeightRow, d));
     }
     s.energyUnit = m.EnergyUnit;
     s.weightUnit = m.WeightUnit;
@@ -274,6 +355,12 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
             loc.diets.cells[row][static_cast<std::size_t>(d)] = grid.text(r, d);
             loc.diets.present[row][static_cast<std::size_t>(d)] = true;
         }
+    }
+    loc.hasExtras = true;
+    for (int d = 1; d <= diets; ++d) {
+        loc.extras.names.push_back(grid.text(kDietNameRow, d));
+        loc.extras.calcium.push_back(grid.text(kCalciumRow, d));
+        loc.extras.availPhos.push_back(grid.text(kAvailPhosRow, d));
     }
     return loc;
 }

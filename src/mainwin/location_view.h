@@ -16,7 +16,14 @@ void ShowLocation(const Location& location, ModelState& model, MainWindow& main)
 // is taken only into an empty cell, since the calibration file has usually filled it.
 void ShowDietTable(const DietTable& diets, TableModel& grid);
 
-// The Location as the model and the window hold it, named `name`: what "Save Calibration" writes.
+// The calibration energies and the change days and feed weights of the last run belong to the Location
+// they were made on; a Location shown after it starts without them.
+void ForgetLocationRunValues(ModelState& model);
+
+// The Location as the model and the window hold it, named `name`: what "Save Calibration" writes. The
+// diet count, change days, feed weights and missing calibration energies are those of the diet table
+// as shown, read as "Calculate" reads them; a value whose text is still the one the last run or the
+// loading showed keeps its precise value, so a save right after a run writes that run's values.
 Location CollectLocation(const ModelState& model, const MainWindow& main, const std::string& name);
 
 }  // namespace ruvezuv

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct Settings {
 // A table read from a database at start-up, held as text as the main window keeps it: slot c of a row
 // holds column c of the record (slot 0, column 0, is not read); a null is held as "0".
 using TextTable = std::vector<std::vector<std::string>>;
+
+// A number a Location gave the window, with the text the window showed it as.
+struct ShownNumber {
+    std::string text;
+    double value = 0;
+    bool set = false;
+};
 
 // The window-level state of Astart besides its controls: the data folder, the Location last read and
 // what the Location readers, the import and the commands hand on to each other.
@@ -47,6 +55,14 @@ struct MainWindowState {
     TextTable InitialValuesTable;
     TextTable DietInfoTable;
     std::array<double, 6> InputChangeDay{};
+
+    // The change days and feed weights (kg) the Location showed when it was loaded, slots 1..5: a save
+    // keeps the Location's own value where the user left its text as it was.
+    std::array<ShownNumber, 6> LoadedChangeDay{};
+    std::array<ShownNumber, 6> LoadedFeedWeightKg{};
+    // What "Save Calibration" would write for the Location shown, as it was loaded or last saved; no
+    // value for a Location never saved (one the import has just made up).
+    std::optional<std::string> SavedLocationText;
 
     // [diet 0..5][kind: 0 snapshot of the last run, 1 value typed by the user][nutrient 0..16]
     std::array<std::array<std::array<double, 17>, 2>, 6> DietValueTable{};

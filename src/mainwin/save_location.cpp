@@ -7,6 +7,7 @@
 #include "location/location_texts.h"
 #include "location/text_encoding.h"
 #include "mainwin/location_view.h"
+#include "mainwin/unsaved_changes.h"
 
 namespace ruvezuv {
 namespace {
@@ -132,7 +133,12 @@ Asked askDietFile(AppContext& ctx, SaveSet& set) {
     if (refusedPath(ctx, answer)) {
         return Asked::Refused;
     }
-    set.push_back({st.DataFolder + answer, DietFileText(ShownLocation(ctx, st.SaveName))});
+    const Location shown = ShownLocation(ctx, st.SaveName);
+    const std::string path = st.DataFolder + answer;
+    set.push_back({path, DietFileText(shown)});
+    // The diet names and the mineral rows, which the diet file leaves out, beside it.
+    const bool dts = path.size() >= 4 && path.compare(path.size() - 4, 4, ".dts") == 0;
+    set.push_back({(dts ? path.substr(0, path.size() - 4) : path) + ".dtx", DietExtrasFileText(shown)});
     return Asked::Added;
 }
 
@@ -186,9 +192,13 @@ bool WriteDietFile(AppContext& ctx) {
 }
 
 bool SaveLocation(AppContext& ctx) {
+    return SaveLocationAs(ctx, ctx.form().Location.text);
+}
+
+bool SaveLocationAs(AppContext& ctx, const std::string& boxText) {
     MainWindowState& st = ctx.state();
     // The box may hold the name with its extension typed; the diet file is named without it.
-    st.SaveName = LocationNameOfFile(ctx.form().Location.text);
+    st.SaveName = LocationNameOfFile(boxText);
     if (refusedName(ctx, st.SaveName)) {
         return false;
     }
@@ -224,7 +234,12 @@ bool SaveLocation(AppContext& ctx) {
         return false;
     }
     // Every file asked for goes into place together, or none does.
-    return commitOrReport(ctx, set) && calibration == Asked::Added && settings && diets == Asked::Added;
+    const bool whole =
+        commitOrReport(ctx, set) && calibration == Asked::Added && settings && diets == Asked::Added;
+    // Saved under the name shown, the Location now has nothing unsaved.
+    if (whole && name == st.LocationName)
+        MarkLocationSaved(ctx);
+    return whole;
 }
 
 }  // namespace ruvezuv

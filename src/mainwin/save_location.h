@@ -11,6 +11,8 @@ namespace ruvezuv {
 // that breaks the rules of Location names (location/location_name.h) is refused with a message before
 // anything is asked; a typed ".clb" is dropped, nothing else. True when all files were written.
 bool SaveLocation(AppContext& ctx);
+// The same for the Location named boxText (the Location box's text, perhaps with the extension typed).
+bool SaveLocationAs(AppContext& ctx, const std::string& boxText);
 
 // The writers behind it, each with its prompt and the same rules; each writes its files together (the
 // calibration file's also the settings and flock files). False when a file was not written.

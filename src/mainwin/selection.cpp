@@ -6,6 +6,7 @@
 #include "mainwin/diet_edit.h"
 #include "mainwin/location_view.h"
 #include "mainwin/startup.h"
+#include "mainwin/unsaved_changes.h"
 
 namespace ruvezuv {
 namespace {
@@ -43,6 +44,11 @@ void afterShowing(AppContext& ctx) {
 void showNewLocation(AppContext& ctx) {
     MainWindowState& st = ctx.state();
     AstartForm& form = ctx.form();
+    // Its diets are the import's: nothing of the last run or of the calibration energies of the
+    // Location shown before stays with it.
+    ForgetLocationRunValues(ctx.model);
+    st.LoadedChangeDay = {};
+    st.LoadedFeedWeightKg = {};
     SetLabelsAndBreeds(ctx);
     st.LocationName = form.Location.text;
     FillGrid(ctx);
@@ -53,11 +59,18 @@ void showNewLocation(AppContext& ctx) {
         form.Command1.backColour = kPressNext;
     else
         form.CommandCalibrate.backColour = kPressNext;
+    MarkLocationUnsaved(ctx);
 }
 
-}  // namespace
+// The box shows the Location the window shows.
+void showLocationShown(ComboBox& box, const MainWindowState& st) {
+    box.listIndex = box.findExact(st.LocationName);
+    box.text = st.LocationName;
+}
 
-void SearchLocation(AppContext& ctx) {
+void selectEntry(AppContext& ctx, bool leaveAsked);
+
+void search(AppContext& ctx, bool leaveAsked) {
     MainWindowState& st = ctx.state();
     if (!st.SearchStartFolderSet) {
         st.SearchStartFolder = st.DataFolder;
@@ -86,24 +99,29 @@ void SearchLocation(AppContext& ctx) {
     const int found = lastExact(ctx.form().Location, name);
     if (found >= 0) {
         ctx.form().Location.select(found);
-        SelectLocation(ctx);
+        selectEntry(ctx, leaveAsked);
     }
 }
 
-void SelectLocation(AppContext& ctx) {
+// The entry now selected in the Location box is loaded; unless the user was already asked, the Location
+// shown is left only once its unsaved changes are saved or given up.
+void selectEntry(AppContext& ctx, bool leaveAsked) {
     MainWindowState& st = ctx.state();
     AstartForm& form = ctx.form();
     ComboBox& box = form.Location;
     if (box.listIndex < 0 || box.listIndex >= static_cast<int>(box.items.size()))
         return;
+    if (!leaveAsked && !AskToSaveChanges(ctx)) {
+        showLocationShown(box, st);
+        return;
+    }
     if (box.items[static_cast<std::size_t>(box.listIndex)] == kSearchEntry) {
         // The search selects the Location it found, and that selection loads it.
-        SearchLocation(ctx);
+        search(ctx, true);
         if (box.text == kSearchEntry) {
             // Cancelled, or the chosen file is not listed: the box shows the Location it held, so that a
             // later save does not name a Location "SEARCH".
-            box.listIndex = box.findExact(st.LocationName);
-            box.text = st.LocationName;
+            showLocationShown(box, st);
         }
         return;
     }
@@ -115,6 +133,17 @@ void SelectLocation(AppContext& ctx) {
         return;
     }
     afterShowing(ctx);
+    MarkLocationSaved(ctx);
+}
+
+}  // namespace
+
+void SearchLocation(AppContext& ctx) {
+    search(ctx, false);
+}
+
+void SelectLocation(AppContext& ctx) {
+    selectEntry(ctx, false);
 }
 
 bool LoadLocation(AppContext& ctx) {
@@ -165,7 +194,8 @@ void InsertLocation(AppContext& ctx, const std::string& name) {
         showNewLocation(ctx);
         return;
     }
-    SelectLocation(ctx);
+    // "Import Data" asked about the Location shown before the import began.
+    selectEntry(ctx, true);
 }
 
 void LocationLostFocus(AppContext& ctx) {
@@ -187,7 +217,7 @@ void LocationTextEdited(AppContext& ctx) {
 }
 
 void CommandImport(AppContext& ctx) {
-    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit"))
+    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit") && AskToSaveChanges(ctx))
         ctx.windows.openImportWindow();
 }
 

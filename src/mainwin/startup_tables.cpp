@@ -3,6 +3,7 @@
 
 #include "mainwin/diet_edit.h"
 #include "mainwin/startup.h"
+#include "mainwin/unsaved_changes.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
@@ -111,6 +112,9 @@ void DietFill(AppContext& ctx) {
 }
 
 void CommandNewRead(AppContext& ctx) {
+    // The diets read replace those shown: their unsaved changes are saved or given up first.
+    if (!AskToSaveChanges(ctx))
+        return;
     MainWindowState& st = ctx.state();
     ModelState& m = ctx.model;
     // An unset formulation folder keeps the data folder rather than pointing it nowhere.

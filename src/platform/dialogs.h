@@ -19,6 +19,9 @@ struct FileDialogRequest {
     std::string startFolder;   // with a trailing separator, or empty for the dialog's default
 };
 
+// The answers to "Save the changes to ...?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // The modal dialogs the logic asks for. Every window's logic calls these and nothing of Qt.
 class Dialogs : public MessageSink {
 public:
@@ -30,6 +33,9 @@ public:
     // as the program's callers expect.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultAnswer) = 0;
+    // A box with Save, Discard and Cancel. Dialogs that answer on their own (batch work) go on without
+    // saving, as a command that saves says so itself.
+    virtual SaveChoice askSaveChanges(const std::string&) { return SaveChoice::Discard; }
     // File-open and file-save dialogs; no value when the user cancels.
     virtual std::optional<FileChoice> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> saveFile(const FileDialogRequest& request) = 0;

@@ -23,6 +23,14 @@ bool ScriptedDialogs::askYesNo(const std::string& text) {
     return false;
 }
 
+SaveChoice ScriptedDialogs::askSaveChanges(const std::string& text) {
+    shown.push_back({"savechanges", text, "", ""});
+    if (auto a = take(Kind::SaveChanges))
+        return a->saveChoice;
+    unexpected.push_back("savechanges: " + text);
+    return SaveChoice::Discard;
+}
+
 std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultAnswer) {
     shown.push_back({"input", prompt, title, defaultAnswer});

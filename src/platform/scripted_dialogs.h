@@ -14,7 +14,7 @@ namespace ruvezuv {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        std::string kind;  // "message", "yesno", "input", "open", "save"
+        std::string kind;  // "message", "yesno", "savechanges", "input", "open", "save"
         std::string text;  // message or prompt text, or the dialog title
         std::string title;
         std::string defaultAnswer;  // input box default, or the proposed file name
@@ -26,6 +26,9 @@ public:
     }
     // Answers the next input box with its own default.
     void queueInputDefault() { answers_.push_back({Kind::Input, false, std::nullopt, std::nullopt}); }
+    void queueSaveChanges(SaveChoice choice) {
+        answers_.push_back({Kind::SaveChanges, false, std::nullopt, std::nullopt, choice});
+    }
     void queueOpen(std::optional<FileChoice> choice) {
         answers_.push_back({Kind::Open, false, std::nullopt, std::move(choice)});
     }
@@ -35,6 +38,8 @@ public:
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    // Unasked-for, the box is answered Discard and noted as unexpected.
+    SaveChoice askSaveChanges(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     std::optional<FileChoice> openFile(const FileDialogRequest& request) override;
@@ -46,12 +51,13 @@ public:
     bool allAnswersUsed() const { return answers_.empty(); }
 
 private:
-    enum class Kind { YesNo, Input, Open, Save };
+    enum class Kind { YesNo, Input, Open, Save, SaveChanges };
     struct Answer {
         Kind kind;
         bool yes;
         std::optional<std::string> input;
         std::optional<FileChoice> file;
+        SaveChoice saveChoice = SaveChoice::Discard;
     };
     // The next queued answer when it is of the asked kind.
     std::optional<Answer> take(Kind kind);

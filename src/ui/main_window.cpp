@@ -24,6 +24,7 @@
 
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
+#include "mainwin/unsaved_changes.h"
 #include "platform/colour.h"
 #include "presentation/limiting_words.h"
 #include "presentation/nutrient_words.h"
@@ -498,6 +499,13 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closing_) {
+        // Closing (and Exit) first lets the user save or keep the Location's unsaved changes.
+        bool leave = true;
+        session_.run([this, &leave] { leave = AskToSaveChanges(session_.context()); });
+        if (!leave) {
+            event->ignore();
+            return;
+        }
         closing_ = true;
         session_.run([this] { EndProgram(session_.context()); });
     }

@@ -86,6 +86,10 @@ void ModalScript::no() {
     add([](QWidget* d) { pressOnMessageBox(d, QMessageBox::No); });
 }
 
+void ModalScript::discard() {
+    add([](QWidget* d) { pressOnMessageBox(d, QMessageBox::Discard); });
+}
+
 void ModalScript::input(const QString& text) {
     add([text](QWidget* d) {
         if (auto* input = qobject_cast<QInputDialog*>(d)) {

@@ -27,6 +27,7 @@ public:
     void ok();                        // any message box: its OK (or default) button
     void yes();                       // a Yes/No box: Yes
     void no();                        // a Yes/No box: No
+    void discard();                   // a Save/Discard/Cancel box: Discard
     void input(const QString& text);  // an input box: this text, then OK
     void inputDefault();              // an input box: its proposed text, then OK
     void file(const QString& path);   // a file dialog: this file, then accept

@@ -67,6 +67,20 @@ bool QtDialogs::askYesNo(const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice QtDialogs::askSaveChanges(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultAnswer) {
     if (unattended_)

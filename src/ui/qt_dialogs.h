@@ -20,6 +20,7 @@ public:
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    SaveChoice askSaveChanges(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     std::optional<FileChoice> openFile(const FileDialogRequest& request) override;

@@ -138,7 +138,8 @@ TEST(CalibrateCommand, ADottedLocationIsSavedUnderItsWholeName) {
         std::map<std::string, std::string> after = folderBytes(dir);
         // The Location's own files were rewritten (the calibration changed); nothing else was touched.
         EXPECT_NE(after[name + ".clb"], before[name + ".clb"]) << name;
-        for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".eco"}) {
+        // The save adds the economics and the file of diet names and minerals beside the four.
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".eco", ".dtx"}) {
             after.erase(name + ext);
             before.erase(name + ext);
         }

@@ -3,6 +3,7 @@
 #include "location/location_files.h"
 #include "mainwin/save_location.h"
 #include "mainwin/selection.h"
+#include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "sample_location.h"
 
@@ -287,10 +288,17 @@ TEST(LocationRoundTripTest, WrittenFilesReadBackIntoAFreshWindow) {
     writer.model.EnergyUnit = 1;
     writer.model.CostUnit = 3;
     writer.model.AminoAcidBasis = 1;
-    writer.grid().setText(3, 1, "500");
-    writer.grid().setText(3, 2, "");
+    // The table as a run of the females shows its results: change days and feed weights (grams)
+    // rounded to four digits; the save writes the run's precise values behind them.
     writer.form().ComboSex.select(2);
     writer.model.DietChangeDay[2] = {0, 9.5, 20, 33, 0, 0};
+    writer.model.DietFeedWeight = {0, 0.5, 1.25, 2, 0, 0};
+    for (int d = 1; d <= 3; ++d) {
+        const auto di = static_cast<std::size_t>(d);
+        writer.grid().setText(1, d, FormatSig4(writer.model.DietChangeDay[2][di]));
+        writer.grid().setText(3, d,
+                              FormatSig4(ConvertWeight(writer.model, 2, writer.model.DietFeedWeight[di])));
+    }
     writer.state().SaveName = "Farm";
     for (int i = 0; i < 3; ++i)
         writer.dialogs.queueInputDefault();
@@ -339,7 +347,9 @@ TEST(LocationRoundTripTest, WrittenFilesReadBackIntoAFreshWindow) {
         EXPECT_EQ(reader.grid().text(2, d), writer.grid().text(2, d)) << d;
         for (int row = 4; row <= 17; ++row)
             EXPECT_EQ(reader.grid().text(row, d), writer.grid().text(row, d)) << row << "," << d;
-        EXPECT_EQ(reader.grid().text(18, d), "") << "calcium is not kept";
+        // Diet names, calcium and phosphorus come back from the file beside the diet file.
+        for (int row : {0, 18, 19})
+            EXPECT_EQ(reader.grid().text(row, d), writer.grid().text(row, d)) << row << "," << d;
     }
     EXPECT_TRUE(reader.state().LocationReady);
 }

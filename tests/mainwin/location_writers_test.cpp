@@ -2,6 +2,7 @@
 
 #include "location/location_texts.h"
 #include "mainwin/save_location.h"
+#include "numfmt/numfmt.h"
 #include "sample_location.h"
 
 namespace ruvezuv {
@@ -29,7 +30,8 @@ TEST(CalibrationFileTextTest, MatchesTheHandWrittenFile) {
         " 45.168\t .823\t 5.991\t .073\t-.25",
         "\"No of Diets\"\t 3 ",
         "\"Change on Age(0) or Wt (1)\"\t 0 ",
-        "\"Change Age,d\"\t21.0\t35.0\t42.0 ",
+        // The days the table shows.
+        "\"Change Age,d\"\t10.0\t20.0\t30.0 ",
         "\"Change wt, kg\"\t .5\t 1.25\t 2 ",
         "\"ENERGY\"\t 3000\t 3100\t 3200.5 ",
         "\"F E correction, Male\"\t1.0123",
@@ -59,8 +61,12 @@ TEST(CalibrationFileTextTest, MatchesTheHandWrittenFile) {
     });
     EXPECT_EQ(CalibrationFileText(ShownLocation(h.ctx, "Farm")), expected);
 
-    // Line 7 follows the flock sex: males changed on days 7, 14 and 28 ("7.00" below 9.999).
+    // Right after a run of the males the table shows their days rounded; line 7 takes the run's
+    // precise days of the flock sex chosen: 7, 14 and 28 ("7.00" below 9.999).
     h.form().ComboSex.select(1);
+    h.model.DietChangeDay[1] = {0, 7, 14.0004, 28, 0, 0};
+    for (int d = 1; d <= 3; ++d)
+        h.grid().setText(1, d, FormatSig4(h.model.DietChangeDay[1][static_cast<std::size_t>(d)]));
     const std::string males = CalibrationFileText(ShownLocation(h.ctx, "Farm"));
     EXPECT_NE(males.find("\r\n\"Change Age,d\"\t7.00\t14.0\t28.0 \r\n"), std::string::npos);
 }
@@ -74,8 +80,8 @@ TEST(SettingsAndFlockFileTextTest, MatchTheHandWrittenFiles) {
                                       "2.5",      "No of Diets",
                                       " 3 ",      "Change on Age(0) or Wt (1)",
                                       " 1 ",      "Change of Age days",
-                                      " 21",      " 35",
-                                      " 42",      "Feed Weight",
+                                      " 10",      " 20",
+                                      " 30",      "Feed Weight",
                                       "0.50",     "1.25",
                                       "2.00",     "Energy Choice",
                                       " 0 ",      "Weight Choice",
@@ -99,6 +105,7 @@ TEST(DietFileTextTest, EighteenLinesPerDietWithHeadingTabValue) {
     test::LocationHarness h;
     test::fillSampleLocation(h);
     h.model.DietCount = 2;
+    h.form().ComboDiets.select(2);
     h.grid().setText(5, 0, "");                       // an empty heading gets its standard name back
     h.grid().setText(0, 2, "Grower, crumble, fine");  // commas would split the line for the reader
     h.grid().setText(6, 0, "Arg, total");

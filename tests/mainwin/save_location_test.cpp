@@ -190,10 +190,10 @@ TEST_F(SaveLocationTest, DottedNamesAreLocationsOfTheirOwn) {
             run.dialogs.queueInputDefault();
         EXPECT_TRUE(SaveLocation(run.ctx)) << name;
         EXPECT_TRUE(run.dialogs.messages.empty()) << name;
-        for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".eco"})
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".eco", ".dtx"})
             EXPECT_TRUE(std::filesystem::exists(run.dir.file(name + ext))) << name << ext;
         other.expectUnchanged();
-        EXPECT_EQ(filesIn(run.dir.path()).size(), 9u) << name;  // the neighbour's four and these five
+        EXPECT_EQ(filesIn(run.dir.path()).size(), 10u) << name;  // the neighbour's four and these six
         Result<Location> back = ReadLocation(run.files, run.dir.folder(), name);
         ASSERT_TRUE(back.ok()) << back.error();
         EXPECT_EQ(back->dietCount, 3) << name;

@@ -127,7 +127,11 @@ TEST_F(SessionFixture, ReReadDietInputShowsTheDietsOfTheStartUpDatabase) {
     selectLocation("Riverbend");
     editCell(w->GridCurrFeed, 4, 1, "2800");
     EXPECT_EQ(form().GridCurrFeed.text(18, 1), "");  // the Location's diet file has no calcium
+    // The edited energy is not saved: the program asks, and the user gives it up.
+    answers.discard();
     w->CommandNewRead->click();
+    EXPECT_TRUE(answers.seen.contains("Save the changes to Riverbend?"))
+        << answers.seen.join(" | ").toStdString();
     // DietInfo of GrowData.mdb (data/db/GrowData/DietInfo.csv), Riverbend diet 1: day 10, 3000 kcal/kg,
     // calcium 0.96; diet 3: 3200 kcal/kg, available phosphorus 0.40.
     const TableModel& t = form().GridCurrFeed;
