@@ -60,7 +60,9 @@ TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
         << chart->limitingCaption()->text().toStdString();
     EXPECT_GE(chart->limitingChart()->series().size(), 3);  // males, females, the requirement line
 
-    // Another Location: the line no longer speaks of Riverbend's run.
+    // Another Location: the line no longer speaks of Riverbend's run. The run wrote its change days
+    // and feed weights into the table, which are not saved: the program asks, the user gives them up.
+    answers.discard();
     selectLocation("Hillcrest");
     EXPECT_TRUE(w->LimitingLine->text().isEmpty());
 }
