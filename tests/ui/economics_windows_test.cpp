@@ -99,7 +99,9 @@ TEST_F(SessionFixture, EconomicsPanelEditsTheSettingsAndShowsTheLastRun) {
     EXPECT_EQ(panel->Results[5]->text().toStdString(), FormatSig4(e.marginPerM2Year));
     EXPECT_EQ(form().GridSave.text(15, 1), FormatSig4(e.marginPerBird));
 
-    // Another Location shows its own settings, not the ones typed here.
+    // Another Location shows its own settings, not the ones typed here. The run's values in the diet
+    // table are not saved: the program asks, the user gives them up.
+    answers.discard();
     selectLocation("Hillcrest");
     EXPECT_EQ(mortality->text(), "4");
 }
