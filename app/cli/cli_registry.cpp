@@ -15,6 +15,13 @@ bool registerCommand(const char* name, CommandSetup setup) {
     return true;
 }
 
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : registry())
+        names.push_back(entry.first);
+    return names;
+}
+
 void setupAllCommands(CLI::App& root, Io& io, int& exitCode) {
     for (const auto& [name, setup] : registry()) {
         setup(root, io, exitCode);

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ruvezuv::cli {
 
@@ -18,6 +19,9 @@ using CommandSetup = void (*)(CLI::App& root, Io& io, int& exitCode);
 // Called from a static initialiser in each cmd_*.cpp file:
 //   static const bool registered = registerCommand("calc", &setupCalc);
 bool registerCommand(const char* name, CommandSetup setup);
+
+// The names of the registered commands, in name order.
+std::vector<std::string> CommandNames();
 
 // Runs the commands in name order so --help lists them alphabetically.
 void setupAllCommands(CLI::App& root, Io& io, int& exitCode);

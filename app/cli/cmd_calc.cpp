@@ -11,19 +11,18 @@
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/economics_json.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
 #include "mainwin/history.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
 namespace {
 
-constexpr int kDietTableRows = 20;
 constexpr int kHistoryRows = kHistoryLastRow;
-constexpr int kExitNotCompleted = 1;
-constexpr int kExitSetup = 2;
 
 struct CalcOptions {
     std::string data;
@@ -132,7 +131,7 @@ int runCalc(const CalcOptions& o, Io& io) {
     if (!s.selectLocation(o.location, &error)) {
         printMessages(s.messages(), io.err);
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     AstartForm& form = s.form();
     if (o.weightGiven)
@@ -162,7 +161,7 @@ int runCalc(const CalcOptions& o, Io& io) {
         std::string why;
         if (!s.files().writeFile(o.dailyCsv, DailyCsv(s.model()), &why)) {
             io.err << "Could not write " << o.dailyCsv << ": " << why << "\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
     }
     return outcome == CalcOutcome::Completed ? 0 : kExitNotCompleted;

@@ -10,16 +10,14 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "enzyme/enzyme_setup.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitFailed = 1;
-constexpr int kExitSetup = 2;
-constexpr int kDietTableRows = 20;
 
 struct EnzymeOptions {
     std::string data;
@@ -122,24 +120,24 @@ void printFigures(const std::string& title, const RunFigures& f, CliSession& s, 
 int runEnzyme(const EnzymeOptions& o, Io& io) {
 #if !RUVEZUV_ENZYME_EDITION
     io.err << "The enzyme set-up belongs to the enzyme edition (build with -DEnzymeEdition=ON).\n";
-    return kExitSetup;
+    return kExitInputUnusable;
 #else
     std::vector<IngredientRates> ingredients;
     std::string error;
     if (!parseIngredients(o.ingredients, ingredients, error)) {
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (!std::filesystem::is_directory(o.data)) {
         io.err << "No data folder " << o.data << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     CliSession s;
     s.open(o.data);
     s.takeMessages();
     if (!s.selectLocation(o.location, &error)) {
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     EnzymeWindowRequest windows;
     AppContext& base = s.context();
@@ -153,7 +151,7 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
         io.err << "The enzyme window did not open: the calculation on the Location's diets did not finish.\n";
         for (const std::string& m : s.messages())
             io.err << m << "\n";
-        return kExitFailed;
+        return kExitNotCompleted;
     }
     TrialState trial;
     FrmEnzyme1 window;
@@ -171,7 +169,7 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
         io.err << "\n";
         for (const std::string& m : s.messages())
             io.err << m << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     form.ComboEnzyme.select(enzyme);
     ChooseEnzyme(ectx);
@@ -181,7 +179,7 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
         if (item < 0) {
             io.err << "The enzyme \"" << o.enzyme << "\" lists no ingredient \"" << ingredients[k].name
                    << "\"\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         form.ComboIngred.select(item);
         form.GridSelect.setCurrent(row, 0);
@@ -196,7 +194,8 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
     RecalculateDiets(ectx);
     const CalcOutcome after = CalculateRunOutcome(ctx);
     const RunFigures improved = figures(s, after);
-    const int code = before == CalcOutcome::Completed && after == CalcOutcome::Completed ? 0 : kExitFailed;
+    const int code =
+        before == CalcOutcome::Completed && after == CalcOutcome::Completed ? 0 : kExitNotCompleted;
 
     if (o.json) {
         io.out << dumpJson({{"location", o.location},

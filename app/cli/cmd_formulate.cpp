@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/cli_registry.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "formulation/formulation.h"
 #include "ingredients/ingredient_library.h"
@@ -11,9 +12,6 @@
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitInfeasible = 1;
-constexpr int kExitUnusable = 2;
 
 struct FormulateOptions {
     std::string ingredients;
@@ -70,29 +68,29 @@ int runFormulate(const FormulateOptions& o, Io& io) {
     Result<IngredientLibrary> lib = ReadIngredientLibrary(files, o.ingredients);
     if (!lib) {
         io.err << lib.error() << "\n";
-        return kExitUnusable;
+        return kExitInputUnusable;
     }
     const std::optional<std::string> specText = files.readFile(o.spec);
     if (!specText) {
         io.err << "Could not read the specification " << o.spec << "\n";
-        return kExitUnusable;
+        return kExitInputUnusable;
     }
     Result<FeedSpecification> spec = ParseFeedSpecification(*specText, *lib);
     if (!spec) {
         io.err << "The specification " << o.spec << " cannot be used, " << spec.error() << "\n";
-        return kExitUnusable;
+        return kExitInputUnusable;
     }
     Formulator formulator(*lib);
     const Formulation f = formulator.formulate(*spec);
     if (!f.error.empty()) {
         io.err << "The specification " << o.spec << " cannot be used: " << f.error << "\n";
-        return kExitUnusable;
+        return kExitInputUnusable;
     }
     if (o.json)
         io.out << dumpJson(formulationJson(*lib, f)) << "\n";
     else
         printText(*lib, f, io.out);
-    return f.feasible ? 0 : kExitInfeasible;
+    return f.feasible ? 0 : kExitNotCompleted;
 }
 
 void setupFormulate(CLI::App& root, Io& io, int& exitCode) {

@@ -10,19 +10,17 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "feedimport/auto_match.h"
 #include "feedimport/feed_import.h"
 #include "location/location_name.h"
 #include "mainwin/save_location.h"
+#include "model/diet_table_rows.h"
 #include "model/model_state.h"
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kDietTableRows = 20;
-constexpr int kExitFailed = 1;
-constexpr int kExitSetup = 2;
 
 struct ImportOptions {
     std::string data;
@@ -171,15 +169,15 @@ int runImport(const ImportOptions& o, Io& io) {
     std::string error;
     if (!parseMatches(o.matches, matches, error)) {
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (const std::optional<std::string> problem = LocationNameProblem(o.location)) {
         io.err << "--location: " << *problem << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (!std::filesystem::is_directory(o.data)) {
         io.err << "No data folder " << o.data << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     CliSession s;
     s.open(o.data);
@@ -198,13 +196,13 @@ int runImport(const ImportOptions& o, Io& io) {
     if (!cloud.state.DatabaseRead) {
         for (const std::string& m : dialogs.messages)
             io.err << m << "\n";
-        return kExitFailed;
+        return kExitNotCompleted;
     }
     for (const Match& m : matches) {
         const int source = listRowOf(cloud.form.Grid1, m.number);
         if (source < 0) {
             io.err << "The database lists no nutrient number " << m.number << "\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         cloud.form.Grid1.setCurrent(source, 0);
         cloud.form.GridTarget.setCurrent(m.row, 1);
@@ -216,7 +214,7 @@ int runImport(const ImportOptions& o, Io& io) {
         // The finish stopped on a message (the database lost a table): nothing was changed.
         for (const std::string& m : dialogs.messages)
             io.err << m << "\n";
-        return kExitFailed;
+        return kExitNotCompleted;
     }
     // What the database does not hold (feed amounts, valine, calcium, phosphorus), typed as the user
     // would type it into the diet table.
@@ -226,7 +224,7 @@ int runImport(const ImportOptions& o, Io& io) {
         if (row < 1 || row >= kDietTableRows) {
             io.err << "Expected --set ROW=v1,v2,... with ROW 1 to " << kDietTableRows - 1 << ", got \""
                    << rowArg << "\"\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         std::string rest = rowArg.substr(eq + 1);
         for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
@@ -253,7 +251,7 @@ int runImport(const ImportOptions& o, Io& io) {
     if (!o.json)
         for (const std::string& message : dialogs.messages)
             io.err << message << "\n";
-    return o.save && !saved ? kExitFailed : 0;
+    return o.save && !saved ? kExitNotCompleted : 0;
 }
 
 void setupImport(CLI::App& root, Io& io, int& exitCode) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_registry.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "ingredients/csv_line.h"
 #include "ingredients/ingredient_library.h"
@@ -12,8 +13,6 @@
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitUnusable = 2;
 
 struct IngredientsOptions {
     std::string ingredients;
@@ -82,25 +81,25 @@ int runIngredients(const IngredientsOptions& o, Io& io) {
     Result<IngredientFile> file = ReadIngredientFile(files, o.ingredients);
     if (!file) {
         io.err << file.error() << "\n";
-        return kExitUnusable;
+        return kExitInputUnusable;
     }
     // Every change is checked before the file is touched: one bad --set leaves the file as it was.
     for (const std::string& text : o.sets) {
         Result<IngredientEdit> edit = parseEdit(text);
         if (!edit) {
             io.err << edit.error() << "; nothing was changed.\n";
-            return kExitUnusable;
+            return kExitInputUnusable;
         }
         if (std::string fault = EditIngredient(file->library, *edit); !fault.empty()) {
             io.err << "--set " << text << ": " << fault << "; nothing was changed.\n";
-            return kExitUnusable;
+            return kExitInputUnusable;
         }
     }
     if (!o.sets.empty()) {
         std::string why;
         if (!WriteIngredientFile(files, o.ingredients, *file, &why)) {
             io.err << "Could not write " << o.ingredients << ": " << why << "\n";
-            return kExitUnusable;
+            return kExitInputUnusable;
         }
     }
     if (o.json)

@@ -6,12 +6,11 @@
 
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitSetup = 2;
 
 struct LocationsOptions {
     std::string data;
@@ -30,7 +29,7 @@ int runLocations(const LocationsOptions& o, Io& io) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.data, ec)) {
         io.err << "No such data folder: " << o.data << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     CliSession s;
     s.open(o.data);

@@ -8,13 +8,14 @@
 
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 
 namespace ruvezuv::cli {
 namespace {
 
-constexpr int kExitFailed = 2;
 // Columns of the diet programmes: location, diet, name, cost per kg, feed weight (kg), day of change,
 // then energy (kcal/kg) and the nutrients in diet-table order down to available phosphorus.
 constexpr int kCsvColumns = 22;
@@ -23,7 +24,6 @@ constexpr int kCostColumn = 3;
 constexpr int kFeedWeightColumn = 4;
 constexpr int kChangeDayColumn = 5;
 constexpr int kEnergyColumn = 6;
-constexpr int kDietTableRows = 20;
 
 // The flock of each demo Location: the figures a nutritionist would calibrate it from. The growth
 // curves are the breed averages until a calibration is saved over them.
@@ -162,7 +162,7 @@ int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io&
     const std::vector<CsvRow> diets = readDiets(dietsPath, error);
     if (!error.empty()) {
         io.err << error << "\n";
-        return kExitFailed;
+        return kExitInputUnusable;
     }
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
@@ -172,7 +172,7 @@ int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io&
         s.takeMessages();  // start-up notes (no start-up database here) are not the save's concern
         if (!prepareLocation(s, flock, diets, error)) {
             io.err << error << "\n";
-            return kExitFailed;
+            return kExitInputUnusable;
         }
         const std::string folder = withTrailingSlash(outFolder);
         s.dialogs().saveChoice = FileChoice{folder + flock.name + ".clb", std::string(flock.name) + ".clb"};
@@ -180,7 +180,7 @@ int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io&
         for (const std::string& text : s.messages())
             io.err << text << "\n";
         if (!s.messages().empty())
-            return kExitFailed;
+            return kExitNotCompleted;
         io.out << "Wrote " << folder << flock.name << " (.clb .stg .cal .dts)\n";
     }
     return 0;

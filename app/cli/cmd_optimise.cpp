@@ -12,6 +12,7 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
 #include "economics/economic_settings_file.h"
@@ -26,9 +27,6 @@
 
 namespace ruvezuv::cli {
 namespace {
-
-constexpr int kExitNotFound = 1;
-constexpr int kExitSetup = 2;
 
 struct OptimiseOptions {
     std::string data;
@@ -307,25 +305,25 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     const std::optional<ObjectiveKind> objective = ObjectiveOfName(o.objective);
     if (!objective) {
         io.err << "Unknown objective \"" << o.objective << "\"\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     OptimiseRequest request;
     std::string bad;
     if (!readVary(o.vary, request, bad)) {
         io.err << "Unknown quantity to vary \"" << bad << "\" (energy, protein, allotments, age)\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (!o.energy.empty() && !(request.energy = rangeOf(o.energy))) {
         io.err << "--energy takes MIN:MAX in kcal/kg, not \"" << o.energy << "\"\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (!o.protein.empty() && !(request.protein = rangeOf(o.protein))) {
         io.err << "--protein takes MIN:MAX in per cent, not \"" << o.protein << "\"\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (o.jobs < 1) {
         io.err << "--jobs must be at least 1\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     request.jobs = o.jobs;
 
@@ -334,30 +332,30 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     std::string error;
     if (!s.selectLocation(o.location, &error)) {
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     Result<IngredientLibrary> library = ReadIngredientLibrary(s.files(), o.ingredients);
     if (!library) {
         io.err << library.error() << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     Result<EconomicSettings> economics =
         ReadEconomicSettings(s.files(), EconomicSettingsPath(s.state().DataFolder, o.location));
     if (!economics) {
         io.err << economics.error() << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     std::optional<FeedSpecification> userLimits;
     if (!o.limits.empty()) {
         const std::optional<std::string> text = s.files().readFile(o.limits);
         if (!text) {
             io.err << "Could not read " << o.limits << "\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         Result<FeedSpecification> spec = ParseFeedSpecification(*text, *library);
         if (!spec) {
             io.err << o.limits << ": " << spec.error() << "\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         userLimits = *spec;
     }
@@ -366,7 +364,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         PrepareProgramme(s.model(), s.context().main, *economics, *objective);
     if (!prepared) {
         io.err << prepared.error() << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     const ProgrammeSetup& setup = prepared->setup;
     const std::vector<FeedSpecification> other = OtherFeedLimits(setup, *library, userLimits);
@@ -377,7 +375,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     Result<OptimisationReport> report = OptimiseProgramme(setup, feeds, request, &progress);
     if (!report) {
         io.err << report.error() << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     const OptimisationReport& r = *report;
 
@@ -420,11 +418,11 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
             io.err << "; the current programme: " << r.current.problem;
         }
         io.err << "\n";
-        return kExitNotFound;
+        return kExitNotCompleted;
     }
     if (!o.saveAs.empty() && !saved) {
         io.err << "Not saved: " << why << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     return 0;
 }

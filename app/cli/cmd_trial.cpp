@@ -10,6 +10,7 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
@@ -20,8 +21,6 @@
 namespace ruvezuv::cli {
 namespace {
 
-constexpr int kExitRefused = 1;
-constexpr int kExitSetup = 2;
 constexpr int kMaxDietColumns = 5;
 
 struct TrialOptions {
@@ -214,17 +213,17 @@ int runTrial(const TrialOptions& o, Io& io) {
         IngredientRow row;
         if (!parseIngredient(text, row, error)) {
             io.err << error << "\n";
-            return kExitSetup;
+            return kExitInputUnusable;
         }
         rows.push_back(std::move(row));
     }
     if (rows.size() > 4 || (rows.empty() && !o.gridSearch)) {
         io.err << "Name one to four ingredients with --ingredient NAME=r1,r2,...\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (o.gridSearch && !o.dose.empty()) {
         io.err << "--dose needs the analysis; the grid search gives no ingredient increases\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
 
     CliSession s;
@@ -235,14 +234,14 @@ int runTrial(const TrialOptions& o, Io& io) {
         for (const std::string& m : s.takeMessages())
             io.err << m << "\n";
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     const CalcOutcome calc = CalculateRunOutcome(s.context());
     for (const std::string& m : s.takeMessages())
         io.err << m << "\n";
     if (calc != CalcOutcome::Completed) {
         io.err << "The control run (Calculate with Diets in Grid) did not complete.\n";
-        return kExitRefused;
+        return kExitNotCompleted;
     }
     const Control control{s.model().FeedToGain, s.model().FinalAge};
 
@@ -253,11 +252,11 @@ int runTrial(const TrialOptions& o, Io& io) {
     if (form->ComboIngred.items.empty()) {
         for (const std::string& m : s.takeMessages())
             io.err << m << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     if (!chooseIngredients(ctx, rows, error)) {
         io.err << error << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     form->TestFlockWt.text = o.weight;
     form->TestQVL.text = o.fcr;
@@ -289,7 +288,7 @@ int runTrial(const TrialOptions& o, Io& io) {
         printText(s, ctx, o, control, summary, io.out);
     for (const std::string& m : s.messages())
         io.err << m << "\n";
-    return refused ? kExitRefused : 0;
+    return refused ? kExitNotCompleted : 0;
 }
 
 void setupTrial(CLI::App& root, Io& io, int& exitCode) {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "mainwin/diet_table_rows.h"
+#include "model/diet_table_rows.h"
 #include "model/model_state.h"
 
 namespace ruvezuv {

@@ -5,6 +5,7 @@
 #include "calc/run_figures.h"
 #include "mainwin/diet_edit.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "model/part_tables.h"
 #include "model/simulation.h"
 #include "model/units.h"
@@ -12,9 +13,6 @@
 
 namespace ruvezuv {
 namespace {
-
-constexpr int kDayOfChangeRow = 1;
-constexpr int kFeedWeightRow = 3;
 
 // A box with no entry chosen (typed text) keeps the unit in force: a list position of -1 has no
 // conversion factor and would turn every shown weight into a division by zero.

@@ -2,16 +2,12 @@
 
 #include "calc/calculate_run.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
-
-constexpr int kDayOfChangeRow = 1;
-constexpr int kFeedCostRow = 2;
-constexpr int kFeedWeightRow = 3;
-constexpr int kEnergyRow = 4;
 
 // Nutrient n sits in diet-table row n + 3.
 int rowOf(int nutrient) {

@@ -9,10 +9,6 @@
 namespace ruvezuv {
 namespace {
 
-constexpr std::size_t kBreastPart = 12;  // "Pectoral"
-constexpr std::size_t kDrumMeatPart = 14;
-constexpr std::size_t kThighMeatPart = 16;
-
 int clampDay(double day, int last) {
     if (!(day >= 0))
         return 0;

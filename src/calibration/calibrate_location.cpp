@@ -10,6 +10,7 @@
 #include "calibration/breed_average.h"
 #include "calibration/flock_checks.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "model/part_tables.h"
 #include "model/simulation.h"
 #include "model/units.h"
@@ -17,8 +18,6 @@
 
 namespace ruvezuv {
 namespace {
-
-constexpr int kFeedWeightRow = 3;
 
 // Checks that keep a calibration from starting on inputs it cannot serve; each refuses before
 // anything changes.

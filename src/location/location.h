@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "economics/economics.h"
+#include "model/diet_table_rows.h"
 #include "model/model_state.h"
 
 namespace ruvezuv {
 
-// Rows of the diet table: 0 diet names, 1 day of change, 2 feed cost, 3 feed weight, 4 energy, 5 protein,
-// 6..17 the amino acids down to valine, 18 calcium, 19 available phosphorus.
-inline constexpr int kDietTableRows = 20;
 // The diet file holds the rows from the diet name down to valine for each diet.
 inline constexpr int kDietFileRows = 18;
 inline constexpr int kDietNameRow = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
@@ -10,8 +11,6 @@ namespace ruvezuv {
 namespace {
 
 // Diet-table rows of the key nutrients of the three rules, and the nutrient index of a row.
-constexpr int kFeedWeightRow = 3;
-constexpr int kEnergyRow = 4;
 constexpr int kProteinRow = 5;
 constexpr int kLysineRow = 8;
 constexpr int kLastRow = 19;

@@ -4,13 +4,13 @@
 
 #include "mainwin/history.h"
 #include "mainwin/selection.h"
+#include "model/diet_table_rows.h"
 #include "model/model_defaults.h"
 
 namespace ruvezuv {
 namespace {
 
 // Rows 0..19 of the diet table and the diet columns 1..5 next to the heading column.
-constexpr int kDietTableRows = 20;
 constexpr int kDietTableCols = kMaxDiets + 1;
 constexpr int kHistoryRows = kHistoryLastRow + 1;
 constexpr int kHistoryCols = 6;

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
 
-constexpr int kFeedCostRow = 2;
-constexpr int kFeedWeightRow = 3;
-constexpr int kEnergyRow = 4;
 constexpr std::size_t kEnergyValue = 1;  // DietValueTable slot of the energy row
 
 // One unit field of the model, its box and its conversion.

@@ -48,6 +48,10 @@ inline constexpr int kDays = 101;      // day slots 0..100; a run simulates days
 inline constexpr int kTotalsDay = 99;  // day slot 99 holds run totals
 inline constexpr int kParts = 31;      // part slots 0..30; 1..28 are parts, 29 holds day sums
 inline constexpr int kPartSum = 29;
+// Body-part slots the results read: breast meat ("Pectoral"), drum meat and thigh meat.
+inline constexpr int kBreastPart = 12;
+inline constexpr int kDrumMeatPart = 14;
+inline constexpr int kThighMeatPart = 16;
 inline constexpr int kBreedSlots = 36;
 
 // The one shared record of the growth model. Plain numbers and fixed-size arrays; the routines of

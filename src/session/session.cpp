@@ -62,8 +62,14 @@ bool Session::selectLocation(const std::string& name, std::string* error) {
     ComboBox& box = form().Location;
     const int index = box.findExact(name);
     if (index < 0 || name == "SEARCH") {
-        if (error)
+        if (error) {
             *error = "No Location \"" + name + "\" in " + state().DataFolder;
+            std::string listed;
+            for (const std::string& item : box.items)
+                if (item != "SEARCH")
+                    listed += (listed.empty() ? "" : ", ") + item;
+            *error += listed.empty() ? "; there are no Locations there" : "; the Locations there: " + listed;
+        }
         return false;
     }
     state().LocationReady = false;

@@ -2,8 +2,9 @@
 
 namespace ruvezuv {
 
-// Rows of the diet table: one column per diet (columns 1..5), column 0 the row headings; nutrient n
-// (NutrientIndex) sits in row n + 3.
+// Rows of the diet table: one column per diet (columns 1..5), column 0 the row headings; 0 diet names,
+// 1 day of change, 2 feed cost, 3 feed weight, 4 energy, 5 protein, 6..17 the amino acids down to
+// valine, 18 calcium, 19 available phosphorus: nutrient n (NutrientIndex) sits in row n + 3.
 inline constexpr int kDietNameRow = 0;
 inline constexpr int kDayOfChangeRow = 1;
 inline constexpr int kFeedCostRow = 2;
