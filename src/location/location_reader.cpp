@@ -4,6 +4,7 @@
 
 #include "economics/economic_settings_file.h"
 #include "location/field_reader.h"
+#include "location/location_checks.h"
 #include "location/location_files.h"
 #include "location/location_texts.h"
 #include "location/text_encoding.h"
@@ -350,7 +351,12 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
                                          ". The Location was not read and nothing was changed.");
     }
     // Text that is not UTF-8 was written on Windows: read as Windows-1252, shown as written.
-    const std::string calibration = TextAsUtf8(*text);
+    // A byte-order mark in front is dropped; a file laid out otherwise than its writer lays it out
+    // (a line lost, doubled or moved) is refused rather than read shifted.
+    const std::string calibration = WithoutByteOrderMark(TextAsUtf8(*text));
+    if (const std::optional<std::string> problem = CalibrationFileProblem(calibration, path)) {
+        return Result<Location>::failure(*problem);
+    }
     Result<Location> location = RecordParser(calibration, path).parse();
     if (!location) {
         return location;
@@ -366,7 +372,7 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
             why = std::string("The ") + what + " " + base + extension + " cannot be read: " + reason +
                   ". The Location was not read and nothing was changed.";
         if (bytes)
-            bytes = TextAsUtf8(*bytes);
+            bytes = WithoutByteOrderMark(TextAsUtf8(*bytes));
         return bytes;
     };
     const std::optional<std::string> settings = companion(".stg", "settings file");
@@ -375,6 +381,17 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     const std::optional<std::string> extras = companion(".dtx", "file of diet names and minerals");
     if (!why.empty()) {
         return Result<Location>::failure(why);
+    }
+    const std::pair<const std::optional<std::string>*,
+                    std::optional<std::string> (*)(const std::string&, const std::string&)>
+        checks[] = {{&settings, SettingsFileProblem}, {&flock, FlockFileProblem}, {&diets, DietFileProblem}};
+    const char* extensions[] = {".stg", ".cal", ".dts"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (*checks[i].first) {
+            if (const std::optional<std::string> problem =
+                    checks[i].second(**checks[i].first, base + extensions[i]))
+                return Result<Location>::failure(*problem);
+        }
     }
     if (settings) {
         loc.settings = parseSettings(*settings, loc.dietCount);

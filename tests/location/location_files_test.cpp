@@ -122,3 +122,105 @@ TEST(LocationFilesTest, FilesThatAreNoRegularFilesRefuseTheLocationAndSayWhy) {
 
 }  // namespace
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+namespace {
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// A Location file damaged as files get damaged: a line lost, doubled, two lines swapped, a line of
+// binary junk. Each is refused with the file and the line named, never read shifted; a byte-order
+// mark in front is dropped and the file reads as it did without it.
+TEST(DamagedLocationFilesTest, ShiftedLinesAreRefusedWithFileAndLineAndAByteOrderMarkIsDropped) {
+    enum class Damage { Delete, Duplicate, Swap, Junk, Bom };
+    struct Case {
+        const char* extension;
+        Damage damage;
+        std::size_t line;  // from 1; Swap swaps it with the next one, Junk goes in front of it
+        // The line the message names, the first that does not fit (0 for a file that reads): a nutrient
+        // heading may be any name a feed database gave, so a lost nutrient line shows where the diet
+        // name of the next block meets a number row.
+        int namedLine;
+    };
+    const Case cases[] = {
+        {".clb", Damage::Delete, 6, 6},   {".clb", Damage::Duplicate, 3, 5},
+        {".clb", Damage::Swap, 8, 8},     {".clb", Damage::Junk, 11, 11},
+        {".clb", Damage::Delete, 20, 20}, {".clb", Damage::Bom, 1, 0},
+        {".stg", Damage::Delete, 5, 5},   {".stg", Damage::Duplicate, 12, 14},
+        {".stg", Damage::Swap, 14, 14},   {".stg", Damage::Junk, 2, 2},
+        {".stg", Damage::Bom, 1, 0},      {".cal", Damage::Delete, 1, 1},
+        {".cal", Damage::Delete, 2, 5},   {".cal", Damage::Duplicate, 3, 5},
+        {".cal", Damage::Junk, 4, 4},     {".cal", Damage::Bom, 1, 0},
+        {".dts", Damage::Delete, 5, 18},  {".dts", Damage::Duplicate, 20, 21},
+        {".dts", Damage::Swap, 2, 2},     {".dts", Damage::Junk, 30, 30},
+        {".dts", Damage::Bom, 1, 0},
+    };
+    LocalFileSystem files;
+    const std::string demo = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+    Result<Location> intact = ReadLocation(files, demo, "Riverbend");
+    ASSERT_TRUE(intact) << intact.error();
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const char* kind : kFileKinds)
+            dir.write(std::string("Riverbend") + kind, demoFile(std::string("Riverbend") + kind));
+        const std::string file = std::string("Riverbend") + c.extension;
+        std::vector<std::string> lines = crlfLines(demoFile(file));
+        const std::size_t at = c.line - 1;
+        std::string text;
+        switch (c.damage) {
+            case Damage::Delete:
+                lines.erase(lines.begin() + static_cast<long>(at));
+                break;
+            case Damage::Duplicate:
+                lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
+                break;
+            case Damage::Swap:
+                std::swap(lines[at], lines[at + 1]);
+                break;
+            case Damage::Junk:
+                lines.insert(lines.begin() + static_cast<long>(at),
+                             std::string("\x01\x02\xff\xfe\x7f junk\t\x03", 12));
+                break;
+            case Damage::Bom:
+                break;
+        }
+        text = joined(lines);
+        if (c.damage == Damage::Bom)
+            text = "\xEF\xBB\xBF" + text;
+        dir.write(file, text);
+        Result<Location> read = ReadLocation(files, dir.folder(), "Riverbend");
+        const std::string what =
+            file + " damage " + std::to_string(static_cast<int>(c.damage)) + " at " + std::to_string(c.line);
+        if (c.namedLine == 0) {
+            ASSERT_TRUE(read) << what << ": " << read.error();
+            EXPECT_EQ(CalibrationFileText(*read), CalibrationFileText(*intact)) << what;
+            EXPECT_EQ(SettingsFileText(*read), SettingsFileText(*intact)) << what;
+            EXPECT_EQ(FlockFileText(*read), FlockFileText(*intact)) << what;
+            EXPECT_EQ(DietFileText(*read), DietFileText(*intact)) << what;
+            continue;
+        }
+        ASSERT_FALSE(read) << what;
+        EXPECT_NE(read.error().find(dir.folder() + file), std::string::npos) << what << ": " << read.error();
+        EXPECT_NE(read.error().find("line " + std::to_string(c.namedLine) + ":"), std::string::npos)
+            << what << ": " << read.error();
+        EXPECT_NE(read.error().find("nothing was changed"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv
