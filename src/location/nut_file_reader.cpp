@@ -13,9 +13,14 @@ constexpr int kLastPosition = 14;
 
 }  // namespace
 
-std::optional<NutrientList> ReadNutrientList(FileSystem& files, const std::string& folder) {
-    const std::optional<std::string> text = files.readFile(folder + "KDXList.txt");
+std::optional<NutrientList> ReadNutrientList(FileSystem& files, const std::string& folder,
+                                             std::string* error) {
+    const std::string path = folder + "KDXList.txt";
+    std::string why;
+    const std::optional<std::string> text = files.readFile(path, &why);
     if (!text) {
+        if (error && !why.empty())
+            *error = "The nutrient list " + path + " cannot be read: " + why + ".";
         return std::nullopt;
     }
     NutrientList list;

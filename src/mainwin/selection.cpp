@@ -160,9 +160,13 @@ bool LoadLocation(AppContext& ctx) {
 }
 
 void ReadNutFile(AppContext& ctx) {
-    const std::optional<NutrientList> list = ReadNutrientList(ctx.files, ctx.state().DataFolder);
-    if (!list)
+    std::string error;
+    const std::optional<NutrientList> list = ReadNutrientList(ctx.files, ctx.state().DataFolder, &error);
+    if (!list) {
+        if (!error.empty())
+            ctx.dialogs.showMessage(error + " The row headings stay as they are.");
         return;
+    }
     for (std::size_t p = 0; p < list->present.size(); ++p) {
         if (!list->present[p])
             continue;

@@ -120,6 +120,19 @@ TEST(LocationFilesTest, FilesThatAreNoRegularFilesRefuseTheLocationAndSayWhy) {
     }
 }
 
+TEST(LocationFilesTest, ANutrientListThatIsNoRegularFileIsNotReadAndSaysWhy) {
+    test::TempDir dir;
+    LocalFileSystem files;
+    std::string error;
+    EXPECT_EQ(ReadNutrientList(files, dir.folder(), &error), std::nullopt);
+    EXPECT_EQ(error, "");  // no list at all: nothing to say
+    ASSERT_EQ(::mkfifo(dir.file("KDXList.txt").c_str(), 0600), 0);
+    EXPECT_EQ(ReadNutrientList(files, dir.folder(), &error), std::nullopt);
+    EXPECT_EQ(error, "The nutrient list " + dir.folder() +
+                         "KDXList.txt cannot be read: it is a pipe (FIFO), not a "
+                         "regular file.");
+}
+
 }  // namespace
 }  // namespace ruvezuv
 
