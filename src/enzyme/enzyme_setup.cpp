@@ -1,4 +1,6 @@
 #include "enzyme/enzyme_setup.h"
+#include "gridclip/table_commands.h"
+#include "mainwin/active_table.h"
 
 #include <memory>
 
@@ -294,61 +296,22 @@ void RecalculateDiets(EnzymeContext& ctx) {
 void CancelEnzyme(EnzymeContext& ctx) {
     ctx.form().ComboEnzyme.listIndex = -1;
     ctx.data().ChosenEnzyme = 0;
-    if (ctx.app.state().ActiveGrid == &ctx.form().GridSelect)
-        ctx.app.state().ActiveGrid = nullptr;
+    TableGone(ctx.app.state(), ctx.form().GridSelect);
     ctx.form().visible = false;
     ctx.form().loaded = false;
 }
 
 void GridSelectPressed(EnzymeContext& ctx) {
-    ctx.app.state().ActiveGrid = &ctx.form().GridSelect;
+    TablePressed(ctx.app.state(), ctx.form().GridSelect);
 }
 
 bool GridSelectKey(EnzymeContext& ctx, char key) {
-    TableModel& grid = ctx.form().GridSelect;
-    Clipboard& clip = ctx.app.clipboard;
-    switch (key) {
-        case 'C':
-        case 'c':
-            CopyRange(grid, clip);
-            return true;
-        case 'A':
-        case 'a':
-            CopyAll(grid, clip);
-            return true;
-        case 'P':
-        case 'p':
-        case 'V':
-        case 'v':
-            PasteText(grid, clip);
-            return true;
-        case 'X':
-        case 'x':
-            ClearRange(grid);
-            return true;
-        default:
-            return false;
-    }
+    return RunTableCommand(ctx.form().GridSelect, ctx.app.clipboard, LetterKeyCommand(key));
 }
 
 void EnzymePopupCommand(EnzymeContext& ctx, int index) {
-    TableModel& grid = ctx.app.state().ActiveGrid ? *ctx.app.state().ActiveGrid : ctx.form().GridSelect;
-    switch (index) {
-        case 0:
-            CopyRange(grid, ctx.app.clipboard);
-            break;
-        case 1:
-            CopyAll(grid, ctx.app.clipboard);
-            break;
-        case 2:
-            ClearRange(grid);
-            break;
-        case 3:
-            PasteText(grid, ctx.app.clipboard);
-            break;
-        default:
-            break;
-    }
+    RunTableCommand(ActiveTableOr(ctx.app.state(), ctx.form().GridSelect), ctx.app.clipboard,
+                    TrialMenuCommand(index));
 }
 
 }  // namespace ruvezuv

@@ -1,4 +1,5 @@
 #include "mainwin/diet_edit.h"
+#include "mainwin/active_table.h"
 
 #include <algorithm>
 #include <array>
@@ -142,7 +143,7 @@ bool DietGridKeyPressed(AppContext& ctx, GridKey key, bool ctrl, bool shift) {
 }
 
 void DietGridMousePressed(AppContext& ctx) {
-    ctx.state().ActiveGrid = &ctx.form().GridCurrFeed;
+    TablePressed(ctx.state(), ctx.form().GridCurrFeed);
 }
 
 void RatioCheckClicked(AppContext& ctx, RatioRule rule) {

@@ -14,6 +14,8 @@
 #include "calibration/calibrate_location.h"
 #include "chart/daily_csv.h"
 #include "gridclip/gridclip.h"
+#include "gridclip/table_commands.h"
+#include "mainwin/active_table.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "model/limiting.h"
@@ -154,7 +156,7 @@ void DesktopSession::saveGridAs() {
 void DesktopSession::saveGridAsked() {
     {
         MainWindowState& st = core_.main().state;
-        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : core_.main().form.GridCurrFeed;
+        TableModel& grid = ActiveTableOr(st, core_.main().form.GridCurrFeed);
         const std::string proposed = GridTextPath(st.DataFolder, core_.main().form.Location.text);
         const std::string name = proposed.substr(st.DataFolder.size());
         const std::optional<FileChoice> choice = dialogs_.saveFile(
@@ -371,27 +373,13 @@ void DesktopSession::recordRunForChart() {
 
 void DesktopSession::popupCommand(int index) {
     run([this, index] {
-        MainWindowState& st = core_.main().state;
-        TableModel& grid = st.ActiveGrid ? *st.ActiveGrid : core_.main().form.GridCurrFeed;
-        switch (index) {
-            case 0:
-                CopyAll(grid, clipboard_);
-                break;
-            case 1:
-                CopyRange(grid, clipboard_);
-                break;
-            case 2:
-                PasteText(grid, clipboard_);
-                break;
-            case 3:
-                ClearRange(grid);
-                break;
-            case 4:
-                saveGridAsked();
-                break;
-            default:
-                break;
+        const TableCommand command = MainMenuCommand(index);
+        if (command == TableCommand::SaveText) {
+            saveGridAsked();
+            return;
         }
+        RunTableCommand(ActiveTableOr(core_.main().state, core_.main().form.GridCurrFeed), clipboard_,
+                        command);
     });
 }
 

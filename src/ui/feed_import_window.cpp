@@ -1,4 +1,5 @@
 #include "ui/feed_import_window.h"
+#include "mainwin/active_table.h"
 
 #include <QCloseEvent>
 #include <QDrag>
@@ -267,7 +268,7 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     GridTarget->setObjectName("GridTarget");
     GridTarget->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     GridTarget->setMinimumWidth(twipsToPixels(4000 + 300, this));
-    GridTarget->onPressed = [this] { session_.context().state().ActiveGrid = &cloud_.form.GridTarget; };
+    GridTarget->onPressed = [this] { TablePressed(session_.context().state(), cloud_.form.GridTarget); };
     GridTarget->onCellEdited = [this](int row, int col) {
         act([this, row, col] { TargetEdited(ctx_, row, col); });
     };

@@ -1,4 +1,6 @@
 #include "ui/trial_evaluation_window.h"
+#include "gridclip/table_commands.h"
+#include "mainwin/active_table.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -193,55 +195,25 @@ void TrialEvaluationWindow::buildPopup() {
 }
 
 void TrialEvaluationWindow::connectGrid(GridView* view, TableModel& table) {
-    view->onPressed = [this, &table] { ctx_.app.state().ActiveGrid = &table; };
+    view->onPressed = [this, &table] { TablePressed(ctx_.app.state(), table); };
 }
 
 void TrialEvaluationWindow::popupCommand(int index) {
     session_.run([this, index] {
-        TableModel* grid = ctx_.app.state().ActiveGrid;
-        if (!grid)
-            return;
-        Clipboard& clipboard = ctx_.app.clipboard;
-        switch (index) {
-            case 0:
-                CopyRange(*grid, clipboard);
-                break;
-            case 1:
-                CopyAll(*grid, clipboard);
-                break;
-            case 2:
-                ClearRange(*grid);
-                break;
-            case 3:
-                PasteText(*grid, clipboard);
-                break;
-            default:
-                break;
-        }
+        if (TableModel* grid = ctx_.app.state().ActiveGrid)
+            RunTableCommand(*grid, ctx_.app.clipboard, TrialMenuCommand(index));
     });
 }
 
 bool TrialEvaluationWindow::ingredientKey(QKeyEvent* event) {
     // The ingredient table takes C, A, P or V and X as clipboard commands whatever the modifiers.
-    TableModel& grid = ctx_.form.GridIngreds;
-    Clipboard& clipboard = ctx_.app.clipboard;
-    switch (event->key()) {
-        case Qt::Key_C:
-            session_.run([&] { CopyRange(grid, clipboard); });
-            return true;
-        case Qt::Key_A:
-            session_.run([&] { CopyAll(grid, clipboard); });
-            return true;
-        case Qt::Key_P:
-        case Qt::Key_V:
-            session_.run([&] { PasteText(grid, clipboard); });
-            return true;
-        case Qt::Key_X:
-            session_.run([&] { ClearRange(grid); });
-            return true;
-        default:
-            return false;
-    }
+    const QString text = QKeySequence(event->key()).toString();
+    const TableCommand command =
+        text.size() == 1 ? LetterKeyCommand(text.at(0).toLatin1()) : TableCommand::None;
+    if (command == TableCommand::None)
+        return false;
+    session_.run([&] { RunTableCommand(ctx_.form.GridIngreds, ctx_.app.clipboard, command); });
+    return true;
 }
 
 bool TrialEvaluationWindow::eventFilter(QObject* watched, QEvent* event) {
