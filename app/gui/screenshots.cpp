@@ -22,11 +22,13 @@
 #include "ui/desktop_session.h"
 #include "ui/grid_view.h"
 #include "ui/growth_chart_window.h"
+#include "ui/guide_window.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/modal_script.h"
 #include "ui/optimiser_window.h"
 #include "ui/program_icon.h"
+#include "ui/run_report.h"
 #include "ui/trial_evaluation_window.h"
 #if RUVEZUV_HAVE_MDB
 #include "platform/mdb/mdb_database.h"
@@ -44,14 +46,25 @@ void settle() {
     }
 }
 
-bool save(QWidget* window, const QString& folder, const QString& name) {
+bool save(QWidget* window, const QString& folder, const QString& name, QSize size = {}) {
     window->show();
     window->raise();
+    if (size.isValid())
+        window->resize(size);
     settle();
     const QString path = QDir(folder).filePath(name + ".png");
     const bool ok = window->grab().save(path, "PNG");
     std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
     return ok;
+}
+
+// The window as a laptop (1024 x 700) and a large screen (1600 x 1000) show it.
+void saveBothSizes(QWidget* window, const QString& folder, const QString& name) {
+    const QSize before = window->size();
+    save(window, folder, name + "_1024x700", QSize(1024, 700));
+    save(window, folder, name + "_1600x1000", QSize(1600, 1000));
+    window->resize(before);
+    settle();
 }
 
 void copyFolder(const QString& from, const QString& to) {
@@ -99,6 +112,7 @@ int main(int argc, char** argv) {
     options.programFolder = asFolder(paths.programFolder);
     options.settings = defaultSettings();
     options.settings.gridSearchTracePath = QDir(work.path()).filePath("AllVals.txt").toStdString();
+    options.guidePath = QDir(paths.programFolder).filePath("../docs/guide.md").toStdString();
 #if RUVEZUV_HAVE_MDB
     options.databases = std::make_unique<MdbDatabaseProvider>();
 #endif
@@ -127,11 +141,14 @@ int main(int argc, char** argv) {
         settle();
     }
     save(w, out, "main_window");
+    saveBothSizes(w, out, "main_window");
 
     w->Option2->click();
     settle();
-    if (session.historyWindow())
+    if (session.historyWindow()) {
         save(session.historyWindow(), out, "history");
+        saveBothSizes(session.historyWindow(), out, "history");
+    }
 
     session.openIngredientLibrary();
     settle();
@@ -141,8 +158,32 @@ int main(int argc, char** argv) {
 
     w->CommandChart->click();
     settle();
-    if (session.growthChart())
+    if (session.growthChart()) {
         save(session.growthChart(), out, "growth_chart");
+        saveBothSizes(session.growthChart(), out, "growth_chart");
+    }
+
+    // The run report as a PDF (scripts/screenshots renders its first page).
+    QString why;
+    const QString report = QDir(out).filePath("report.pdf");
+    if (WriteReportPdf(session, report, QPageSize(QPageSize::A4), &why))
+        std::cout << "wrote " << report.toStdString() << "\n";
+    else
+        std::cerr << why.toStdString() << "\n";
+
+    session.openGuide("limiting-nutrient");
+    settle();
+    if (GuideWindow* guide = session.guideWindow()) {
+        guide->resize(1024, 700);
+        settle();
+        guide->showAnchor("limiting-nutrient");
+        save(guide, out, "guide_1024x700");
+        guide->resize(1600, 1000);
+        settle();
+        guide->showAnchor("main-window");
+        save(guide, out, "guide_1600x1000");
+        session.guideWindow()->close();
+    }
 
     // The profit optimiser on the Location's energy and protein, with the shipped ingredients.
     session.openOptimiser();
@@ -160,6 +201,7 @@ int main(int argc, char** argv) {
     settle();
     if (session.aboutDialog()) {
         save(session.aboutDialog(), out, "about");
+        saveBothSizes(session.aboutDialog(), out, "about");
         session.aboutDialog()->accept();
     }
 
@@ -185,6 +227,7 @@ int main(int argc, char** argv) {
         }
         t->pullForm();
         save(t, out, "trial_input");
+        saveBothSizes(t, out, "trial_input");
         t->CommandAnal->click();
         settle();
         save(t, out, "trial_outcome");
@@ -235,6 +278,7 @@ int main(int argc, char** argv) {
                 }
             settle();
             save(top, out, "import");
+            saveBothSizes(top, out, "import");
         }
     return 0;
 }

@@ -243,8 +243,10 @@ void DesktopSession::exportDailyResults() {
 void DesktopSession::openGuide(const QString& anchor) {
     if (!guide_)
         guide_ = new GuideWindow(QString::fromStdString(guidePath_));
-    guide_->showAnchor(anchor);
     showBeside(guide_, QSize(720, 820));
+    // After the window has its size: the heading lands at the top of the view.
+    QApplication::processEvents();
+    guide_->showAnchor(anchor);
 }
 
 bool DesktopSession::run(const std::function<void()>& handler) {

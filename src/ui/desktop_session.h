@@ -91,6 +91,8 @@ public:
     // data folder is said in the status bar.
     void rereadDietInput();
     void openLocation();
+    // Says in the status bar that `what` moved the data folder away from `folderBefore`, if it did.
+    void noticeFolderAndLocation(const std::string& folderBefore, const char* what);
     // Ctrl+S: the table as tab-separated text where the user says, proposing "<Location> Copy.txt".
     void saveGridAs();
     void openGuide(const QString& anchor = {});
@@ -141,7 +143,6 @@ private:
     void runRecorded(const std::function<bool()>& command);
     void noteLimits(bool runShown);
     void drainInput();
-    void noticeFolderAndLocation(const std::string& folderBefore, const char* what);
     void showBeside(QWidget* window, QSize preferred);
     void saveGridAsked();
 

@@ -218,7 +218,7 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
     fillChart(limiting_, current, GrowthRunSeries{},
               {{&current.maleLowestRatio, tr("Males"), kMale},
                {&current.femaleLowestRatio, tr("Females"), kFemale}},
-              {}, tr("lowest amino acid, supply / requirement"), &current.limitDays);
+              {}, tr("supply / requirement"), &current.limitDays);
     showRequirementLine(current);
     limitingCaption_->setText(limitingSpansText(current));
     if (current.empty()) {

@@ -190,6 +190,8 @@ QWidget* MainWindowView::withUnit(QWidget* field, QLabel*& unit, const char* nam
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     field->setParent(row);
+    // Room for a carcass text (" 0.000 ,  0.000") beside the longest unit.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral(" 0.000 ,  0.000  ")));
     layout->addWidget(field, 1);
     unit = new QLabel(row);
     unit->setObjectName(name);

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 
 #include "calc/calculate_run.h"
-#include "mainwin/save_location.h"
 #include "mainwin/diet_edit.h"
+#include "mainwin/save_location.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "ui/control_binding.h"
@@ -30,10 +30,13 @@ void bindText(QLineEdit* edit, TextBox& box) {
 
 void MainWindowView::connectChoices() {
     connect(Location, &QComboBox::activated, this, [this](int index) {
+        // Picking SEARCH may move to another folder: that is said in the status bar.
+        const std::string before = session_.main().state.DataFolder;
         session_.run([this, index] {
             form_.Location.select(index);
             SelectLocation(session_.context());
         });
+        session_.noticeFolderAndLocation(before, "SEARCH");
     });
     connect(Location, &QComboBox::editTextChanged, this, [this](const QString& text) {
         // Only typing reaches here: a pull blocks the box's signals.
