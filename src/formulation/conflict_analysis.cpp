@@ -74,9 +74,11 @@ void load(ClpSimplex& lp, const std::vector<LimitRowBounds>& rows, std::size_t c
                    colLow.data(), colHigh.data(), cost.data(), rowLow.data(), rowHigh.data());
 }
 
+// With no costs every basis is dual feasible: after a limit is dropped or put back the dual simplex
+// goes on from the basis the last solve ended with. The filter always starts from the slack basis of a
+// fresh programme, so its answer still depends only on the specification.
 bool feasible(ClpSimplex& lp) {
-    lp.allSlackBasis(true);
-    lp.primal();
+    lp.dual();
     return lp.isProvenOptimal();
 }
 
@@ -93,6 +95,7 @@ std::vector<std::string> FindConflicts(const LimitPlan& plan, const IngredientLi
     const std::vector<LimitRowBounds> rows = limitRows(plan, library);
     ClpSimplex lp;
     load(lp, rows, library.ingredients.size());
+    lp.allSlackBasis(true);
     if (feasible(lp))
         return {};
     // Deletion filter: a limit whose removal leaves the rest infeasible is not needed for the conflict
