@@ -266,7 +266,7 @@ int runTrial(const TrialOptions& o, Io& io) {
         problem = CheckTrialInclusions(ctx);
     if (problem) {
         io.err << *problem << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
 
     AnalysisSummary summary;

@@ -12,9 +12,6 @@ namespace ruvezuv {
 
 // The diet file holds the rows from the diet name down to valine for each diet.
 inline constexpr int kDietFileRows = 18;
-inline constexpr int kDietNameRow = 0;
-inline constexpr int kCalciumRow = 18;
-inline constexpr int kAvailPhosRow = 19;
 
 // What the settings file (NAME.stg) carries. Each field is present only when the file held it: the
 // file is read front to back and a short file ends the reading where it ends.

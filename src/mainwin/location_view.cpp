@@ -4,6 +4,7 @@
 
 #include "location/location_texts.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kFlockSexes = 3;
 constexpr int kChangeDayRow = 1;
-constexpr int kFeedWeightRow = 3;
-constexpr int kEnergyRow = 4;
 
 void showChoice(ComboBox& box, int index) {
     if (index >= 0 && index < static_cast<int>(box.items.size())) {

@@ -11,6 +11,8 @@ inline constexpr int kFeedCostRow = 2;
 inline constexpr int kFeedWeightRow = 3;
 inline constexpr int kEnergyRow = 4;
 inline constexpr int kNutrientRowOffset = 3;
+inline constexpr int kCalciumRow = 18;
+inline constexpr int kAvailPhosRow = 19;
 inline constexpr int kDietTableRows = 20;  // rows 0..19
 
 }  // namespace ruvezuv

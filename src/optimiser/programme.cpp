@@ -4,6 +4,7 @@
 #include "calc/run_economics.h"
 #include "calc/run_figures.h"
 #include "mainwin/startup.h"
+#include "model/diet_table_rows.h"
 #include "model/run_days.h"
 #include "model/simulation.h"
 #include "model/units.h"
@@ -11,9 +12,6 @@
 
 namespace ruvezuv {
 namespace {
-
-constexpr int kFeedCostRow = 2;
-constexpr int kFeedWeightRow = 3;
 
 int rowOf(int nutrient) {
     return nutrient + 3;

@@ -7,6 +7,7 @@
 #include "location/location_name.h"
 #include "mainwin/app_context.h"
 #include "mainwin/selection.h"
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/scripted_dialogs.h"
@@ -15,7 +16,6 @@ namespace ruvezuv {
 namespace {
 
 constexpr int kFirstProgrammeRow = 2;  // feed cost; rows 0 and 1 are the name and the day of change
-constexpr int kFeedWeightRow = 3;
 
 std::string joined(const std::vector<std::string>& texts) {
     std::string all;

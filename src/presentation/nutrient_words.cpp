@@ -1,5 +1,7 @@
 #include "presentation/nutrient_words.h"
 
+#include "model/diet_table_rows.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>

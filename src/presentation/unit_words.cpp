@@ -1,5 +1,7 @@
 #include "presentation/unit_words.h"
 
+#include "model/diet_table_rows.h"
+
 #include <array>
 
 namespace ruvezuv {
@@ -12,10 +14,6 @@ std::string pick(const std::array<const char*, N>& words, int index) {
     return words[static_cast<std::size_t>(index)];
 }
 
-constexpr int kDayOfChangeRow = 1;
-constexpr int kFeedCostRow = 2;
-constexpr int kFeedWeightRow = 3;
-constexpr int kEnergyRow = 4;
 constexpr int kLastRow = 19;
 
 std::string spaced(const std::string& first, const std::string& rest) {
