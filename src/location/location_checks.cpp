@@ -225,10 +225,10 @@ std::optional<std::string> FlockFileProblem(const std::string& text, const std::
     const char* expected[] = {"the flock sex (0, 1 or 2)", "the flock weight",
                               "the flock feed conversion", "the flock age",
                               "the diet-count choice",     "the flock age"};
-    const auto choiceIn = [](const std::string& text, int last) {
-        if (!IsNumberText(text))
+    const auto choiceIn = [](const std::string& field, int last) {
+        if (!IsNumberText(field))
             return false;
-        const double v = ParseNumberOf(text);
+        const double v = ParseNumberOf(field);
         return v == static_cast<int>(v) && v >= -1 && v <= last;
     };
     for (int n = 1; n <= l.count(); ++n) {
