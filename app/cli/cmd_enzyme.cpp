@@ -189,7 +189,7 @@ int runEnzyme(const EnzymeOptions& o, Io& io) {
     }
     if (const std::optional<std::string> problem = CheckEnzymeInclusions(ectx)) {
         io.err << *problem << "\n";
-        return kExitSetup;
+        return kExitInputUnusable;
     }
     RecalculateDiets(ectx);
     const CalcOutcome after = CalculateRunOutcome(ctx);
