@@ -1,6 +1,8 @@
 #include "ui/trial_evaluation_window.h"
 #include "gridclip/table_commands.h"
 #include "mainwin/active_table.h"
+#include "presentation/nutrient_words.h"
+#include "ui/grid_item_model.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,6 +32,14 @@
 namespace ruvezuv::ui {
 
 namespace {
+
+// The nutrients by the one name every window uses ("Tryptophane %" shows as "Tryptophan %"); the
+// table keeps the texts it was given.
+void unifyNutrientNames(GridView* view) {
+    view->gridModel()->rowHeading = [](int, const QString& text) {
+        return QString::fromStdString(UnifiedNutrientHeading(text.toStdString()));
+    };
+}
 
 QLabel* wrappedLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -134,6 +144,7 @@ QWidget* TrialEvaluationWindow::buildOutcomeTab() {
     Label5 = new QLabel(page);
     Label5->setObjectName("Label5");
     GridOutcome = new GridView(ctx_.form.GridOutcome, page);
+    unifyNutrientNames(GridOutcome);
     GridOutcome->setObjectName("GridOutcome");
     connectGrid(GridOutcome, ctx_.form.GridOutcome);
     GridOutcome->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
@@ -147,6 +158,7 @@ QWidget* TrialEvaluationWindow::buildOutcomeTab() {
 QWidget* TrialEvaluationWindow::buildResultTab() {
     auto* page = new QWidget;
     GridResult = new GridView(ctx_.form.GridResult, page);
+    unifyNutrientNames(GridResult);
     GridResult->setObjectName("GridResult");
     connectGrid(GridResult, ctx_.form.GridResult);
     Text1 = new QPlainTextEdit(page);
