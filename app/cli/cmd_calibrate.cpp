@@ -215,8 +215,11 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
     const Results after = Results::Of(s, fitted);
 
     bool saved = false;
-    // A fit that stopped half-way is shown but not saved over the Location.
-    if (o.save && outcome == CalibrateOutcome::Completed) {
+    // A fit that stopped half-way is shown but not saved over the Location. One that ran to its end
+    // but missed the flock's figures is saved as asked, as the window lets it be, and the exit code
+    // still says it missed.
+    const bool ranToItsEnd = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Missed;
+    if (o.save && ranToItsEnd) {
         // The save path's own prompts, each answered with its proposed name.
         const std::string name = s.form().Location.text;
         s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
@@ -252,12 +255,12 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         printMessages(messagesFor(s.messages()), io.err);
     if (!fitted)
         io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
-    else if (o.save && outcome == CalibrateOutcome::Missed)
-        io.err << "The calibration missed the flock's figures: the Location was not saved.\n";
-    else if (o.save && !saved && outcome != CalibrateOutcome::Completed)
+    else if (o.save && saved && outcome == CalibrateOutcome::Missed)
+        io.err << "The calibration missed the flock's figures; the Location was saved as asked.\n";
+    else if (o.save && !saved && !ranToItsEnd)
         io.err << "The calibration stopped before its end: the Location was not saved.\n";
     // A save that was refused or failed has said why among the messages; it is a failure all the same.
-    const bool saveFailed = o.save && outcome == CalibrateOutcome::Completed && !saved;
+    const bool saveFailed = o.save && ranToItsEnd && !saved;
     return outcome == CalibrateOutcome::Completed && !saveFailed ? 0 : kExitNotCompleted;
 }
 
