@@ -190,6 +190,47 @@ TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {
     EXPECT_EQ(j["dietTable"][0][4], "2975");
 }
 
+// The whole road of a new farm on the command line: import the formulation database by names into a
+// new Location with the feed amounts typed, calibrate it to the farm's figures, calculate it. The demo
+// Locations beside it keep their files byte for byte.
+TEST(ImportCommand, ImportCalibrateAndCalculateANewFarmOnACopyOfTheDemoFolder) {
+    DemoCopy demo;
+    std::map<std::string, std::string> before;
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"})
+        for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
+            before[std::string(name) + ext] = demo.dir.read(std::string(name) + ext);
+
+    const CliRun import =
+        runCliArgs(importArgs(demo, "NewFarm", {"--auto-match", "--set", "3=0.5,1.5,2.0,1.0", "--save"}));
+    ASSERT_EQ(import.code, 0) << import.err << import.out;
+    // The typed feed amounts are saved as typed.
+    const std::string clb = demo.dir.read("NewFarm.clb");
+    EXPECT_NE(clb.find("\"Change wt, kg\"\t .5\t 1.5\t 2\t 1 "), std::string::npos) << clb;
+    // The database does not say on which basis its amino acids are given, and a new Location keeps
+    // "Total". On that basis these diets cannot give the farm's 39 days at 1.60 (the calibration lands
+    // 0.75 days and 0.018 away and says so); the test picks "Avail" for the Location, as a user who
+    // knows the diets are formulated on digestible amino acids would before calibrating.
+    const std::string totalBasis = "\"Amino Acid Values are Total (0) or Avail (1)\"\t 0 ";
+    const std::size_t basis = clb.find(totalBasis);
+    ASSERT_NE(basis, std::string::npos) << clb;
+    demo.dir.write("NewFarm.clb", std::string(clb).replace(basis + totalBasis.size() - 2, 1, "1"));
+    const CliRun calibrate =
+        runCliArgs({"calibrate", "--data", demo.dir.folder(), "--location", "NewFarm", "--weight", "2.5",
+                    "--fcr", "1.60", "--age", "39", "--sex", "Mixed", "--save"});
+    ASSERT_EQ(calibrate.code, 0) << calibrate.err << calibrate.out;
+    const CliRun calc = runCliArgs({"calc", "--data", demo.dir.folder(), "--location", "NewFarm", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err << calc.out;
+
+    const nlohmann::json j = nlohmann::json::parse(calc.out);
+    // The imported diets, valine included, and the typed feed amounts of the first diets are the run's.
+    EXPECT_EQ(j["dietTable"][0][4], "2975");
+    EXPECT_EQ(LeadingNumber(j["dietTable"][1][17].get<std::string>()), 0.98);
+    EXPECT_EQ(LeadingNumber(j["dietTable"][0][3].get<std::string>()), 0.5);
+    EXPECT_EQ(LeadingNumber(j["dietTable"][1][3].get<std::string>()), 1.5);
+    for (const auto& [file, bytes] : before)
+        EXPECT_EQ(demo.dir.read(file), bytes) << file;
+}
+
 TEST(ImportCommand, SaveKeepsANewLocationInTheDataFolderWhenTheDatabaseIsElsewhere) {
     DemoCopy demo;
     TempDir farms;  // the user's Location folder; the formulation database stays in its own folder
