@@ -7,7 +7,7 @@ target_include_directories(ruvezuv_settings INTERFACE ${CMAKE_BINARY_DIR}/genera
 # The order of floating-point operations is part of the model's behaviour: no contraction into
 # fused multiply-adds and never -ffast-math, so results are the same bits in every build type.
 target_compile_options(ruvezuv_settings INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter
+    -Wall -Wextra -Wpedantic -Wshadow
     -ffp-contract=off -fno-fast-math)
 target_compile_definitions(ruvezuv_settings INTERFACE
     QT_NO_KEYWORDS

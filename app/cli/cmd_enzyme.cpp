@@ -117,7 +117,7 @@ void printFigures(const std::string& title, const RunFigures& f, CliSession& s, 
 }
 #endif
 
-int runEnzyme(const EnzymeOptions& o, Io& io) {
+int runEnzyme([[maybe_unused]] const EnzymeOptions& o, Io& io) {
 #if !RUVEZUV_ENZYME_EDITION
     io.err << "The enzyme set-up belongs to the enzyme edition (build with -DEnzymeEdition=ON).\n";
     return kExitInputUnusable;

@@ -180,7 +180,7 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
     return result;
 }
 
-void printText(CliSession& s, const TrialContext& ctx, const TrialOptions& o, const Control& control,
+void printText(CliSession& /*s*/, const TrialContext& ctx, const TrialOptions& o, const Control& control,
                const AnalysisSummary& summary, std::ostream& out) {
     const TrialState& t = ctx.trial;
     out << "Location: " << o.location << "\n";

@@ -14,7 +14,6 @@ constexpr int kFirstFatPart = 21;
 double fatCoefficient(int p) {
     switch (p) {
         case 21:
-            return 0.0069192 / 0.1467;
         case 22:
             return 0.0069192 / 0.1467;
         case 23:
@@ -118,7 +117,7 @@ void growFemaleParts(ModelState& m, int d, double f, double h, double a0, double
 
 }  // namespace
 
-void GrowParts(ModelState& m, Int16 s, Int16 d, double proteinBefore, double proteinGain, double a0,
+void GrowParts(ModelState& m, Int16 s, Int16 d, double /*proteinBefore*/, double /*proteinGain*/, double a0,
                double e) {
     double f = 1;
     double h = 1;

@@ -11,9 +11,9 @@ template <class T>
 class Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-    static Result failure(std::string error) {
+    static Result failure(const std::string& error) {
         Result r;
-        r.error_ = std::move(error);
+        r.error_ = error;
         return r;
     }
     bool ok() const { return value_.has_value(); }

@@ -77,7 +77,7 @@ public:
         questions.push_back(text);
         return answerYes;
     }
-    std::string inputBox(const std::string& prompt, const std::string& title,
+    std::string inputBox(const std::string& prompt, const std::string& /*title*/,
                          const std::string& defaultAnswer) override {
         questions.push_back(prompt);
         return defaultAnswer;

@@ -167,8 +167,7 @@ void EnzymeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void registerFrmEnzyme1(DesktopSession& session) {
-    session.registerWindow("FrmEnzyme1",
-                           [](DesktopSession& s) -> QWidget* { return new EnzymeWindow(s); });
+    session.registerWindow("FrmEnzyme1", [](DesktopSession& s) -> QWidget* { return new EnzymeWindow(s); });
 }
 
 }  // namespace ruvezuv::ui

@@ -1,5 +1,9 @@
 # Reference for tests/optim/nelder_mead_test.cpp: the simplex steps written out a second time,
 # independently of the C++ code, with Python doubles in the same order of operations. Run: python3 reference_simplex.py
+# With --check TEST.cpp: fails unless the test holds every value printed (run by CTest).
+import sys
+
+
 # Independent re-implementation of the downhill simplex as organised in the test's comment.
 def minimise(f, n, start, step, reqmin, konvge, kcount):
     start = list(start)
@@ -77,11 +81,29 @@ def minimise(f, n, start, step, reqmin, konvge, kcount):
         if ifault == 0: return xmin, ynewlo, icount, numres, 0
         start = xmin[:]; dl = 1.0; numres += 1
 
-if __name__ == "__main__":
+def check_pasted(lines, test_source):
+    """--check TEST.cpp: every double printed must stand in the test, written as printed (the tests
+    paste them), so the test's expected values cannot drift from this independent computation."""
+    with open(test_source, encoding="utf-8") as f:
+        source = f.read()
+    missing = [w for line in lines for w in line.split()[1:] if ("." in w or "e" in w) and w not in source]
+    for w in missing:
+        sys.stderr.write("%s does not hold the reference value %s\n" % (test_source, w))
+    return not missing
+
+
+def reference_lines():
     ros = lambda x: 100.0 * (x[2] - x[1] * x[1]) * (x[2] - x[1] * x[1]) + (1.0 - x[1]) * (1.0 - x[1])
     r = minimise(ros, 2, [0, -1.2, 1.0], [0, 0.001, 0.001], 1e-14, 10, 50000)
-    print("ros", repr(r[0][1]), repr(r[0][2]), repr(r[1]), r[2], r[3], r[4])
+    lines = ["ros %r %r %r %d %d %d" % (r[0][1], r[0][2], r[1], r[2], r[3], r[4])]
     # A 3-parameter function with cross terms.
     g = lambda x: (x[1] - 1.0) * (x[1] - 1.0) + 2.0 * (x[2] + 0.5) * (x[2] + 0.5) + (x[3] - x[1]) * (x[3] - x[1]) * 3.0 + x[1] * x[2]
     r = minimise(g, 3, [0, 0.0, 0.0, 0.0], [0, 0.01, 0.02, 0.03], 1e-10, 5, 3000)
-    print("g3", repr(r[0][1]), repr(r[0][2]), repr(r[0][3]), repr(r[1]), r[2], r[3], r[4])
+    lines.append("g3 %r %r %r %r %d %d %d" % (r[0][1], r[0][2], r[0][3], r[1], r[2], r[3], r[4]))
+    return lines
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        sys.exit(0 if check_pasted(reference_lines(), sys.argv[2]) else 1)
+    print("\n".join(reference_lines()))
