@@ -28,7 +28,9 @@ std::string withTrailingSlash(std::string folder) {
     return WithTrailingSlash(std::move(folder));
 }
 
+// The provider is owned by session_; the analyser loses it in the designated initialiser.
 CliSession::CliSession()
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     : session_({.dialogs = &dialogs_, .databases = makeDatabaseProvider(), .settings = defaultSettings()}) {}
 
 // The installed program's share/ruvezuv-growth/data, or the source tree's data/ in a build tree; the

@@ -34,6 +34,7 @@ Result<IngredientEdit> parseEdit(const std::string& text) {
         const std::optional<double> v =
             eq == std::string::npos ? std::nullopt : CsvCellNumber(TrimmedCopy(item.substr(eq + 1)));
         if (!v)
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one message, on an error
             return R::failure("--set " + text + ": \"" + item +
                               "\" is not price=, min= or max= with a number");
         if (key == "price")
@@ -43,6 +44,7 @@ Result<IngredientEdit> parseEdit(const std::string& text) {
         else if (key == "max")
             edit.maxPercent = v;
         else
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one message, on an error
             return R::failure("--set " + text + ": \"" + key + "\" is not price, min or max");
     }
     return edit;

@@ -148,7 +148,7 @@ Location ShownLocation(AppContext& ctx, const std::string& name) {
     TableModel& grid = ctx.form().GridCurrFeed;
     for (int r = 0; r < kDietFileRows; ++r) {
         if (grid.text(r, 0).empty())
-            grid.setText(r, 0, ctx.state().RowHeadings[static_cast<std::size_t>(r + 1)]);
+            grid.setText(r, 0, ctx.state().RowHeadings[static_cast<std::size_t>(r) + 1]);
     }
     return CollectLocation(ctx.model, ctx.main, name);
 }

@@ -110,7 +110,7 @@ void FillGrid(MainWindow& main) {
     MainWindowState& st = main.state;
     TableModel& grid = main.form.GridCurrFeed;
     for (int r = 0; r < kDietTableRows; ++r) {
-        st.RowHeadings[static_cast<std::size_t>(r + 1)] = kRowHeadings[r];
+        st.RowHeadings[static_cast<std::size_t>(r) + 1] = kRowHeadings[r];
         grid.setText(r, 0, kRowHeadings[r]);
     }
     for (std::size_t n = 1; n <= 16; ++n)
