@@ -179,7 +179,7 @@ double cellNumber(const TableModel& grid, int row, int col) {
 }  // namespace
 
 std::string EnzymeDatabasePath(AppContext& app) {
-    const std::string inData = app.state().DataFolder + kEnzymeDatabase;
+    std::string inData = app.state().DataFolder + kEnzymeDatabase;
     if (app.files.fileExists(inData) || app.state().ProgramFolder.empty())
         return inData;
     const std::string inProgram = app.state().ProgramFolder + kEnzymeDatabase;

@@ -31,6 +31,7 @@ Session::Session(Options options)
     : owned_(std::make_unique<Owned>()),
       model_(std::make_unique<ModelState>()),
       main_(std::make_unique<MainWindow>()),
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the provider moves into databases_
       databases_(providerOrNone(std::move(options.databases))),
       settings_(std::move(options.settings)),
       ctx_{*model_,
