@@ -6,30 +6,10 @@
 #include <tbb/task_arena.h>
 
 #include "mainwin/startup.h"
-
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
+#include "platform/thread_handoff.h"
 
 namespace ruvezuv {
 namespace {
-
-// The thread library is not built for ThreadSanitizer, which therefore cannot see that the end of
-// parallel_for waits for every task: each task marks its end, the caller marks what it waited for.
-void tasksDone(void* what) {
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(what);
-#else
-    (void)what;
-#endif
-}
-void waitedForTasks(void* what) {
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(what);
-#else
-    (void)what;
-#endif
-}
 
 LineResult notRun(const PlanLine& line, std::string why) {
     LineResult r;
@@ -86,10 +66,10 @@ std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const LoadedL
             RunWorkspace& workspace = workspaces.local();
             for (std::size_t i = range.begin(); i != range.end(); ++i)
                 results[i] = RunPlanLine(plan[i], locations, workspace);
-            tasksDone(&results);
+            TasksDone(&results);
         });
     });
-    waitedForTasks(&results);
+    WaitedForTasks(&results);
     return results;
 }
 

@@ -10,6 +10,7 @@
 
 #include "numfmt/numfmt.h"
 #include "optim/nelder_mead.h"
+#include "platform/thread_handoff.h"
 
 namespace ruvezuv {
 namespace {
@@ -217,8 +218,10 @@ std::vector<ProgrammeOutcome> EvaluateDesigns(const ProgrammeSetup& setup, const
                 evaluator = std::make_unique<ProgrammeEvaluator>(setup, VariableLayout{}, feeds());
             }
             out[i] = evaluator->outcome(designs[i]);
+            TasksDone(&out);
         });
     });
+    WaitedForTasks(&out);
     return out;
 }
 

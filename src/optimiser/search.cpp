@@ -10,6 +10,7 @@
 #include <tbb/task_arena.h>
 
 #include "optim/nelder_mead.h"
+#include "platform/thread_handoff.h"
 
 namespace ruvezuv {
 namespace {
@@ -276,8 +277,10 @@ void ParallelEvaluation::forEach(std::size_t count,
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
                 body(i, evaluator);
             }
+            TasksDone(this);
         });
     });
+    WaitedForTasks(this);
 }
 
 std::vector<CandidateScore> ParallelEvaluation::evaluate(const std::vector<std::vector<double>>& points,
