@@ -74,6 +74,7 @@ struct Formulator::Impl {
         }
         const int columns = static_cast<int>(library.ingredients.size());
         std::vector<int> colIndex;
+        colIndex.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c)
             colIndex.push_back(c);
         for (const LimitRow& row : plan.ratioRows) {

@@ -314,6 +314,7 @@ SearchResult Maximise(const std::vector<SearchVariable>& variables, const Evalua
     std::vector<std::vector<double>> first;
     if (options.includeStart) {
         std::vector<double> start;
+        start.reserve(variables.size());
         for (const SearchVariable& v : variables) {
             start.push_back(v.start);
         }

@@ -50,7 +50,7 @@ std::string DietRowWord(int row) {
 }
 
 std::string DietRowCaption(int row, const UnitChoice& units) {
-    const std::string name = DietRowWord(row);
+    std::string name = DietRowWord(row);
     const std::string unit = DietRowUnit(row, units);
     if (unit.empty())
         return name;

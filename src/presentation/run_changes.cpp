@@ -18,6 +18,7 @@ RunInputs InputsOf(const AstartForm& form, int dietCount) {
     const int cols = std::min(grid.cols(), std::max(dietCount, 0) + 1);
     for (int r = 0; r < grid.rows(); ++r) {
         std::vector<std::string> row;
+        row.reserve(static_cast<std::size_t>(std::max(cols, 0)));
         for (int c = 0; c < cols; ++c)
             row.push_back(grid.text(r, c));
         in.dietTable.push_back(std::move(row));
