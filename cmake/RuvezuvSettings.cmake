@@ -9,6 +9,11 @@ target_include_directories(ruvezuv_settings INTERFACE ${CMAKE_BINARY_DIR}/genera
 target_compile_options(ruvezuv_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow
     -ffp-contract=off -fno-fast-math)
+# GCC 12 at -O3 (Release) reports -Wrestrict for std::string concatenations inside libstdc++ (a known false
+# positive of that release); with warnings as errors it would stop a Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(ruvezuv_settings INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 target_compile_definitions(ruvezuv_settings INTERFACE
     QT_NO_KEYWORDS
     $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
