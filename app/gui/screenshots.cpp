@@ -261,7 +261,10 @@ int main(int argc, char** argv) {
                 files->selectFile(demoDatabase);
                 static_cast<QDialog*>(files)->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                // Yes to the import's questions; the calculated Riverbend is left unsaved.
                 QAbstractButton* yes = box->button(QMessageBox::Yes);
+                if (!yes)
+                    yes = box->button(QMessageBox::Discard);
                 (yes ? yes : box->buttons().front())->click();
             } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
                 d->accept();
