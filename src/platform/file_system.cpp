@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/write_all.h"
+
 namespace ruvezuv {
 namespace {
 
@@ -40,19 +42,6 @@ std::string notRegularReason(mode_t mode) {
 std::string tooLargeReason() {
     return "it is larger than " + std::to_string(kMaxReadBytes / (1024 * 1024)) +
            " MB, far more than such a file holds";
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool processRuns(long pid) {
@@ -144,7 +133,7 @@ std::optional<std::string> LocalFileSystem::writeTemporary(const std::string& pa
         setError(error, errnoText(errno));
         return std::nullopt;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

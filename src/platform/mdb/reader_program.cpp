@@ -10,6 +10,7 @@
 
 #include "platform/mdb/mdb_reader.h"
 #include "platform/mdb/wire_format.h"
+#include "platform/write_all.h"
 
 namespace ruvezuv::mdb {
 namespace {
@@ -29,19 +30,6 @@ void limitMemory() {
     limit.rlim_cur = kReaderMemoryLimit;
     limit.rlim_max = kReaderMemoryLimit;
     ::setrlimit(RLIMIT_AS, &limit);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // The reading library prints warnings and page dumps on standard output; the reply gets a descriptor
@@ -74,7 +62,7 @@ int runReaderProgram(int argc, const char* const* argv) {
         bytes = argc == 2 ? encodeTableNames(Result<std::vector<std::string>>::failure(why))
                           : encodeTable(Result<TableData>::failure(why));
     }
-    const bool sent = writeAll(reply, bytes);
+    const bool sent = WriteAll(reply, bytes);
     ::close(reply);
     return sent ? 0 : 1;
 }
