@@ -4,10 +4,16 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/test_paths.h"
 
 namespace ruvezuv {
 namespace {
@@ -411,16 +417,49 @@ TEST(QuasiNewtonCycle, ParameterWhoseMinimumLiesOutsideTheBoxEndsOnTheBound) {
     EXPECT_NEAR(cal.CalibrationParams[3], 90, 0.5);
 }
 
+// The named values of tests/data/calibration/quasi_newton_reference.txt ("name value" lines, doubles as
+// hex floats), written by tests/calibration/reference_quasi_newton.py.
+std::map<std::string, std::string> readCycleReference() {
+    std::map<std::string, std::string> values;
+    std::ifstream in(std::string(RUVEZUV_TESTDATA_DIR) + "/calibration/quasi_newton_reference.txt");
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#')
+            continue;
+        std::istringstream words(text);
+        std::string name, value;
+        words >> name >> value;
+        values[name] = value;
+    }
+    return values;
+}
+
+// The reference value called `name`; a missing one fails the test that asks for it.
+double referenceDouble(const std::map<std::string, std::string>& values, const std::string& name) {
+    const auto it = values.find(name);
+    if (it == values.end()) {
+        ADD_FAILURE() << "no reference value " << name;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::strtod(it->second.c_str(), nullptr);
+}
+
+long referenceCount(const std::map<std::string, std::string>& values, const std::string& name) {
+    const auto it = values.find(name);
+    if (it == values.end()) {
+        ADD_FAILURE() << "no reference value " << name;
+        return -1;
+    }
+    return std::strtol(it->second.c_str(), nullptr, 10);
+}
+
 TEST(QuasiNewtonCycle, WholeCycleIsReproducedToTheLastBit) {
     // A coupled, non-quadratic objective (e = x − (80, 120, 90, 110, 30)):
     // f = e1² + 0.5·e2² + 0.002·(e1·e2)² / 100 + e3⁴ / 1000 + 2·e4² + 0.3·e1·e4 + 0.0001·e5², started at 100
     // in the calibration box. The first step clamps the feed-efficiency parameter, later line searches
-    // reject steps, and every iteration updates the factors. Expected values from a python3 script that
-    // does the cycle's steps one by one in the minimiser's order on IEEE doubles: clamp, reset the factors,
-    // clamp; evaluate; forward gradient (h = |x| / 1000, at least 0.000001); then per iteration the
-    // forward and backward solve over the packed rows, the projection, the backtracking search with
-    // quartered steps, the convergence test against 1E-7 / 100000 / 100, and the two rank-one updates
-    // with σ = 1 / (D1 · step) and σ = 1 / projection.
+    // reject steps, and every iteration updates the factors. The expected end point, counts and factors
+    // come from tests/calibration/reference_quasi_newton.py, which does the cycle's steps one by one on
+    // Python doubles in the minimiser's order of operations; it holds this objective, start and box too.
     FunctionObjective f([](const Vec& x) {
         const double e1 = x[1] - 80.0, e2 = x[2] - 120.0, e3 = x[3] - 90.0, e4 = x[4] - 110.0,
                      e5 = x[5] - 30.0;
@@ -428,25 +467,20 @@ TEST(QuasiNewtonCycle, WholeCycleIsReproducedToTheLastBit) {
         return e1 * e1 + 0.5 * (e2 * e2) + 0.002 * (q * q) / 100.0 + (e3 * e3) * (e3 * e3) / 1000.0 +
                2.0 * (e4 * e4) + 0.3 * (e1 * e4) + 0.0001 * (e5 * e5);
     });
+    const auto expected = readCycleReference();
+    ASSERT_FALSE(expected.empty()) << "tests/data/calibration/quasi_newton_reference.txt could not be read";
     CalibrationState cal;
     setBox(cal);
     cal.CalibrationParams = {0, 100, 100, 100, 100, 100};
     ASSERT_EQ(QuasiNewtonCycle(cal, f), CycleEnd::Completed);
-    EXPECT_EQ(cal.EvaluationCount, 3665);
-    EXPECT_EQ(f.points.size(), 3665u);
-    EXPECT_EQ(cal.IterationCount, 185);
-    const double x[] = {0x1.3fdf217be3721p+6, 0x1.dfc2972b35369p+6, 0x1.68320ab2b3df5p+6,
-                        0x1.b7ca2c146f87ep+6, 0x1.dfc294f086af2p+4};
+    EXPECT_EQ(cal.EvaluationCount, referenceCount(expected, "evaluations"));
+    EXPECT_EQ(static_cast<long>(f.points.size()), referenceCount(expected, "objective_calls"));
+    EXPECT_EQ(cal.IterationCount, referenceCount(expected, "iterations"));
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(cal.CalibrationParams[i], x[i - 1]) << i;
-    EXPECT_EQ(cal.Fmin, 0x1.225d050cdb8a7p-7);
-    const double factors[] = {0x1.d6a060124fe2ep+0,  0x1.17619df2d713ep-7,  -0x1.d44888cae2625p-11,
-                              0x1.64745816b82eep-3,  0x1.d452e1510a382p-13, 0x1.f8899741e28c2p-1,
-                              0x1.9cf6abce90d3fp-11, 0x1.56e60181c033ap-3,  -0x1.64a28c20b536ep-13,
-                              0x1.d79b5929eb1f2p-14, -0x1.6c114736b7af1p+3, 0x1.749caf62ef45ap-7,
-                              0x1.fcea6d280e42fp+1,  0x1.ba1b7969d5b18p-14, 0x1.fb55595a51b2ep-13};
+        EXPECT_EQ(cal.CalibrationParams[i], referenceDouble(expected, "x" + std::to_string(i))) << i;
+    EXPECT_EQ(cal.Fmin, referenceDouble(expected, "fmin"));
     for (int p = 1; p <= 15; ++p)
-        EXPECT_EQ(cal.HessianFactors[p], factors[p - 1]) << p;
+        EXPECT_EQ(cal.HessianFactors[p], referenceDouble(expected, "factor" + std::to_string(p))) << p;
 }
 
 TEST(QuasiNewtonCycle, FailedLineSearchEvaluationStopsTheFit) {
