@@ -1,23 +1,11 @@
 #include "batch/independent_run.h"
 
-#include "mainwin/app_context.h"
 #include "mainwin/startup.h"
-#include "platform/clipboard.h"
-#include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 
 namespace ruvezuv {
 namespace {
-
-// The run's own dialogs, clipboard, files and databases: a Calculate run reads no file and opens no
-// database, and what it says is kept for this run alone.
-struct RunPlatform {
-    AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases{"no database is opened by a run:"};
-    WindowOpener windows;
-};
 
 void typeChanges(AppContext& ctx, const RunChanges& changes) {
     AstartForm& form = ctx.form();
@@ -47,13 +35,18 @@ IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& c
     // The copy's table pointer would still point into the setup.
     main.state.ActiveGrid = nullptr;
     main.form.repaintHook = nullptr;
-    Settings settings = setup.settings;
-    RunPlatform p;
-    AppContext ctx{model, main, p.dialogs, p.clipboard, p.files, p.databases, p.windows, settings};
-    typeChanges(ctx, changes);
+    // The run's own dialogs, clipboard, files and databases: a Calculate run reads no file and opens no
+    // database, and what it says is kept for this run alone.
+    AutoDialogs dialogs;
+    Session session{{.dialogs = &dialogs,
+                     .databases = std::make_unique<NoDatabaseProvider>("no database is opened by a run:"),
+                     .settings = setup.settings,
+                     .model = &model,
+                     .main = &main}};
+    typeChanges(session.context(), changes);
     IndependentRun run;
-    run.result = CalculateRunResult(ctx);
-    run.messages = std::move(p.dialogs.messages);
+    run.result = CalculateRunResult(session.context());
+    run.messages = std::move(dialogs.messages);
     return run;
 }
 

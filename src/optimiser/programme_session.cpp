@@ -1,7 +1,5 @@
 #include "optimiser/programme_session.h"
 
-#include <memory>
-
 #include "calc/calculate_run.h"
 #include "calc/run_economics.h"
 #include "location/location_name.h"
@@ -11,6 +9,7 @@
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/scripted_dialogs.h"
+#include "session/session.h"
 
 namespace ruvezuv {
 namespace {
@@ -29,28 +28,27 @@ std::string joined(const std::vector<std::string>& texts) {
 
 Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWindow& window,
                                            const EconomicSettings& economics, ObjectiveKind objective) {
-    auto m = std::make_unique<ModelState>(model);
-    auto w = std::make_unique<MainWindow>(window);
     AutoDialogs dialogs;
-    MemoryClipboard clipboard;
-    LocalFileSystem files;
-    NoDatabaseProvider databases;
-    WindowOpener windows;
-    Settings settings;
-    AppContext ctx{*m, *w, dialogs, clipboard, files, databases, windows, settings};
+    Session session{{.dialogs = &dialogs}};
+    // The run works on copies: the window's own state stays as it is.
+    ModelState& m = session.model();
+    MainWindow& w = session.main();
+    m = model;
+    w = window;
+    AppContext& ctx = session.context();
 
     PreparedProgramme prepared;
     ProgrammeSetup& setup = prepared.setup;
     setup.economics = economics;
     setup.objective = objective;
-    setup.targetWeightText = w->form.TextWt.text;
+    setup.targetWeightText = w.form.TextWt.text;
     const CalcResult result = CalculateRunResult(ctx);
     if (result.outcome != CalcOutcome::Completed) {
         std::string why = joined(dialogs.messages);
         return Result<PreparedProgramme>::failure("The diet table as it stands does not calculate" +
                                                   (why.empty() ? std::string(".") : ": " + why));
     }
-    setup.dietCount = m->DietCount;
+    setup.dietCount = m.DietCount;
     for (int d = 1; d <= setup.dietCount; ++d) {
         DietColumnTexts column;
         for (int r = 0; r < kDietColumnRows; ++r) {
@@ -59,8 +57,8 @@ Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWi
         setup.currentColumns.push_back(std::move(column));
     }
     prepared.typedFlock = result.summary;
-    prepared.typedEconomics = ComputeEconomics(economics, *m);
-    setup.base = *m;
+    prepared.typedEconomics = ComputeEconomics(economics, m);
+    setup.base = m;
     // The run-to-run state a Calculate of this window would start from.
     setup.base.LimitingAmino = model.LimitingAmino;
     return prepared;

@@ -21,6 +21,19 @@ T& chosen(T* given, T& fallback) {
     return given ? *given : fallback;
 }
 
+// A fresh one of the session's own, unless the options brought one.
+template <class T>
+std::unique_ptr<T> ownUnlessGiven(const T* given) {
+    if (given)
+        return {};
+    return std::make_unique<T>();
+}
+
+template <class T>
+T& givenOrOwn(T* given, const std::unique_ptr<T>& own) {
+    return given ? *given : *own;
+}
+
 std::unique_ptr<DatabaseProvider> providerOrNone(std::unique_ptr<DatabaseProvider> given) {
     return given ? std::move(given) : std::make_unique<NoDatabaseProvider>();
 }
@@ -29,13 +42,13 @@ std::unique_ptr<DatabaseProvider> providerOrNone(std::unique_ptr<DatabaseProvide
 
 Session::Session(Options options)
     : owned_(std::make_unique<Owned>()),
-      model_(std::make_unique<ModelState>()),
-      main_(std::make_unique<MainWindow>()),
+      ownModel_(ownUnlessGiven(options.model)),
+      ownMain_(ownUnlessGiven(options.main)),
       // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the provider moves into databases_
       databases_(providerOrNone(std::move(options.databases))),
       settings_(std::move(options.settings)),
-      ctx_{*model_,
-           *main_,
+      ctx_{givenOrOwn(options.model, ownModel_),
+           givenOrOwn(options.main, ownMain_),
            chosen(options.dialogs, static_cast<Dialogs&>(owned_->dialogs)),
            chosen(options.clipboard, static_cast<Clipboard&>(owned_->clipboard)),
            chosen(options.files, static_cast<FileSystem&>(owned_->files)),

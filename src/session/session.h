@@ -11,9 +11,11 @@ namespace ruvezuv {
 // tests and the benchmarks all start from one of these.
 class Session {
 public:
-    // What a session is made of besides the model and the main window. Every interface left empty is
-    // made by the session: dialogs that answer on their own, an in-memory clipboard, the real file system,
-    // a database provider that opens nothing, and a window opener that opens nothing.
+    // What a session is made of. Every interface left empty is made by the session: dialogs that answer
+    // on their own, an in-memory clipboard, the real file system, a database provider that opens nothing,
+    // and a window opener that opens nothing. A model state and main window given are the caller's
+    // workspace, kept from one session to the next (a thread's copies reused run after run); left empty,
+    // the session makes fresh ones of its own.
     struct Options {
         Dialogs* dialogs = nullptr;
         Clipboard* clipboard = nullptr;
@@ -21,6 +23,8 @@ public:
         WindowOpener* windows = nullptr;
         std::unique_ptr<DatabaseProvider> databases{};
         Settings settings{};
+        ModelState* model = nullptr;
+        MainWindow* main = nullptr;
     };
 
     explicit Session(Options options);
@@ -30,12 +34,12 @@ public:
     ~Session();
 
     AppContext& context() { return ctx_; }
-    ModelState& model() { return *model_; }
-    MainWindow& main() { return *main_; }
-    const ModelState& model() const { return *model_; }
-    const MainWindow& main() const { return *main_; }
-    AstartForm& form() { return main_->form; }
-    MainWindowState& state() { return main_->state; }
+    ModelState& model() { return ctx_.model; }
+    MainWindow& main() { return ctx_.main; }
+    const ModelState& model() const { return ctx_.model; }
+    const MainWindow& main() const { return ctx_.main; }
+    AstartForm& form() { return ctx_.main.form; }
+    MainWindowState& state() { return ctx_.main.state; }
     Dialogs& dialogs() { return ctx_.dialogs; }
     Clipboard& clipboard() { return ctx_.clipboard; }
     FileSystem& files() { return ctx_.files; }
@@ -53,8 +57,8 @@ public:
 private:
     struct Owned;
     std::unique_ptr<Owned> owned_;
-    std::unique_ptr<ModelState> model_;
-    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ModelState> ownModel_;  // empty when the options brought a model state
+    std::unique_ptr<MainWindow> ownMain_;   // empty when the options brought a main window
     std::unique_ptr<DatabaseProvider> databases_;
     Settings settings_;
     AppContext ctx_;

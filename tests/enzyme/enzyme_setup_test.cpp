@@ -3,10 +3,9 @@
 #include <optional>
 
 #include "enzyme/enzyme_setup.h"
-#include "mainwin/main_window_fixture.h"
+#include "mainwin/mdb_window_fixture.h"
 #include "numfmt/numfmt.h"
 #include "platform/mdb/jet4_writer.h"
-#include "platform/mdb/mdb_database.h"
 
 namespace ruvezuv {
 namespace {
@@ -60,12 +59,10 @@ std::vector<EnzymeRecord> demoRecords() {
 
 // A main window with two diets and the enzyme window on a written DataEnzyme.mdb.
 struct EnzymeHarness {
-    test::MainWindowHarness h;
-    MdbDatabaseProvider reader{MdbDatabaseProvider::Isolation::InProcess};
-    AppContext app{h.model, h.main, h.dialogs, h.clipboard, h.files, reader, h.windows, h.settings};
+    test::MdbMainWindowHarness h;
     TrialState trial;
     FrmEnzyme1 enzyme;
-    EnzymeContext ctx{app, trial, enzyme};
+    EnzymeContext ctx{h.ctx, trial, enzyme};
 
     explicit EnzymeHarness(const std::optional<std::vector<mdb::WriterTable>>& tables =
                                std::vector<mdb::WriterTable>{table1(demoRecords())}) {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "feedimport/feed_import.h"
-#include "mainwin/main_window_fixture.h"
+#include "mainwin/mdb_window_fixture.h"
 #include "platform/mdb/jet4_writer.h"
-#include "platform/mdb/mdb_database.h"
 
 namespace ruvezuv::test {
 
@@ -97,11 +96,9 @@ inline std::vector<NutrientRecord> standardNutrients() {
 
 // One headless main window with a real database reader and the import window.
 struct ImportHarness {
-    MainWindowHarness h;
-    MdbDatabaseProvider reader{MdbDatabaseProvider::Isolation::InProcess};
-    AppContext app{h.model, h.main, h.dialogs, h.clipboard, h.files, reader, h.windows, h.settings};
+    MdbMainWindowHarness h;
     FrmCloud cloud;
-    FeedImportContext ctx{app, cloud};
+    FeedImportContext ctx{h.ctx, cloud};
 
     ImportHarness() {
         h.form().Location.items = {"SEARCH"};

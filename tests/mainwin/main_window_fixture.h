@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,24 +74,27 @@ public:
     std::vector<std::string> opened;
 };
 
-// One headless main window on a fresh data folder.
-struct MainWindowHarness {
+// One headless main window on a fresh data folder, on databases of the given kind: held in memory by
+// default, or a real reader where a test writes the file itself.
+template <class Databases>
+struct BasicMainWindowHarness {
     TempDir dir;
     ScriptedDialogs dialogs;
     MemoryClipboard clipboard;
     RecordingWindows windows;
-    Session session{{.dialogs = &dialogs,
-                     .clipboard = &clipboard,
-                     .windows = &windows,
-                     .databases = std::make_unique<FakeDatabases>()}};
+    Session session;
     ModelState& model = session.model();
     MainWindow& main = session.main();
     FileSystem& files = session.files();
-    FakeDatabases& databases = static_cast<FakeDatabases&>(session.databases());
+    Databases& databases = static_cast<Databases&>(session.databases());
     Settings& settings = session.settings();
     AppContext& ctx = session.context();
 
-    MainWindowHarness() {
+    explicit BasicMainWindowHarness(std::unique_ptr<Databases> provider = std::make_unique<Databases>())
+        : session({.dialogs = &dialogs,
+                   .clipboard = &clipboard,
+                   .windows = &windows,
+                   .databases = std::move(provider)}) {
         main.state.DataFolder = dir.folder();
         main.state.ProgramFolder = dir.folder();
         main.form.GridCurrFeed.resize(20, 6);
@@ -100,5 +104,7 @@ struct MainWindowHarness {
     MainWindowState& state() { return main.state; }
     TableModel& grid() { return main.form.GridCurrFeed; }
 };
+
+using MainWindowHarness = BasicMainWindowHarness<FakeDatabases>;
 
 }  // namespace ruvezuv::test

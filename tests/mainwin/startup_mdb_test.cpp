@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "main_window_fixture.h"
 #include "mainwin/startup.h"
+#include "mdb_window_fixture.h"
 #include "platform/mdb/jet4_writer.h"
-#include "platform/mdb/mdb_database.h"
 
 namespace ruvezuv {
 namespace {
@@ -39,12 +38,11 @@ WriterTable dietInfo() {
 
 // GrowData.mdb written as a real Jet 4 file without an InitialValues table, read through libmdb.
 TEST(StartUpWithAccessFile, ReadsDietInfoAndReportsTheMissingTable) {
-    test::MainWindowHarness h;
+    test::MdbMainWindowHarness h;
     Result<std::string> bytes = mdb::buildJet4Database({dietInfo()});
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     h.dir.write("GrowData.mdb", *bytes);
-    MdbDatabaseProvider reader(MdbDatabaseProvider::Isolation::InProcess);
-    AppContext ctx{h.model, h.main, h.dialogs, h.clipboard, h.files, reader, h.windows, h.settings};
+    AppContext& ctx = h.ctx;
 
     StartUp(ctx);
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
