@@ -1,15 +1,12 @@
 #include "trial/trial_inputs.h"
 
+#include "flock/flock_limits.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
 
-constexpr double kMostWeightKg = 10;
-constexpr double kLeastFeedToGain = 0.8;
-constexpr double kMostFeedToGain = 4;
-constexpr double kAgeBelow = 69.5;  // the last run day is 71; the target must lie well inside it
 constexpr double kMostInclusion = 100;
 
 bool isEmpty(const std::string& text) {
@@ -25,30 +22,15 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The live weight a run starts from for the sex of the control run, in kg.
-double dayZeroWeightKg(const ModelState& m) {
-    switch (m.RunSex) {
-        case kMales:
-            return m.GrowthCurve[1][0] / 1000;
-        case kFemales:
-            return m.GrowthCurve[2][0] / 1000;
-        default:
-            return (m.GrowthCurve[1][0] + m.GrowthCurve[2][0]) * 0.5 / 1000;
-    }
-}
-
 std::optional<std::string> weightProblem(TrialContext& ctx) {
     const std::string& text = ctx.form.TestFlockWt.text;
     const std::string box = "The " + ctx.form.Label1.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
     const ModelState& m = ctx.model();
-    const double kg = ConvertWeight(m, 1, ParseNumberOf(text));
-    const double start = dayZeroWeightKg(m);
-    if (kg > start && kg <= kMostWeightKg)
+    if (FlockWeightInRange(m, m.RunSex, ConvertWeight(m, 1, ParseNumberOf(text))))
         return std::nullopt;
-    return box + " must be above the flock's day-0 weight of " + FormatSig4(ConvertWeight(m, 2, start)) +
-           " and at most " + FormatSig4(ConvertWeight(m, 2, kMostWeightKg)) +
+    return box + " must be " + FlockWeightRangeText(m, m.RunSex) +
            " (10 kg), in the weight unit of the main window.";
 }
 
@@ -57,10 +39,9 @@ std::optional<std::string> feedToGainProblem(TrialContext& ctx) {
     const std::string box = "The " + ctx.form.Label2.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
-    const double v = ParseNumberOf(text);
-    if (v >= kLeastFeedToGain && v <= kMostFeedToGain)
+    if (FeedToGainInRange(ParseNumberOf(text)))
         return std::nullopt;
-    return box + " must be from 0.8 to 4.";
+    return box + " must be " + std::string(kFeedToGainRangeText) + ".";
 }
 
 std::optional<std::string> ageProblem(TrialContext& ctx) {
@@ -68,10 +49,9 @@ std::optional<std::string> ageProblem(TrialContext& ctx) {
     const std::string box = "The " + ctx.form.Label3.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
-    const double v = ParseNumberOf(text);
-    if (v > 0 && v < kAgeBelow)
+    if (FlockAgeInRange(ParseNumberOf(text)))
         return std::nullopt;
-    return box + " must be above 0 and below 69.5 days.";
+    return box + " must be " + std::string(kFlockAgeRangeText) + ".";
 }
 
 }  // namespace
