@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text_lines.h"
+
 namespace ruvezuv {
 namespace {
 
@@ -83,15 +85,10 @@ std::string EconomicSettingsText(const EconomicSettings& s) {
 Result<EconomicSettings> ParseEconomicSettings(const std::string& text) {
     using R = Result<EconomicSettings>;
     EconomicSettings s;
-    std::size_t start = 0;
-    for (int lineNumber = 1; start < text.size(); ++lineNumber) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
         if (trimmed(line).empty())
             continue;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";

@@ -3,6 +3,7 @@
 
 #include "feedimport/feed_import.h"
 #include "numfmt/numfmt.h"
+#include "platform/text_lines.h"
 
 namespace ruvezuv {
 namespace {
@@ -10,22 +11,6 @@ namespace {
 constexpr int kLastReadPosition = 14;  // the reading stops after the line of a position above this
 constexpr int kFirstListRow = 2;
 constexpr int kLastListRow = kTargetRows - 1;
-
-std::vector<std::string> textLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool blankLine(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
@@ -70,7 +55,7 @@ void ReadNutrientList(FeedImportContext& ctx) {
         return;
     }
     st.ListTooLong = false;
-    std::vector<std::string> lines = textLines(*text);
+    std::vector<std::string> lines = SplitLines(*text);
     std::size_t k = 0;
     for (; k < lines.size(); ++k) {
         if (blankLine(lines[k]))

@@ -3,6 +3,7 @@
 
 #include "formulation/formulation.h"
 #include "ingredients/csv_line.h"
+#include "platform/text_lines.h"
 
 namespace ruvezuv {
 namespace {

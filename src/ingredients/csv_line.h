@@ -6,8 +6,7 @@
 namespace ruvezuv {
 
 // The small CSV dialect of the ingredient and specification files: cells split at every comma (no
-// quoting: names may not hold a comma) and trimmed of blanks; lines end in LF or CR LF.
-std::vector<std::string> SplitLines(const std::string& text);
+// quoting: names may not hold a comma) and trimmed of blanks; lines are split by SplitLines.
 std::vector<std::string> SplitCsvLine(const std::string& line);
 std::string TrimmedCopy(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ingredients/csv_line.h"
+#include "platform/text_lines.h"
 
 namespace ruvezuv {
 namespace {

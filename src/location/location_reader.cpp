@@ -11,6 +11,7 @@
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/result.h"
+#include "platform/text_lines.h"
 
 namespace ruvezuv {
 namespace {
@@ -313,15 +314,9 @@ DietExtras ParseDietExtras(const std::string& text) {
     DietExtras extras;
     std::vector<std::string>* rows[] = {&extras.names, &extras.calcium, &extras.availPhos};
     const int rowNumbers[] = {kDietNameRow, kCalciumRow, kAvailPhosRow};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 3 && start < text.size(); ++i) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < 3 && i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         std::vector<std::string> fields;
         for (std::size_t from = 0;;) {
             const std::size_t tab = line.find('\t', from);

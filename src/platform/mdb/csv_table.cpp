@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text_lines.h"
+
 namespace ruvezuv::mdb {
 namespace {
 
@@ -54,22 +56,6 @@ bool splitLine(const std::string& line, std::vector<Field>& fields) {
     }
 }
 
-std::vector<std::string> splitLines(const std::string& csv) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < csv.size()) {
-        std::size_t end = csv.find('\n', start);
-        if (end == std::string::npos)
-            end = csv.size();
-        std::string line = csv.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<ColumnType> typeNamed(std::string name) {
     for (char& c : name)
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -102,7 +88,7 @@ Result<WriterTable> parseCsvTable(const std::string& tableName, const std::strin
     using R = Result<WriterTable>;
     WriterTable t;
     t.name = tableName;
-    const auto lines = splitLines(csv);
+    const auto lines = SplitLines(csv);
     std::vector<Field> fields;
     std::size_t first = 0;
     while (first < lines.size() && lines[first].empty())

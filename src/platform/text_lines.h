@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ruvezuv {
+
+// The lines of a text file's content, each without its LF or CR LF ending; a line end at the very end
+// adds no empty last line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace ruvezuv
