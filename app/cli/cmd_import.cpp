@@ -14,6 +14,7 @@
 #include "cli/json_out.h"
 #include "feedimport/auto_match.h"
 #include "feedimport/feed_import.h"
+#include "feedimport/feed_import_basis.h"
 #include "location/location_name.h"
 #include "mainwin/save_location.h"
 #include "model/diet_table_rows.h"
@@ -109,6 +110,13 @@ int listRowOf(const TableModel& list, int number) {
     return -1;
 }
 
+bool aminoBasisDiffers(FeedImportContext& import) {
+    const NamedAminoBasis named = MatchedAminoBasis(import);
+    const int basis = import.app.model.AminoAcidBasis;
+    return (named == NamedAminoBasis::Digestible && basis != 1) ||
+           (named == NamedAminoBasis::Total && basis != 0);
+}
+
 nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const ImportOptions& o,
                           const std::vector<std::string>& messages, bool saved) {
     const AstartForm& form = const_cast<CliSession&>(s).form();
@@ -137,6 +145,8 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
             {"notes", cloud.form.notes},
             {"matchNote", cloud.form.MatchNote.caption},
             {"costNote", cloud.form.CostNote.caption},
+            {"aminoAcidNote", cloud.form.AminoAcidNote.caption},
+            {"aminoAcidBasis", const_cast<CliSession&>(s).model().AminoAcidBasis == 1 ? "Avail" : "Total"},
             {"messages", messages},
             {"saved", saved}};
 }
@@ -160,6 +170,8 @@ void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o, boo
         out << "Matching: " << cloud.form.MatchNote.caption << "\n";
     if (!cloud.form.CostNote.caption.empty())
         out << "Costs: " << cloud.form.CostNote.caption << "\n";
+    if (!cloud.form.AminoAcidNote.caption.empty())
+        out << "Amino acids: " << cloud.form.AminoAcidNote.caption << "\n";
     if (saved)
         out << "Saved as " << s.state().DataFolder << o.location << ".clb\n";
 }
@@ -251,6 +263,9 @@ int runImport(const ImportOptions& o, Io& io) {
     if (!o.json)
         for (const std::string& message : dialogs.messages)
             io.err << message << "\n";
+    // An existing Location kept a basis other than the one the amino-acid names state.
+    if (!o.json && aminoBasisDiffers(import))
+        io.err << "Warning: " << cloud.form.AminoAcidNote.caption << "\n";
     return o.save && !saved ? kExitNotCompleted : 0;
 }
 
@@ -260,7 +275,9 @@ void setupImport(CLI::App& root, Io& io, int& exitCode) {
         "import",
         "Import the formulated diets of a formulation database as the \"Import Data\" window does: read its "
         "nutrients and diets, match nutrients (--match, or the nutrient list KDXList.txt with --use-list), "
-        "finish, and print the filled diet table. The nutrient list files are written beside the database. "
+        "finish, and print the filled diet table. A new Location takes the amino-acid basis the matched "
+        "names "
+        "state (digestible: Avail, total: Total). The nutrient list files are written beside the database. "
         "Exit code 1 when the database could not be read or the save failed, 2 for bad arguments.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
     cmd->add_option("--db", options->db, "The formulation database (.mdb)")->required();

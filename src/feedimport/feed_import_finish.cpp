@@ -5,10 +5,13 @@
 #include "feedimport/auto_match.h"
 #include "feedimport/db_text.h"
 #include "feedimport/feed_import.h"
+#include "feedimport/feed_import_basis.h"
 #include "feedimport/feed_import_cost.h"
 #include "location/location_name.h"
+#include "location/text_encoding.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
+#include "mainwin/unsaved_changes.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
@@ -89,15 +92,20 @@ void writeNutrientLists(FeedImportContext& ctx) {
     }
 }
 
-void chooseLocation(FeedImportContext& ctx, const std::string& name) {
+// Shows the Location `name`, read from its files when it has them. True when it is a new one.
+bool chooseLocation(FeedImportContext& ctx, const std::string& name) {
+    const std::string& folder = ctx.main().DataFolder;
+    const bool isNew =
+        !ctx.app.files.fileExists(folder + LocationFileName(ctx.app.files, folder, name) + ".clb");
     ComboBox& box = ctx.app.form().Location;
     const int found = box.findExact(name);
     if (found >= 0) {
         box.select(found);
-        SelectLocation(ctx.app);
+        SelectLocationAsked(ctx.app);
     } else {
         InsertLocation(ctx.app, name);
     }
+    return isNew;
 }
 
 void showDietCount(FeedImportContext& ctx) {
@@ -220,9 +228,19 @@ void FinishImport(FeedImportContext& ctx) {
         ctx.app.dialogs.showMessage(*problem + " The import was not finished; nothing was changed.");
         return;
     }
+    // The Location shown is left here. Its unsaved changes are saved or given up under its own name
+    // now: asked once the name below is the shown one, "Save" would write them into the files of the
+    // Location the import fills.
+    if (!AskToSaveChanges(ctx.app)) {
+        form.notes.push_back("The import was not finished, so that the changes to " + main.LocationName +
+                             " are kept; nothing was changed.");
+        return;
+    }
     main.LocationName = name;
     ctx.state().ProposedName = name;
-    chooseLocation(ctx, name);
+    const bool newLocation = chooseLocation(ctx, name);
+    // Read from the matches before the unmatched rows take the model's own names.
+    const ImportedAminoBasis aminoBasis = ChooseImportedAminoBasis(ctx, newLocation);
 
     TableModel& grid = ctx.app.form().GridCurrFeed;
     for (int r = 1; r <= kClearedMainRows; ++r)
@@ -234,7 +252,9 @@ void FinishImport(FeedImportContext& ctx) {
     const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx);
     fillDiets(ctx, values, costUnit);
     form.CostNote = {costUnit.note, true};
-    ctx.app.form().statusText = "Imported " + name + ". " + costUnit.note;
+    form.AminoAcidNote = {aminoBasis.note, !aminoBasis.note.empty()};
+    ctx.app.form().statusText =
+        "Imported " + name + ". " + costUnit.note + (aminoBasis.note.empty() ? "" : " " + aminoBasis.note);
 
     grid.gridBackground = kButtonFace;
     for (int c = 1; c <= ctx.app.model.DietCount; ++c)

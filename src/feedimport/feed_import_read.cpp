@@ -195,6 +195,7 @@ bool ReadDatabase(FeedImportContext& ctx) {
     form.notes.clear();
     form.MatchNote = {"", false};
     form.CostNote = {"", false};
+    form.AminoAcidNote = {"", false};
     applyRead(ctx, outcome);
     if (ctx.app.files.fileExists(main.DataFolder + kNutrientListFile))
         ReadNutrientList(ctx);

@@ -62,6 +62,9 @@ struct FrmCloudForm {
     Label MatchNote{"", false};
     // What the last finish did with the database's diet costs.
     Label CostNote{"", false};
+    // On which basis the matched amino acids are named, and what the last finish did with the
+    // Location's amino-acid basis.
+    Label AminoAcidNote{"", false};
 };
 
 // The window's working data; it lives while the program runs (the window is hidden, not destroyed).

@@ -146,6 +146,10 @@ void SelectLocation(AppContext& ctx) {
     selectEntry(ctx, false);
 }
 
+void SelectLocationAsked(AppContext& ctx) {
+    selectEntry(ctx, true);
+}
+
 bool LoadLocation(AppContext& ctx) {
     MainWindowState& st = ctx.state();
     const std::string& fileName = st.CalibrationFileName;

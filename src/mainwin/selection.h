@@ -10,6 +10,9 @@ void AddList1(AppContext& ctx);
 void SearchLocation(AppContext& ctx);
 // The list position changed (by the user or the program) to form().Location.listIndex.
 void SelectLocation(AppContext& ctx);
+// As SelectLocation, when the user has already been asked about the unsaved changes of the Location
+// shown (AskToSaveChanges): the Location is loaded without asking again.
+void SelectLocationAsked(AppContext& ctx);
 void InsertLocation(AppContext& ctx, const std::string& name);
 // Reads the Location that state().CalibrationFileName names from the data folder and shows it
 // (ShowLocation). When its calibration file cannot be read, a message says why, nothing changes and

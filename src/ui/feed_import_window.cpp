@@ -260,6 +260,9 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     CostNote = new QLabel(this);
     CostNote->setObjectName("CostNote");
     CostNote->setWordWrap(true);
+    AminoAcidNote = new QLabel(this);
+    AminoAcidNote->setObjectName("AminoAcidNote");
+    AminoAcidNote->setWordWrap(true);
 
     Grid1 = new NutrientListView(session_, ctx_, this);
     Grid1->setObjectName("Grid1");
@@ -307,6 +310,7 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     layout->addLayout(tables, 1);
     layout->addWidget(Notes);
     layout->addWidget(CostNote);
+    layout->addWidget(AminoAcidNote);
     layout->addWidget(Text1);
     pullForm();
     resize(std::max(twipsToPixels(12000, this), 800), 640);
@@ -337,6 +341,7 @@ void FeedImportWindow::pullForm() {
     pull(Text1, f.Text1);
     pull(MatchNote, f.MatchNote);
     pull(CostNote, f.CostNote);
+    pull(AminoAcidNote, f.AminoAcidNote);
     QStringList notes;
     for (const std::string& note : f.notes)
         notes << QString::fromStdString(note);

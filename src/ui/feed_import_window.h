@@ -94,6 +94,7 @@ public:
     QLabel* Notes = nullptr;
     QLabel* MatchNote = nullptr;
     QLabel* CostNote = nullptr;
+    QLabel* AminoAcidNote = nullptr;
     NutrientListView* Grid1 = nullptr;
     MatchTargetView* GridTarget = nullptr;
 

@@ -118,6 +118,10 @@ TEST(ImportCommand, AutoMatchFillsEveryRowOfTheDemoDatabaseAsMatchingByHandDoes)
     // The demo's costs are per tonne; the new Location takes that unit and shows them unchanged.
     EXPECT_EQ(a["dietTable"][0][2], "418.6");
     EXPECT_NE(a["costNote"].get<std::string>().find("set to Cost/tonne"), std::string::npos) << a["costNote"];
+    // Its amino acids are named as digestible: the new Location takes "Avail".
+    EXPECT_EQ(a["aminoAcidBasis"], "Avail");
+    EXPECT_NE(a["aminoAcidNote"].get<std::string>().find("set to Avail"), std::string::npos)
+        << a["aminoAcidNote"];
 
     std::vector<std::string> byHand = standardMatches();
     for (const char* m : {"15=16", "16=17", "17=18"}) {
@@ -183,6 +187,16 @@ TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string dts = demo.dir.read("Riverbend.dts");
     EXPECT_NE(dts.find("3 ME POULTRY kcal/kg\t2975"), std::string::npos) << dts;
+    // Riverbend's amino acids are Total; the database's names say digestible. The Location keeps its
+    // own basis, and the command says so on standard error too.
+    EXPECT_NE(demo.dir.read("Riverbend.clb").find("\"Amino Acid Values are Total (0) or Avail (1)\"\t 0 "),
+              std::string::npos);
+    EXPECT_NE(
+        run.err.find("Warning: The database names its amino acids as digestible (\"DIG ARGININE\" ...), "
+                     "but the Location's amino-acid basis is Total; it was kept."),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("Amino acids: The database names"), std::string::npos) << run.out;
     const CliRun calc =
         runCliArgs({"calc", "--data", demo.dir.folder(), "--location", "Riverbend", "--json"});
     ASSERT_EQ(calc.code, 0) << calc.err << calc.out;
@@ -190,45 +204,80 @@ TEST(ImportCommand, SaveWritesTheLocationThatCalcThenRuns) {
     EXPECT_EQ(j["dietTable"][0][4], "2975");
 }
 
-// The whole road of a new farm on the command line: import the formulation database by names into a
-// new Location with the feed amounts typed, calibrate it to the farm's figures, calculate it. The demo
-// Locations beside it keep their files byte for byte.
+// Line n (from 0) of a text with CR LF line ends.
+std::string lineOf(const std::string& text, int n) {
+    std::size_t start = 0;
+    for (int i = 0; i < n && start != std::string::npos; ++i)
+        start = text.find("\r\n", start) + 2;
+    return text.substr(start, text.find("\r\n", start) - start);
+}
+
+// The whole road of a new farm on the command line, as the three commands are typed: import the
+// formulation database by names into a new Location with the feed amounts typed, calibrate it to the
+// farm's figures, calculate it. The database names its amino acids as digestible, so the new Location
+// takes "Avail" and the calibration reaches the farm's figures. Every file that was in the folder
+// before keeps its bytes, and what is saved is NewFarm's own.
 TEST(ImportCommand, ImportCalibrateAndCalculateANewFarmOnACopyOfTheDemoFolder) {
     DemoCopy demo;
     std::map<std::string, std::string> before;
-    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"})
-        for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
-            before[std::string(name) + ext] = demo.dir.read(std::string(name) + ext);
+    for (const auto& entry : std::filesystem::directory_iterator(demo.dir.path()))
+        before[entry.path().filename().string()] = demo.dir.read(entry.path().filename().string());
+    const std::string d = demo.dir.folder();
 
     const CliRun import =
-        runCliArgs(importArgs(demo, "NewFarm", {"--auto-match", "--set", "3=0.5,1.5,2.0,1.0", "--save"}));
+        runCliArgs({"import", "--data", d, "--db", d + "RuvezuvGrowthInterface.mdb", "--location", "NewFarm",
+                    "--auto-match", "--set", "3=0.5,1.5,2.0,1.0", "--save"});
     ASSERT_EQ(import.code, 0) << import.err << import.out;
+    EXPECT_NE(
+        import.out.find("Amino acids: The database names its amino acids as digestible (\"DIG ARGININE\" "
+                        "...); the new Location's amino-acid basis was set to Avail to match."),
+        std::string::npos)
+        << import.out;
+    EXPECT_EQ(import.err.find("Warning"), std::string::npos) << import.err;
+    const std::string imported = demo.dir.read("NewFarm.clb");
+    EXPECT_NE(imported.find("\"Amino Acid Values are Total (0) or Avail (1)\"\t 1 "), std::string::npos)
+        << imported;
     // The typed feed amounts are saved as typed.
-    const std::string clb = demo.dir.read("NewFarm.clb");
-    EXPECT_NE(clb.find("\"Change wt, kg\"\t .5\t 1.5\t 2\t 1 "), std::string::npos) << clb;
-    // The database does not say on which basis its amino acids are given, and a new Location keeps
-    // "Total". On that basis these diets cannot give the farm's 39 days at 1.60 (the calibration lands
-    // 0.75 days and 0.018 away and says so); the test picks "Avail" for the Location, as a user who
-    // knows the diets are formulated on digestible amino acids would before calibrating.
-    const std::string totalBasis = "\"Amino Acid Values are Total (0) or Avail (1)\"\t 0 ";
-    const std::size_t basis = clb.find(totalBasis);
-    ASSERT_NE(basis, std::string::npos) << clb;
-    demo.dir.write("NewFarm.clb", std::string(clb).replace(basis + totalBasis.size() - 2, 1, "1"));
-    const CliRun calibrate =
-        runCliArgs({"calibrate", "--data", demo.dir.folder(), "--location", "NewFarm", "--weight", "2.5",
-                    "--fcr", "1.60", "--age", "39", "--sex", "Mixed", "--save"});
+    EXPECT_NE(imported.find("\"Change wt, kg\"\t .5\t 1.5\t 2\t 1 "), std::string::npos) << imported;
+
+    const CliRun calibrate = runCliArgs({"calibrate", "--data", d, "--location", "NewFarm", "--weight", "2.5",
+                                         "--fcr", "1.60", "--age", "39", "--sex", "Mixed", "--save"});
     ASSERT_EQ(calibrate.code, 0) << calibrate.err << calibrate.out;
-    const CliRun calc = runCliArgs({"calc", "--data", demo.dir.folder(), "--location", "NewFarm", "--json"});
+    EXPECT_NE(calibrate.out.find("converged"), std::string::npos) << calibrate.out;
+    const CliRun calc = runCliArgs({"calc", "--data", d, "--location", "NewFarm"});
     ASSERT_EQ(calc.code, 0) << calc.err << calc.out;
 
-    const nlohmann::json j = nlohmann::json::parse(calc.out);
-    // The imported diets, valine included, and the typed feed amounts of the first diets are the run's.
+    // The saved Location is NewFarm's: its name, its basis, four diets, the database's energies, and a
+    // growth curve of its own.
+    const std::string clb = demo.dir.read("NewFarm.clb");
+    EXPECT_EQ(clb.rfind("NewFarm\r\n", 0), 0u) << clb;
+    EXPECT_NE(clb.find("\"Amino Acid Values are Total (0) or Avail (1)\"\t 1 "), std::string::npos) << clb;
+    EXPECT_NE(clb.find("\"No of Diets\"\t 4 "), std::string::npos) << clb;
+    EXPECT_NE(clb.find("\"ENERGY\"\t 2975\t 3060\t 3140\t 3205 "), std::string::npos) << clb;
+    for (const char* other : {"Riverbend.clb", "Hillcrest.clb", "Northfield.clb"}) {
+        EXPECT_NE(lineOf(clb, 2), lineOf(before[other], 2)) << other;  // the male growth curve
+        EXPECT_NE(lineOf(clb, 3), lineOf(before[other], 3)) << other;  // the female one
+    }
+
+    // The run is NewFarm's: the imported diets, valine included, and the typed feed amounts.
+    const CliRun json = runCliArgs({"calc", "--data", d, "--location", "NewFarm", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const nlohmann::json j = nlohmann::json::parse(json.out);
     EXPECT_EQ(j["dietTable"][0][4], "2975");
+    EXPECT_EQ(LeadingNumber(j["dietTable"][1][8].get<std::string>()), 1.26);
     EXPECT_EQ(LeadingNumber(j["dietTable"][1][17].get<std::string>()), 0.98);
     EXPECT_EQ(LeadingNumber(j["dietTable"][0][3].get<std::string>()), 0.5);
     EXPECT_EQ(LeadingNumber(j["dietTable"][1][3].get<std::string>()), 1.5);
-    for (const auto& [file, bytes] : before)
-        EXPECT_EQ(demo.dir.read(file), bytes) << file;
+
+    // Nothing that was in the folder changed; what is new is NewFarm's and the nutrient lists.
+    for (const auto& entry : std::filesystem::directory_iterator(demo.dir.path())) {
+        const std::string file = entry.path().filename().string();
+        if (before.count(file) != 0)
+            EXPECT_EQ(demo.dir.read(file), before[file]) << file;
+        else
+            EXPECT_TRUE(file.rfind("NewFarm.", 0) == 0 || file == "KDXList.txt" || file == "filenam.txt")
+                << file;
+    }
 }
 
 TEST(ImportCommand, SaveKeepsANewLocationInTheDataFolderWhenTheDatabaseIsElsewhere) {

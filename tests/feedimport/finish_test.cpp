@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "import_fixture.h"
 #include "mainwin/calibration_fixture.h"
+#include "mainwin/selection.h"
 #include "mainwin/unit_change.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
@@ -371,6 +374,150 @@ TEST(FinishImport, ANewNameIsInsertedFirstAndAKnownNameIsSelected) {
     EXPECT_EQ(t.h.form().Location.listIndex, 1);
     EXPECT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
     EXPECT_EQ(t.diets().text(4, 2), FormatSig4(valueOf(2, 2)));
+}
+
+// The amino acids' names say on which basis the database gives them. A new Location takes that basis;
+// an existing one keeps its own and the note warns when the names state the other; plain or mixed
+// names leave the basis as it is. The window, the status bar and the model all say the same.
+TEST(FinishImport, ANewLocationTakesTheAminoAcidBasisTheNamesStateAndAnExistingOneKeepsItsOwn) {
+    enum class Names { Digestible, Total, Plain, OneDigestible, NoAminoAcid };
+    struct Case {
+        const char* what;
+        Names names;
+        bool existing;
+        int basisBefore;  // of the model and the box; of the file for an existing Location
+        int basisAfter;
+        const char* noteHas;
+    };
+    const Case cases[] = {
+        {"digestible into a new Location", Names::Digestible, false, 0, 1,
+         "new Location's amino-acid basis was set to Avail"},
+        {"total into a new Location", Names::Total, false, 1, 0, "was set to Total to match"},
+        {"plain into a new Location on Total", Names::Plain, false, 0, 0,
+         "do not say whether they are digestible or total"},
+        {"plain into a new Location on Avail", Names::Plain, false, 1, 1, "basis stays Avail"},
+        {"mixed into a new Location", Names::OneDigestible, false, 0, 0,
+         "(1 digestible, 10 without a prefix)"},
+        {"digestible into an existing Total", Names::Digestible, true, 0, 0,
+         "but the Location's amino-acid basis is Total; it was kept"},
+        {"total into an existing Avail", Names::Total, true, 1, 1, "choose \"Total\" under Amino Acids"},
+        {"digestible into an existing Avail", Names::Digestible, true, 1, 1,
+         "as digestible (\"DIG ARGININE\" ...), the Location's amino-acid basis (Avail)"},
+        {"no amino acid matched", Names::NoAminoAcid, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportHarness t;
+        std::vector<test::NutrientRecord> nutrients = test::standardNutrients();
+        for (int n = 4; n <= 15; ++n) {
+            std::string& name = nutrients[static_cast<std::size_t>(n - 1)].name;
+            if (c.names == Names::Digestible || (c.names == Names::OneDigestible && n == 6))
+                name = "DIG " + name;
+            else if (c.names == Names::Total)
+                name = "TOTAL " + name;
+        }
+        t.writeDatabase({test::nutrientTable(nutrients), test::specTable(fourDiets()),
+                         test::valueTable(allValues(4, 17))});
+        ComboBox& box = t.h.form().ComboAAs;
+        box.items = {"Total", "Avail"};
+        box.select(c.basisBefore);
+        t.h.model.AminoAcidBasis = static_cast<Int16>(c.basisBefore);
+        const std::string name = c.existing ? "Farm" : "Mill";
+        if (c.existing) {
+            std::string file = test::calibrationFile("Farm", " .8", 2, 2);
+            file.replace(file.find("\t 1 "), 4, "\t " + std::to_string(c.basisBefore) + " ");
+            t.h.dir.write("Farm.clb", file);
+            t.h.form().Location.items = {"Farm", "SEARCH"};
+            // The Location shown before the import is another one, on the other basis.
+            box.select(1 - c.basisBefore);
+            t.h.model.AminoAcidBasis = static_cast<Int16>(1 - c.basisBefore);
+        }
+        const std::string before = c.existing ? t.h.dir.read("Farm.clb") : std::string();
+        t.openAndRead();
+        if (c.names == Names::NoAminoAcid) {
+            t.match(2, 2);
+            t.match(3, 3);
+        } else {
+            t.matchStandard();
+        }
+        t.finish(name);
+        ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
+        EXPECT_EQ(t.h.state().LocationName, name);
+        EXPECT_EQ(t.h.model.AminoAcidBasis, c.basisAfter);
+        EXPECT_EQ(box.listIndex, c.basisAfter);
+        EXPECT_EQ(box.text, box.items[static_cast<std::size_t>(c.basisAfter)]);
+        const Label& note = t.cloud.form.AminoAcidNote;
+        if (*c.noteHas == '\0') {
+            EXPECT_FALSE(note.visible);
+            EXPECT_EQ(note.caption, "");
+        } else {
+            EXPECT_TRUE(note.visible);
+            EXPECT_NE(note.caption.find(c.noteHas), std::string::npos) << note.caption;
+            EXPECT_NE(t.h.form().statusText.find(note.caption), std::string::npos) << t.h.form().statusText;
+        }
+        // The finish saves nothing: an existing Location's file keeps its basis until the user saves.
+        if (c.existing) {
+            EXPECT_EQ(t.h.dir.read("Farm.clb"), before);
+        }
+    }
+}
+
+// Finishing into another Location leaves the one shown. Its unsaved changes are asked about under its
+// own name before anything changes: "Save" writes them into its own files, never into those of the
+// Location the import fills, and "Cancel" stops the finish with nothing changed.
+TEST(FinishImport, TheLocationShownIsAskedAboutUnderItsOwnNameBeforeAnotherIsFilled) {
+    for (const SaveChoice answer : {SaveChoice::Save, SaveChoice::Discard, SaveChoice::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        ImportHarness t;
+        t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                         test::valueTable(allValues(4, 17))});
+        t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .797", 12, 13));
+        t.h.dir.write("Young.clb", test::calibrationFile("Young", " .5", 2, 2));
+        const std::string young = t.h.dir.read("Young.clb");
+        ComboBox& box = t.h.form().Location;
+        box.items = {"Farm", "Young", "SEARCH"};
+        box.select(0);
+        SelectLocation(t.h.ctx);
+        ASSERT_EQ(t.h.state().LocationName, "Farm");
+        t.diets().setText(4, 1, "3333");  // Farm's energy, typed and not saved
+
+        t.openAndRead();
+        t.matchStandard();
+        t.h.dialogs.queueInput("Young");
+        t.h.dialogs.queueSaveChanges(answer);
+        if (answer == SaveChoice::Save) {
+            // The save's dialogs: the file, then its three path prompts taken as proposed.
+            t.h.dialogs.queueSave(FileChoice{t.folder() + "Farm.clb", "Farm.clb"});
+            for (int prompt = 0; prompt < 3; ++prompt)
+                t.h.dialogs.queueInputDefault();
+        }
+        if (answer != SaveChoice::Cancel)
+            t.h.dialogs.queueYesNo(true);
+        FinishImport(t.ctx);
+        ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
+        const auto asked = std::find_if(t.h.dialogs.shown.begin(), t.h.dialogs.shown.end(),
+                                        [](const auto& d) { return d.kind == "savechanges"; });
+        ASSERT_NE(asked, t.h.dialogs.shown.end());
+        EXPECT_EQ(asked->text, "Save the changes to Farm?");
+        EXPECT_EQ(t.h.dir.read("Young.clb"), young);
+        EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("Young.dts")));
+        // The typed energy went into Farm's own diet file, and only with "Save".
+        const bool saved = std::filesystem::exists(t.h.dir.file("Farm.dts"));
+        EXPECT_EQ(saved, answer == SaveChoice::Save);
+        if (saved) {
+            EXPECT_NE(t.h.dir.read("Farm.dts").find("3333"), std::string::npos) << t.h.dir.read("Farm.dts");
+        }
+        if (answer == SaveChoice::Cancel) {
+            EXPECT_EQ(t.h.state().LocationName, "Farm");
+            EXPECT_EQ(t.diets().text(4, 1), "3333");
+            EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
+        } else {
+            // Young's own calibration, with the imported diets.
+            EXPECT_EQ(t.h.state().LocationName, "Young");
+            EXPECT_EQ(t.h.model.GrowthCurve[1][1], 0.5);
+            EXPECT_EQ(t.diets().text(4, 1), FormatSig4(valueOf(1, 2)));
+        }
+    }
 }
 
 TEST(FinishImport, AMissingValueTableIsReportedBeforeAnythingChanges) {

@@ -235,8 +235,8 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
         EXPECT_NE(target.background(r, 1), kProposedMatch) << r;
     EXPECT_EQ(target.background(16, 1), kProposedMatch);
     EXPECT_EQ(target.text(2, 1), "3 ME POULTRY kcal/kg");
-    EXPECT_EQ(target.text(6, 1), "7 LYSINE %");
-    EXPECT_EQ(target.text(15, 1), "16 VALINE %");
+    EXPECT_EQ(target.text(6, 1), "7 DIG LYSINE %");
+    EXPECT_EQ(target.text(15, 1), "16 DIG VALINE %");
     EXPECT_EQ(cloud->Command3->palette().color(QPalette::Button), QColor(128, 255, 128));
 
     // A drop below the last row lands on no cell and changes nothing.
@@ -276,6 +276,12 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     EXPECT_EQ(session->main().form.Location.text, "Mill");
     EXPECT_EQ(w->Location->currentText(), "Mill");
     EXPECT_TRUE(std::filesystem::exists(dir.file("KDXList.txt")));
+    // The demo database names its amino acids as digestible: the new Location is put on "Avail", and
+    // the window says so.
+    EXPECT_TRUE(cloud->AminoAcidNote->text().contains("set to Avail to match"))
+        << cloud->AminoAcidNote->text().toStdString();
+    EXPECT_EQ(w->ComboAAs->currentText(), "Avail");
+    EXPECT_EQ(session->model().AminoAcidBasis, 1);
 }
 
 #if RUVEZUV_ENZYME_EDITION
