@@ -167,8 +167,8 @@ QWidget* MainWindowView::buildFlockBox() {
                                  ComboDiets,
                                  withUnit(TextCost, UnitCost, "UnitCost"),
                                  withUnit(TextCarcass, UnitCarcass, "UnitCarcass"),
-                                 TextPredictedQVL,
-                                 TextPredictedAge};
+                                 withUnit(TextPredictedQVL, UnitPredictedQVL, "UnitPredictedQVL"),
+                                 withUnit(TextPredictedAge, UnitPredictedAge, "UnitPredictedAge")};
     // The boxes' own tool tips belong to the logic (old values after a run); the labels explain.
     const std::pair<int, Term> terms[] = {{1, Term::FlockWeight}, {3, Term::FeedConversion},
                                           {4, Term::FlockAge},    {5, Term::DietCount},
@@ -388,6 +388,9 @@ void MainWindowView::pullUnits() {
     UnitWt->setText(QString::fromStdString(words.flockWeight));
     UnitQVL->setText(QString::fromStdString(words.feedConversion));
     UnitAge->setText(QString::fromStdString(words.age));
+    // The predictions are in the units of the flock figures they are compared with.
+    UnitPredictedQVL->setText(QString::fromStdString(words.feedConversion));
+    UnitPredictedAge->setText(QString::fromStdString(words.age));
     UnitCost->setText(QString::fromStdString(words.costPerBird));
     UnitCarcass->setText(QString::fromStdString(words.carcass));
     GridCurrFeed->gridModel()->headingsChanged();

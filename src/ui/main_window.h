@@ -75,6 +75,8 @@ public:
     QLabel* UnitAge = nullptr;
     QLabel* UnitCost = nullptr;
     QLabel* UnitCarcass = nullptr;
+    QLabel* UnitPredictedQVL = nullptr;
+    QLabel* UnitPredictedAge = nullptr;
     QLabel* LimitingLine = nullptr;
     QLabel* DataFolderLabel = nullptr;
     QAction* CalculateAction = nullptr;

@@ -113,6 +113,10 @@ TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
     pick(w->ComboEnergy, "Kcal/Kg");
     pick(w->ComboFeedCost, "Cost/kg");
     EXPECT_EQ(w->UnitWt->text(), "kg");
+    // The predictions carry the units of the flock figures beside them.
+    EXPECT_EQ(w->UnitPredictedQVL->text(), "kg feed / kg gain");
+    EXPECT_EQ(w->UnitPredictedAge->text(), "days");
+    EXPECT_EQ(w->UnitAge->text(), "days");
     EXPECT_EQ(rowHeading(3), "Feed Weight (kg per bird)");
     EXPECT_EQ(rowHeading(4), "Energy (kcal/kg)");
     EXPECT_EQ(rowHeading(2), "Feed Cost (per kg)");
@@ -123,6 +127,8 @@ TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
     EXPECT_EQ(w->UnitWt->text(), "lb");
     EXPECT_EQ(w->UnitCarcass->text(), "lb breast, lb leg meat");
     EXPECT_EQ(w->UnitQVL->text(), "lb feed / lb gain");
+    EXPECT_EQ(w->UnitPredictedQVL->text(), "lb feed / lb gain");
+    EXPECT_EQ(w->UnitPredictedAge->text(), "days");
     EXPECT_EQ(rowHeading(3), "Feed Weight (lb per bird)");
     EXPECT_EQ(rowHeading(4), "Energy (MJ/kg)");
     EXPECT_EQ(rowHeading(2), "Feed Cost (per tonne)");
