@@ -230,12 +230,14 @@ void FinishImport(FeedImportContext& ctx) {
     }
     // The Location shown is left here. Its unsaved changes are saved or given up under its own name
     // now: asked once the name below is the shown one, "Save" would write them into the files of the
-    // Location the import fills.
-    if (!AskToSaveChanges(ctx.app)) {
+    // Location the import fills. What "Import Data" was told about already is not asked again.
+    const bool changedSinceAsked = main.ImportAskedLocationText != ShownLocationText(ctx.app);
+    if (changedSinceAsked && !AskToSaveChanges(ctx.app)) {
         form.notes.push_back("The import was not finished, so that the changes to " + main.LocationName +
                              " are kept; nothing was changed.");
         return;
     }
+    main.ImportAskedLocationText.reset();
     main.LocationName = name;
     ctx.state().ProposedName = name;
     const bool newLocation = chooseLocation(ctx, name);

@@ -63,6 +63,9 @@ struct MainWindowState {
     // What "Save Calibration" would write for the Location shown, as it was loaded or last saved; no
     // value for a Location never saved (one the import has just made up).
     std::optional<std::string> SavedLocationText;
+    // What a save would have written when "Import Data" asked about the Location shown: the finish of
+    // the import asks again only when the Location changed after that answer.
+    std::optional<std::string> ImportAskedLocationText;
 
     // [diet 0..5][kind: 0 snapshot of the last run, 1 value typed by the user][nutrient 0..16]
     std::array<std::array<std::array<double, 17>, 2>, 6> DietValueTable{};

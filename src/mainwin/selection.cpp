@@ -225,8 +225,10 @@ void LocationTextEdited(AppContext& ctx) {
 }
 
 void CommandImport(AppContext& ctx) {
-    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit") && AskToSaveChanges(ctx))
+    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit") && AskToSaveChanges(ctx)) {
+        ctx.state().ImportAskedLocationText = ShownLocationText(ctx);
         ctx.windows.openImportWindow();
+    }
 }
 
 }  // namespace ruvezuv

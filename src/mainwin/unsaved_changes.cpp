@@ -5,19 +5,15 @@
 #include "mainwin/save_location.h"
 
 namespace ruvezuv {
-namespace {
-
 // Everything a save would write for the Location shown, in one text.
-std::string savedText(AppContext& ctx) {
+std::string ShownLocationText(AppContext& ctx) {
     const Location loc = CollectLocation(ctx.model, ctx.main, ctx.state().LocationName);
     return CalibrationFileText(loc) + SettingsFileText(loc) + FlockFileText(loc) + DietFileText(loc) +
            DietExtrasFileText(loc);
 }
 
-}  // namespace
-
 void MarkLocationSaved(AppContext& ctx) {
-    ctx.state().SavedLocationText = savedText(ctx);
+    ctx.state().SavedLocationText = ShownLocationText(ctx);
 }
 
 void MarkLocationUnsaved(AppContext& ctx) {
@@ -28,7 +24,7 @@ bool HasUnsavedChanges(AppContext& ctx) {
     const MainWindowState& st = ctx.state();
     if (st.LocationName.empty())
         return false;
-    return !st.SavedLocationText || *st.SavedLocationText != savedText(ctx);
+    return !st.SavedLocationText || *st.SavedLocationText != ShownLocationText(ctx);
 }
 
 bool AskToSaveChanges(AppContext& ctx) {

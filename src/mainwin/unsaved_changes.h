@@ -10,6 +10,8 @@ void MarkLocationUnsaved(AppContext& ctx);
 // A diet cell, a flock box, a unit or breed choice or the calibration changed since the Location shown
 // was loaded or saved, or it was never saved.
 bool HasUnsavedChanges(AppContext& ctx);
+// What a save of the Location shown would write now, to tell later whether it changed.
+std::string ShownLocationText(AppContext& ctx);
 
 // Before the Location shown is left (another Location, "ReRead Diet Input", "Import Data", closing the
 // program): when it has unsaved changes, asks "Save the changes to NAME?". Save runs "Save Calibration"

@@ -520,6 +520,40 @@ TEST(FinishImport, TheLocationShownIsAskedAboutUnderItsOwnNameBeforeAnotherIsFil
     }
 }
 
+// "Import Data" asked about the Location shown already: the finish asks again only about a change made
+// after that answer.
+TEST(FinishImport, WhatImportDataAskedAboutIsNotAskedAgain) {
+    for (const bool editedAfter : {false, true}) {
+        SCOPED_TRACE(editedAfter);
+        ImportHarness t;
+        t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
+                         test::valueTable(allValues(4, 17))});
+        t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .797", 12, 13));
+        t.h.form().Location.items = {"Farm", "SEARCH"};
+        t.h.form().Location.select(0);
+        SelectLocation(t.h.ctx);
+        t.diets().setText(4, 1, "3333");
+        t.h.dialogs.queueYesNo(true);  // "Enter Yes if Using a KDX Database"
+        t.h.dialogs.queueSaveChanges(SaveChoice::Discard);
+        CommandImport(t.h.ctx);
+        if (editedAfter)
+            t.diets().setText(5, 1, "25");
+        t.openAndRead();
+        t.matchStandard();
+        t.h.dialogs.queueInput("Mill");
+        if (editedAfter)
+            t.h.dialogs.queueSaveChanges(SaveChoice::Discard);
+        t.h.dialogs.queueYesNo(true);  // "CLOSE THIS WINDOW?"
+        FinishImport(t.ctx);
+        ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
+        const auto asked = std::count_if(t.h.dialogs.shown.begin(), t.h.dialogs.shown.end(),
+                                         [](const auto& d) { return d.kind == "savechanges"; });
+        EXPECT_EQ(asked, editedAfter ? 2 : 1);
+        EXPECT_EQ(t.h.state().LocationName, "Mill");
+        EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("Farm.dts")));
+    }
+}
+
 TEST(FinishImport, AMissingValueTableIsReportedBeforeAnythingChanges) {
     ImportHarness t;
     t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets())});
