@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_registry.h"
+#include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "platform/file_system.h"
 #include "platform/mdb/csv_table.h"
@@ -70,32 +71,32 @@ int runCreate(const DbOptions& o, Io& io) {
         const std::size_t eq = tableArg.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == tableArg.size()) {
             io.err << "Expected TABLE=FILE.csv, got \"" << tableArg << "\"\n";
-            return 2;
+            return kExitInputUnusable;
         }
         const std::string csvPath = tableArg.substr(eq + 1);
         const auto csv = files.readFile(csvPath);
         if (!csv) {
             io.err << "Cannot read " << csvPath << "\n";
-            return 1;
+            return kExitInputUnusable;
         }
         auto table = mdb::parseCsvTable(tableArg.substr(0, eq), *csv);
         if (!table) {
             io.err << csvPath << ": " << table.error() << "\n";
-            return 1;
+            return kExitInputUnusable;
         }
         tables.push_back(std::move(table.value()));
     }
     auto bytes = mdb::buildJet4Database(tables);
     if (!bytes) {
         io.err << "Cannot build " << o.out << ": " << bytes.error() << "\n";
-        return 1;
+        return kExitInputUnusable;
     }
     std::string why;
     if (!files.writeFile(o.out, bytes.value(), &why)) {
         io.err << "Cannot write " << o.out << ": " << why << "\n";
-        return 1;
+        return kExitNotCompleted;
     }
-    return 0;
+    return kExitDone;
 }
 
 int runTables(const DbOptions& o, Io& io) {
@@ -103,11 +104,11 @@ int runTables(const DbOptions& o, Io& io) {
     auto db = provider.open(o.file);
     if (!db) {
         io.err << db.error() << "\n";
-        return 1;
+        return kExitInputUnusable;
     }
     for (const auto& name : db.value()->tableNames())
         io.out << name << "\n";
-    return 0;
+    return kExitDone;
 }
 
 int runDump(const DbOptions& o, Io& io) {
@@ -115,13 +116,13 @@ int runDump(const DbOptions& o, Io& io) {
     auto db = provider.open(o.file);
     if (!db) {
         io.err << db.error() << "\n";
-        return 1;
+        return kExitInputUnusable;
     }
     auto columns = db.value()->columnNames(o.table);
     auto rows = db.value()->openTable(o.table);
     if (!columns || !rows) {
         io.err << (columns ? rows.error() : columns.error()) << "\n";
-        return 1;
+        return kExitInputUnusable;
     }
     if (o.json) {
         nlohmann::json j;
@@ -135,7 +136,7 @@ int runDump(const DbOptions& o, Io& io) {
             j["rows"].push_back(std::move(r));
         }
         io.out << dumpJson(j) << "\n";
-        return 0;
+        return kExitDone;
     }
     for (std::size_t c = 0; c < columns->size(); ++c)
         io.out << (c ? "," : "") << columns.value()[c];
@@ -145,13 +146,16 @@ int runDump(const DbOptions& o, Io& io) {
             io.out << (c ? "," : "") << valueText(row[c]);
         io.out << "\n";
     }
-    return 0;
+    return kExitDone;
 }
 
 void setupDb(CLI::App& root, Io& io, int& exitCode) {
     auto opts = std::make_shared<DbOptions>();
-    auto* db =
-        root.add_subcommand("db", "Access (.mdb) databases: build one from CSV files, list or dump tables");
+    auto* db = root.add_subcommand(
+        "db",
+        "Access (.mdb) databases: build one from CSV files, list or dump tables. Exit code "
+        "2 when a file, a CSV or a table cannot be used, 1 when the database cannot be "
+        "written.");
     db->require_subcommand(1);
 
     auto* create = db->add_subcommand(

@@ -105,17 +105,23 @@ TEST_F(DbCommand, ErrorsGoToStderrWithAnExitCode) {
         {{"db", "tables", dir.file("absent.mdb").string()}, "does not exist"},
         {{"db", "dump", dir.file("diets.csv").string(), "T"}, "is not an Access database"},
     };
+    // Input that cannot be used exits 2, as for every command.
     for (const Case& c : cases) {
         const CliResult r = cli(c.args);
-        EXPECT_NE(r.code, 0) << c.message;
+        EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(db()));  // a refused create writes nothing
     ASSERT_EQ(create().code, 0);
     const CliResult missing = cli({"db", "dump", db(), "Nope"});
-    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("no table \"Nope\""), std::string::npos) << missing.err;
+    // A database that cannot be written is a create that did not complete.
+    const CliResult unwritable = cli({"db", "create", dir.file("no-such-folder/x.mdb").string(),
+                                      "DietInfo=" + dir.file("diets.csv").string()});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("Cannot write"), std::string::npos) << unwritable.err;
 }
 
 // Every real Access-made file and every shipped database can be listed and dumped.
@@ -150,7 +156,7 @@ TEST(DbCommandOnDamagedFiles, AZeroedDataPageIsReportedWithTheRowCount) {
     enzymes.replace(6 * 4096, 4096, 4096, '\0');
     test::writeBytes(dir.file("DataEnzyme.mdb").string(), enzymes);
     const CliResult dump = cli({"db", "dump", dir.file("DataEnzyme.mdb").string(), "Table1"});
-    EXPECT_EQ(dump.code, 1);
+    EXPECT_EQ(dump.code, 2);
     EXPECT_EQ(dump.out, "");
     EXPECT_NE(dump.err.find("table \"Table1\": rows 0 of 15 could be read"), std::string::npos) << dump.err;
 
