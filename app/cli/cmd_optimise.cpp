@@ -15,10 +15,10 @@
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
-#include "economics/economic_settings_file.h"
 #include "formulation/formulation.h"
 #include "ingredients/ingredient_library.h"
 #include "location/location_name.h"
+#include "location/text_encoding.h"
 #include "mainwin/save_location.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
@@ -261,20 +261,26 @@ bool sameFlock(const RunSummary& a, const RunSummary& b) {
            a.sexes[2].feedToGain == b.sexes[2].feedToGain;
 }
 
+enum class SaveEnd { Saved, Refused, Failed };
+
 // Saves the optimum as a new Location as a user would: the programme put into the diet table,
 // "Calculate" pressed (which must give the optimiser's figures to the last bit), the allotments put
-// back in place of the amounts eaten, then "Save Calibration" under the new name. False with the reason.
-bool saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
-            const EconomicSettings& economics, const std::string& name, std::string& why) {
+// back in place of the amounts eaten, then "Save Calibration" under the new name, which writes the
+// economic settings of the Location shown beside the other files. Refused, with the reason, for a name
+// that is no new Location's.
+SaveEnd saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
+               const std::string& name, std::string& why) {
     const std::string folder = s.state().DataFolder;
     if (const std::optional<std::string> problem = LocationNameProblem(name)) {
         why = *problem;
-        return false;
+        return SaveEnd::Refused;
     }
-    for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
-        if (s.files().fileExists(folder + name + ext)) {
+    // The files a save of that name would write, under the spelling the folder already uses for it.
+    const std::string base = folder + LocationFileName(s.files(), folder, name);
+    for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".dtx", ".eco"}) {
+        if (s.files().fileExists(base + ext)) {
             why = "A Location \"" + name + "\" exists already; choose a new name";
-            return false;
+            return SaveEnd::Refused;
         }
     }
     // The farm's own flock figures are what the Location keeps, not the run's predictions.
@@ -286,19 +292,18 @@ bool saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& 
     s.form().TextAge.text = farmAge;
     if (check.outcome != CalcOutcome::Completed || !sameFlock(check.summary, optimum.flock)) {
         why = "Calculate on the optimum programme did not give the optimiser's figures";
-        return false;
+        return SaveEnd::Failed;
     }
     ApplyProgramme(setup, optimum, s.model(), s.form());
     s.form().Location.text = name;
     s.dialogs().saveChoice = FileChoice{folder + name + ".clb", name + ".clb"};
-    SaveLocation(s.context());
-    for (const char* ext : {".clb", ".stg", ".cal", ".dts"}) {
-        if (!s.files().fileExists(folder + name + ext)) {
-            why = "The Location files of \"" + name + "\" were not all written";
-            return false;
-        }
+    if (!SaveLocation(s.context())) {
+        const std::vector<std::string> messages = s.takeMessages();
+        why = "The Location files of \"" + name + "\" were not written" +
+              (messages.empty() ? std::string() : ": " + messages.back());
+        return SaveEnd::Failed;
     }
-    return WriteEconomicSettings(s.files(), EconomicSettingsPath(folder, name), economics, &why);
+    return SaveEnd::Saved;
 }
 
 int runOptimise(const OptimiseOptions& o, Io& io) {
@@ -339,12 +344,8 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         io.err << library.error() << "\n";
         return kExitInputUnusable;
     }
-    Result<EconomicSettings> economics =
-        ReadEconomicSettings(s.files(), EconomicSettingsPath(s.state().DataFolder, o.location));
-    if (!economics) {
-        io.err << economics.error() << "\n";
-        return kExitInputUnusable;
-    }
+    // The settings the Location was read with, from its own files whatever the spelling of their names.
+    const EconomicSettings economics = s.state().Economics;
     std::optional<FeedSpecification> userLimits;
     if (!o.limits.empty()) {
         const std::optional<std::string> text = s.files().readFile(o.limits);
@@ -360,8 +361,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         userLimits = *spec;
     }
 
-    Result<PreparedProgramme> prepared =
-        PrepareProgramme(s.model(), s.context().main, *economics, *objective);
+    Result<PreparedProgramme> prepared = PrepareProgramme(s.model(), s.context().main, economics, *objective);
     if (!prepared) {
         io.err << prepared.error() << "\n";
         return kExitInputUnusable;
@@ -379,11 +379,12 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     }
     const OptimisationReport& r = *report;
 
-    bool saved = false;
+    SaveEnd save = SaveEnd::Failed;
     std::string why;
     if (!o.saveAs.empty() && r.found) {
-        saved = saveAs(s, setup, r.optimum, *economics, o.saveAs, why);
+        save = saveAs(s, setup, r.optimum, o.saveAs, why);
     }
+    const bool saved = save == SaveEnd::Saved;
 
     if (o.json) {
         nlohmann::json result = {
@@ -422,7 +423,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     }
     if (!o.saveAs.empty() && !saved) {
         io.err << "Not saved: " << why << "\n";
-        return kExitInputUnusable;
+        return save == SaveEnd::Refused ? kExitInputUnusable : kExitNotCompleted;
     }
     return 0;
 }
@@ -433,7 +434,8 @@ void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
         "optimise",
         "Find the most profitable feeding programme of a calibrated Location: every candidate's feeds are "
         "formulated at least cost from the ingredients file and run through the growth model. Exit code 1 "
-        "when no candidate is feasible, 2 on bad input or a failed save.");
+        "when no candidate is feasible or the save failed, 2 on bad input or a --save-as name that is "
+        "taken.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
     cmd->add_option("--location", options->location, "Location name as listed")->required();
     cmd->add_option("--ingredients", options->ingredients, "Ingredients file (prices, limits, analyses)")

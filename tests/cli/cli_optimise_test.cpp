@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "calc/calculate_run.h"
 #include "calc/run_economics.h"
@@ -93,6 +94,55 @@ TEST(OptimiseCommand, AnExistingNameIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(nlohmann::json::parse(r.out)["saved"].get<bool>());
     EXPECT_EQ(dir.read("Hillcrest.dts"), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Hillcrest.eco")));
+}
+
+// A Location whose files carry its name in Windows-1252 (written on Windows) is optimised with the
+// economic settings of its own files, and --save-as under its name is refused: the save would have
+// written over those files, whose names are spelt differently from the name typed.
+TEST(OptimiseCommand, AWindows1252LocationKeepsItsOwnEconomicsAndIsNotSavedOver) {
+    EconomicSettings farm;
+    farm.chickCost = 0.9;
+    farm.livePricePerKg = 1.4;
+    const std::string legacy =
+        "Granja Pe\xf1"
+        "a";
+    TempDir windows;
+    copyDemo(windows);
+    for (const char* kind : {".clb", ".stg", ".cal", ".dts"}) {
+        std::string bytes = windows.read(std::string("Riverbend") + kind);
+        if (bytes.rfind("Riverbend", 0) == 0)
+            bytes.replace(0, 9, legacy);
+        windows.write(legacy + kind, bytes);
+        std::filesystem::remove(windows.file(std::string("Riverbend") + kind));
+    }
+    windows.write(legacy + ".eco", EconomicSettingsText(farm));
+    // The same farm under a plain name, for the economics it must give.
+    TempDir plain;
+    copyDemo(plain);
+    plain.write("Riverbend.eco", EconomicSettingsText(farm));
+
+    const auto run = [](const TempDir& dir, const std::string& location, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"optimise",      "--data",     dir.folder(), "--location", location,
+                                         "--ingredients", kIngredients, "--json",     "--jobs",     "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCliArgs(args);
+    };
+    const CliRun own = run(windows, "Granja Peña", {});
+    ASSERT_EQ(own.code, 0) << own.err;
+    const CliRun expected = run(plain, "Riverbend", {});
+    ASSERT_EQ(expected.code, 0) << expected.err;
+    const nlohmann::json ownEconomics = nlohmann::json::parse(own.out)["asTyped"]["economics"];
+    EXPECT_EQ(ownEconomics, nlohmann::json::parse(expected.out)["asTyped"]["economics"]);
+
+    std::map<std::string, std::string> before;
+    for (const char* kind : {".clb", ".stg", ".cal", ".dts", ".eco"})
+        before[kind] = windows.read(legacy + kind);
+    const CliRun over = run(windows, "Hillcrest", {"--save-as", "Granja Peña"});
+    EXPECT_EQ(over.code, 2) << over.err;
+    EXPECT_NE(over.err.find("exists already"), std::string::npos) << over.err;
+    for (const auto& [kind, bytes] : before)
+        EXPECT_EQ(windows.read(legacy + kind), bytes) << kind;
+    EXPECT_FALSE(std::filesystem::exists(windows.file("Granja Peña.clb")));
 }
 
 TEST(OptimiseCommand, BadArgumentsExitTwoWithTheReason) {
