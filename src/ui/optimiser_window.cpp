@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,7 +27,6 @@
 #include <cmath>
 #include <optional>
 
-#include "economics/economic_settings_file.h"
 #include "ingredients/ingredient_library.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
@@ -249,7 +249,7 @@ void OptimiserWindow::buildControls() {
     }
 
     ingredientsPath = new QLineEdit(this);
-    ingredientsPath->setText(QString::fromStdString(session_.main().state.ProgramFolder + "ingredients.csv"));
+    proposeIngredients();
     auto* browse = new QPushButton(tr("Browse\u2026"), this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, tr("Ingredients file"),
@@ -337,6 +337,21 @@ void OptimiserWindow::setRunning(bool on) {
     applyButton->setEnabled(!on && report() && report()->found);
 }
 
+void OptimiserWindow::proposeIngredients() {
+    if (ingredientsPath->text() != proposedIngredients_)
+        return;
+    const MainWindowState& st = session_.main().state;
+    proposedIngredients_ = QString::fromStdString(
+        IngredientLibraryPath(session_.context().files, st.DataFolder, st.ProgramFolder));
+    ingredientsPath->setText(proposedIngredients_);
+}
+
+void OptimiserWindow::showEvent(QShowEvent* event) {
+    // The data folder or its library may have changed since the window was last open.
+    proposeIngredients();
+    QWidget::showEvent(event);
+}
+
 bool OptimiserWindow::running() const {
     return worker_.joinable() && job_ && !job_->result;
 }
@@ -368,14 +383,11 @@ bool OptimiserWindow::startOptimising() {
         return false;
     }
     job->library = std::move(*library);
-    Result<EconomicSettings> economics =
-        ReadEconomicSettings(ctx.files, EconomicSettingsPath(ctx.state().DataFolder, job->location));
-    if (!economics) {
-        dialogs.showMessage(economics.error());
-        return false;
-    }
+    // The settings the economics panel shows for the Location, saved or not; its files may be named in
+    // another spelling, and a Location not saved yet has none.
+    const EconomicSettings economics = ctx.state().Economics;
     const auto objective = static_cast<ObjectiveKind>(objectiveBox->currentData().toInt());
-    Result<PreparedProgramme> prepared = PrepareProgramme(ctx.model, ctx.main, *economics, objective);
+    Result<PreparedProgramme> prepared = PrepareProgramme(ctx.model, ctx.main, economics, objective);
     if (!prepared) {
         dialogs.showMessage(prepared.error());
         return false;

@@ -68,9 +68,15 @@ public:
     QChartView* surfaceView = nullptr;
     QChartView* ageView = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Job;
     void buildControls();
+    // The ingredient library the rest of the program uses (the data folder's, else the shipped one),
+    // unless the user chose another file.
+    void proposeIngredients();
     void showProgress(const QString& stage, qint64 done, qint64 planned);
     void finished();
     void showReport();
@@ -80,6 +86,7 @@ private:
     void join();
 
     DesktopSession& session_;
+    QString proposedIngredients_;
     std::shared_ptr<Job> job_;
     std::thread worker_;
 };

@@ -2,6 +2,8 @@
 // window's thread, the comparison, the charts, and the optimum applied to a new Location.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -111,6 +113,45 @@ TEST_F(SessionFixture, OptimiserWithoutAnIngredientsFileSaysSoAndDoesNotStart) {
     EXPECT_TRUE(answers.done());
     EXPECT_FALSE(o->running());
     EXPECT_EQ(o->report(), nullptr);
+}
+
+// The search values the programmes with the settings the economics panel shows, saved or not.
+TEST_F(SessionFixture, OptimiserRunsOnTheEconomicSettingsShown) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    o->jobs->setValue(2);
+    const auto currentRevenue = [&] {
+        EXPECT_TRUE(o->startOptimising());
+        o->waitForResult();
+        EXPECT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+        return o->report() ? o->report()->current.economics.revenuePerBird : 0.0;
+    };
+    const double saved = currentRevenue();
+    session->main().state.Economics.livePricePerKg *= 2;  // as typed into the panel, not saved
+    const double shown = currentRevenue();
+    EXPECT_GT(saved, 0);
+    EXPECT_NEAR(shown, 2 * saved, 1e-12 * saved);
+}
+
+// The optimiser proposes the ingredient library the rest of the program uses: the data folder's own
+// once there is one (the library window saves there), else the shipped one; a file the user chose stays.
+TEST_F(SessionFixture, OptimiserProposesTheIngredientLibraryOfTheDataFolder) {
+    selectLocation("Riverbend");
+    OptimiserWindow* o = openOptimiser(w, *session);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->ingredientsPath->text().toStdString(), std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv");
+    o->hide();
+    std::filesystem::copy_file(std::string(RUVEZUV_DATA_DIR) + "/ingredients.csv",
+                               dir.file("ingredients.csv"));
+    o = openOptimiser(w, *session);
+    EXPECT_EQ(o->ingredientsPath->text().toStdString(), dir.folder() + "ingredients.csv");
+
+    const QString chosen = QString::fromStdString(dir.folder() + "mill/ingredients.csv");
+    o->ingredientsPath->setText(chosen);
+    o->hide();
+    o = openOptimiser(w, *session);
+    EXPECT_EQ(o->ingredientsPath->text(), chosen);
 }
 
 }  // namespace
