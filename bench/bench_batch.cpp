@@ -31,10 +31,10 @@ std::unique_ptr<RunSetup> loadDemo(const std::string& name) {
     main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
     main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
     StartUp(app);
-    const int index = main->form.Location.findExact(name);
+    const int index = main->form.locationChoice.findExact(name);
     if (index < 0)
         return nullptr;
-    main->form.Location.select(index);
+    main->form.locationChoice.select(index);
     SelectLocation(app);
     if (!main->state.LocationReady)
         return nullptr;
@@ -54,7 +54,7 @@ const LoadedLocations& demoLocations() {
 // A cell of the Location's second diet scaled by a factor, as typed text.
 std::string scaledCell(const std::string& location, int row, double factor) {
     const RunSetup& setup = *demoLocations().at(location).setup;
-    return std::to_string(std::stod(setup.main.form.GridCurrFeed.text(row, 2)) * factor);
+    return std::to_string(std::stod(setup.main.form.dietTable.text(row, 2)) * factor);
 }
 
 // Run i: one of the Locations, a flock sex, a target weight and the protein and lysine of the second

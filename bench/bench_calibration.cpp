@@ -38,12 +38,12 @@ struct BenchSession {
         main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
         main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
-        const int index = main->form.Location.findExact(location);
+        const int index = main->form.locationChoice.findExact(location);
         if (index < 0)
             return;
-        main->form.Location.select(index);
+        main->form.locationChoice.select(index);
         SelectLocation(app);
-        main->form.TextQVL.text = feedToGain;
+        main->form.flockFeedConversionBox.text = feedToGain;
         ready = main->state.LocationReady;
         loadedModel = std::make_unique<ModelState>(*model);
         loadedMain = std::make_unique<MainWindow>(*main);

@@ -40,7 +40,7 @@ const Demo& riverbend() {
         main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
         main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
-        main->form.Location.select(main->form.Location.findExact("Riverbend"));
+        main->form.locationChoice.select(main->form.locationChoice.findExact("Riverbend"));
         SelectLocation(app);
         Result<PreparedProgramme> p =
             PrepareProgramme(*model, *main, EconomicSettings{}, ObjectiveKind::MarginPerBird);

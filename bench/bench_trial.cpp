@@ -41,10 +41,10 @@ struct BenchSession {
         main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
         main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
         StartUp(app);
-        const int index = main->form.Location.findExact("Riverbend");
+        const int index = main->form.locationChoice.findExact("Riverbend");
         if (index < 0)
             return;
-        main->form.Location.select(index);
+        main->form.locationChoice.select(index);
         SelectLocation(app);
         ready = CalculateRunOutcome(app) == CalcOutcome::Completed;
         controlModel = std::make_unique<ModelState>(*model);
@@ -58,18 +58,18 @@ struct BenchSession {
         form = std::make_unique<TrialForm>();
         ctx = std::make_unique<TrialContext>(TrialContext{app, *trial, *form, {}});
         LoadTrialWindow(*ctx, DefaultTrialMatrixPath(main->state));
-        form->TestFlockWt.text = "2.5";
-        form->TestQVL.text = "1.56";
-        form->TestAge.text = "39.3";
+        form->finalWeightBox.text = "2.5";
+        form->feedConversionBox.text = "1.56";
+        form->finalAgeBox.text = "39.3";
         const char* rates[2][3] = {{"55", "58", "60"}, {"35", "30", "27"}};
-        const int items[2] = {form->ComboIngred.findExact("Corn"),
-                              form->ComboIngred.findExact("Soybean Meal 48")};
+        const int items[2] = {form->ingredientChoice.findExact("Corn"),
+                              form->ingredientChoice.findExact("Soybean Meal 48")};
         for (int r = 1; r <= 2; ++r) {
-            form->ComboIngred.select(items[r - 1]);
-            form->GridIngreds.setCurrent(r, 0);
+            form->ingredientChoice.select(items[r - 1]);
+            form->ingredientTable.setCurrent(r, 0);
             ChooseIngredient(*ctx);
             for (int d = 1; d <= 3; ++d)
-                form->GridIngreds.setText(r, d, rates[r - 1][d - 1]);
+                form->ingredientTable.setText(r, d, rates[r - 1][d - 1]);
         }
     }
 };

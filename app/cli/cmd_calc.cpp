@@ -66,22 +66,23 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
     // The result boxes under the keys they have always had; the flock's own figures as typed.
-    nlohmann::json display = {{"TextQVL", form.TextPredictedQVL.text},
-                              {"TextAge", form.TextPredictedAge.text},
-                              {"TextCarcass", form.TextCarcass.text},
-                              {"TextCost", form.TextCost.text}};
-    nlohmann::json flock = {
-        {"TextWt", form.TextWt.text}, {"TextQVL", form.TextQVL.text}, {"TextAge", form.TextAge.text}};
+    nlohmann::json display = {{"TextQVL", form.predictedFeedConversionBox.text},
+                              {"TextAge", form.predictedAgeBox.text},
+                              {"TextCarcass", form.carcassWeightsBox.text},
+                              {"TextCost", form.costPerBirdBox.text}};
+    nlohmann::json flock = {{"TextWt", form.flockWeightBox.text},
+                            {"TextQVL", form.flockFeedConversionBox.text},
+                            {"TextAge", form.flockAgeBox.text}};
     nlohmann::json diets = nlohmann::json::array();
     for (int d = 1; d <= m.DietCount; ++d) {
         nlohmann::json column = nlohmann::json::array();
         for (int row = 0; row < kDietTableRows; ++row)
-            column.push_back(form.GridCurrFeed.text(row, d));
+            column.push_back(form.dietTable.text(row, d));
         diets.push_back(std::move(column));
     }
     nlohmann::json history = nlohmann::json::object();
     for (int row = 1; row <= kHistoryRows; ++row)
-        history[form.GridSave.text(row, 0)] = form.GridSave.text(row, 1);
+        history[form.runHistoryTable.text(row, 0)] = form.runHistoryTable.text(row, 1);
     return {{"location", location},
             {"messages", s.messages()},
             {"summary", SummaryJson(summary)},
@@ -108,15 +109,15 @@ void printText(CliSession& s, const std::string& location, const RunSummary& sum
 
     out << "\nDiet table after the run\n";
     for (int row = 0; row < kDietTableRows; ++row) {
-        out << std::left << std::setw(18) << form.GridCurrFeed.text(row, 0);
+        out << std::left << std::setw(18) << form.dietTable.text(row, 0);
         for (int d = 1; d <= m.DietCount; ++d)
-            out << std::right << std::setw(12) << form.GridCurrFeed.text(row, d);
+            out << std::right << std::setw(12) << form.dietTable.text(row, d);
         out << "\n";
     }
 
-    out << "\nHistory, " << form.GridSave.text(0, 1) << "\n";
+    out << "\nHistory, " << form.runHistoryTable.text(0, 1) << "\n";
     for (int row = 1; row <= kHistoryRows; ++row)
-        line(form.GridSave.text(row, 0), form.GridSave.text(row, 1));
+        line(form.runHistoryTable.text(row, 0), form.runHistoryTable.text(row, 1));
 }
 
 void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
@@ -135,9 +136,9 @@ int runCalc(const CalcOptions& o, Io& io) {
     }
     AstartForm& form = s.form();
     if (o.weightGiven)
-        form.TextWt.text = o.weight;
+        form.flockWeightBox.text = o.weight;
     if (!o.sex.empty()) {
-        form.ComboSex.select(form.ComboSex.findExact(o.sex));
+        form.flockSexChoice.select(form.flockSexChoice.findExact(o.sex));
         ChoiceChanged(s.context(), ChoiceBox::Sex);
     }
 

@@ -39,10 +39,10 @@ struct Results {
     static Results Of(CliSession& s, bool shown) {
         const AstartForm& f = s.form();
         const ModelState& m = s.model();
-        return {f.TextPredictedQVL.text,
-                f.TextPredictedAge.text,
-                f.TextCarcass.text,
-                f.TextCost.text,
+        return {f.predictedFeedConversionBox.text,
+                f.predictedAgeBox.text,
+                f.carcassWeightsBox.text,
+                f.costPerBirdBox.text,
                 m.FeedToGain,
                 m.FinalAge,
                 FeedCostPerBird(m),
@@ -71,13 +71,13 @@ void printMessages(const std::vector<std::string>& messages, std::ostream& err) 
 void applyFlock(CliSession& s, const CalibrateOptions& o) {
     AstartForm& form = s.form();
     if (o.weight)
-        form.TextWt.text = *o.weight;
+        form.flockWeightBox.text = *o.weight;
     if (o.fcr)
-        form.TextQVL.text = *o.fcr;
+        form.flockFeedConversionBox.text = *o.fcr;
     if (o.age)
-        form.TextAge.text = *o.age;
+        form.flockAgeBox.text = *o.age;
     if (!o.sex.empty()) {
-        form.ComboSex.select(form.ComboSex.findExact(o.sex));
+        form.flockSexChoice.select(form.flockSexChoice.findExact(o.sex));
         ChoiceChanged(s.context(), ChoiceBox::Sex);
     }
 }
@@ -118,10 +118,10 @@ nlohmann::json paramsJson(const ModelState& m) {
 nlohmann::json displayJson(const AstartForm& f) {
     auto box = [](const TextBox& b) { return nlohmann::json{{"text", b.text}, {"toolTip", b.toolTip}}; };
     // The result boxes under the keys they have always had; the flock's own figures apart.
-    return {{"TextQVL", box(f.TextPredictedQVL)},
-            {"TextAge", box(f.TextPredictedAge)},
-            {"TextCarcass", box(f.TextCarcass)},
-            {"TextCost", box(f.TextCost)}};
+    return {{"TextQVL", box(f.predictedFeedConversionBox)},
+            {"TextAge", box(f.predictedAgeBox)},
+            {"TextCarcass", box(f.carcassWeightsBox)},
+            {"TextCost", box(f.costPerBirdBox)}};
 }
 
 const char* outcomeName(CalibrateOutcome outcome) {
@@ -160,9 +160,9 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
                const CalibrationState& cal, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& f = s.form();
-    out << "Location: " << o.location << "  (" << f.ComboSex.text << " flock, weight " << f.TextWt.text
-        << ", feed:gain " << FormatSig4(cal.FlockFeedToGain) << ", age " << FormatSig4(cal.FlockAge)
-        << ")\n\n";
+    out << "Location: " << o.location << "  (" << f.flockSexChoice.text << " flock, weight "
+        << f.flockWeightBox.text << ", feed:gain " << FormatSig4(cal.FlockFeedToGain) << ", age "
+        << FormatSig4(cal.FlockAge) << ")\n\n";
     const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
         out << std::left << std::setw(26) << label << std::setw(20) << a << b << "\n";
     };
@@ -221,7 +221,7 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
     const bool ranToItsEnd = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Missed;
     if (o.save && ranToItsEnd) {
         // The save path's own prompts, each answered with its proposed name.
-        const std::string name = s.form().Location.text;
+        const std::string name = s.form().locationChoice.text;
         s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
         saved = SaveLocation(s.context());
     }
@@ -239,9 +239,9 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
             {"after", after.json()},
             {"display", displayJson(s.form())},
             {"flock",
-             {{"TextWt", s.form().TextWt.text},
-              {"TextQVL", s.form().TextQVL.text},
-              {"TextAge", s.form().TextAge.text}}},
+             {{"TextWt", s.form().flockWeightBox.text},
+              {"TextQVL", s.form().flockFeedConversionBox.text},
+              {"TextAge", s.form().flockAgeBox.text}}},
             {"saved", saved},
             {"messages", messagesFor(s.messages())},
         };
@@ -249,7 +249,7 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
     } else if (fitted) {
         printText(s, o, *before, after, cal, io.out);
         if (saved)
-            io.out << "Saved to " << s.state().DataFolder << s.form().Location.text << ".clb\n";
+            io.out << "Saved to " << s.state().DataFolder << s.form().locationChoice.text << ".clb\n";
     }
     if (!o.json)
         printMessages(messagesFor(s.messages()), io.err);

@@ -90,7 +90,7 @@ RunFigures figures(CliSession& s, CalcOutcome outcome) {
     for (int d = 1; d <= m.DietCount; ++d) {
         std::vector<std::string> column;
         for (int row = 0; row < kDietTableRows; ++row)
-            column.push_back(s.form().GridCurrFeed.text(row, d));
+            column.push_back(s.form().dietTable.text(row, d));
         f.diets.push_back(std::move(column));
     }
     return f;
@@ -108,7 +108,7 @@ void printFigures(const std::string& title, const RunFigures& f, CliSession& s, 
     out << std::left << std::setw(26) << "Age, days" << f.finalAge << "\n";
     out << std::left << std::setw(26) << "Feed cost per bird" << f.feedCostPerBird << "\n";
     for (int row = 0; row < kDietTableRows; ++row) {
-        out << std::left << std::setw(26) << s.form().GridCurrFeed.text(row, 0);
+        out << std::left << std::setw(26) << s.form().dietTable.text(row, 0);
         for (const auto& column : f.diets)
             out << std::right << std::setw(12) << column[static_cast<std::size_t>(row)];
         out << "\n";
@@ -158,12 +158,12 @@ int runEnzyme([[maybe_unused]] const EnzymeOptions& o, Io& io) {
     EnzymeContext ectx{ctx, trial, window};
     OpenEnzymeWindow(ectx);
     FrmEnzyme1Form& form = window.form;
-    const int enzyme = form.ComboEnzyme.findExact(o.enzyme);
+    const int enzyme = form.enzymeChoice.findExact(o.enzyme);
     if (enzyme < 0) {
         io.err << "No enzyme \"" << o.enzyme << "\" in " << EnzymeDatabasePath(ctx) << ".";
-        if (!form.ComboEnzyme.items.empty()) {
+        if (!form.enzymeChoice.items.empty()) {
             io.err << " Listed:";
-            for (const std::string& name : form.ComboEnzyme.items)
+            for (const std::string& name : form.enzymeChoice.items)
                 io.err << " \"" << name << "\"";
         }
         io.err << "\n";
@@ -171,21 +171,21 @@ int runEnzyme([[maybe_unused]] const EnzymeOptions& o, Io& io) {
             io.err << m << "\n";
         return kExitInputUnusable;
     }
-    form.ComboEnzyme.select(enzyme);
+    form.enzymeChoice.select(enzyme);
     ChooseEnzyme(ectx);
     for (std::size_t k = 0; k < ingredients.size(); ++k) {
         const int row = static_cast<int>(k) + 1;
-        const int item = form.ComboIngred.findExact(ingredients[k].name);
+        const int item = form.ingredientChoice.findExact(ingredients[k].name);
         if (item < 0) {
             io.err << "The enzyme \"" << o.enzyme << "\" lists no ingredient \"" << ingredients[k].name
                    << "\"\n";
             return kExitInputUnusable;
         }
-        form.ComboIngred.select(item);
-        form.GridSelect.setCurrent(row, 0);
+        form.ingredientChoice.select(item);
+        form.selectionTable.setCurrent(row, 0);
         ChooseEnzymeIngredient(ectx);
         for (std::size_t d = 0; d < ingredients[k].rates.size(); ++d)
-            form.GridSelect.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
+            form.selectionTable.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
     }
     if (const std::optional<std::string> problem = CheckEnzymeInclusions(ectx)) {
         io.err << *problem << "\n";

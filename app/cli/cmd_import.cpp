@@ -121,19 +121,19 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
                           const std::vector<std::string>& messages, bool saved) {
     const AstartForm& form = const_cast<CliSession&>(s).form();
     nlohmann::json matches = nlohmann::json::array();
-    for (int r = 1; r < cloud.form.GridTarget.rows(); ++r)
+    for (int r = 1; r < cloud.form.targetTable.rows(); ++r)
         matches.push_back({{"row", r},
-                           {"model", cloud.form.GridTarget.text(r, 0)},
-                           {"match", cloud.form.GridTarget.text(r, 1)}});
+                           {"model", cloud.form.targetTable.text(r, 0)},
+                           {"match", cloud.form.targetTable.text(r, 1)}});
     nlohmann::json headings = nlohmann::json::array();
     for (int row = 0; row < kDietTableRows; ++row)
-        headings.push_back(form.GridCurrFeed.text(row, 0));
+        headings.push_back(form.dietTable.text(row, 0));
     nlohmann::json diets = nlohmann::json::array();
     const int count = const_cast<CliSession&>(s).model().DietCount;
     for (int d = 1; d <= count; ++d) {
         nlohmann::json column = nlohmann::json::array();
         for (int row = 0; row < kDietTableRows; ++row)
-            column.push_back(form.GridCurrFeed.text(row, d));
+            column.push_back(form.dietTable.text(row, d));
         diets.push_back(std::move(column));
     }
     return {{"location", o.location},
@@ -143,9 +143,9 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
             {"headings", headings},
             {"dietTable", diets},
             {"notes", cloud.form.notes},
-            {"matchNote", cloud.form.MatchNote.caption},
-            {"costNote", cloud.form.CostNote.caption},
-            {"aminoAcidNote", cloud.form.AminoAcidNote.caption},
+            {"matchNote", cloud.form.matchNote.caption},
+            {"costNote", cloud.form.costNote.caption},
+            {"aminoAcidNote", cloud.form.aminoAcidNote.caption},
             {"aminoAcidBasis", const_cast<CliSession&>(s).model().AminoAcidBasis == 1 ? "Avail" : "Total"},
             {"messages", messages},
             {"saved", saved}};
@@ -154,24 +154,24 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
 void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o, bool saved, std::ostream& out) {
     const AstartForm& form = s.form();
     out << "Location: " << o.location << "\nDatabase: " << o.db << "\n\nMatches\n";
-    for (int r = 1; r < cloud.form.GridTarget.rows(); ++r)
+    for (int r = 1; r < cloud.form.targetTable.rows(); ++r)
         out << std::right << std::setw(3) << r << "  " << std::left << std::setw(16)
-            << cloud.form.GridTarget.text(r, 0) << cloud.form.GridTarget.text(r, 1) << "\n";
+            << cloud.form.targetTable.text(r, 0) << cloud.form.targetTable.text(r, 1) << "\n";
     out << "\nDiet table\n";
     for (int row = 0; row < kDietTableRows; ++row) {
-        out << std::left << std::setw(26) << form.GridCurrFeed.text(row, 0);
+        out << std::left << std::setw(26) << form.dietTable.text(row, 0);
         for (int d = 1; d <= s.model().DietCount; ++d)
-            out << std::right << std::setw(18) << form.GridCurrFeed.text(row, d);
+            out << std::right << std::setw(18) << form.dietTable.text(row, d);
         out << "\n";
     }
     for (const std::string& note : cloud.form.notes)
         out << "Note: " << note << "\n";
-    if (!cloud.form.MatchNote.caption.empty())
-        out << "Matching: " << cloud.form.MatchNote.caption << "\n";
-    if (!cloud.form.CostNote.caption.empty())
-        out << "Costs: " << cloud.form.CostNote.caption << "\n";
-    if (!cloud.form.AminoAcidNote.caption.empty())
-        out << "Amino acids: " << cloud.form.AminoAcidNote.caption << "\n";
+    if (!cloud.form.matchNote.caption.empty())
+        out << "Matching: " << cloud.form.matchNote.caption << "\n";
+    if (!cloud.form.costNote.caption.empty())
+        out << "Costs: " << cloud.form.costNote.caption << "\n";
+    if (!cloud.form.aminoAcidNote.caption.empty())
+        out << "Amino acids: " << cloud.form.aminoAcidNote.caption << "\n";
     if (saved)
         out << "Saved as " << s.state().DataFolder << o.location << ".clb\n";
 }
@@ -211,13 +211,13 @@ int runImport(const ImportOptions& o, Io& io) {
         return kExitNotCompleted;
     }
     for (const Match& m : matches) {
-        const int source = listRowOf(cloud.form.Grid1, m.number);
+        const int source = listRowOf(cloud.form.nutrientList, m.number);
         if (source < 0) {
             io.err << "The database lists no nutrient number " << m.number << "\n";
             return kExitInputUnusable;
         }
-        cloud.form.Grid1.setCurrent(source, 0);
-        cloud.form.GridTarget.setCurrent(m.row, 1);
+        cloud.form.nutrientList.setCurrent(source, 0);
+        cloud.form.targetTable.setCurrent(m.row, 1);
         TargetDoubleClicked(import);
     }
     const std::size_t before = dialogs.messages.size();
@@ -241,7 +241,7 @@ int runImport(const ImportOptions& o, Io& io) {
         std::string rest = rowArg.substr(eq + 1);
         for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
             const std::size_t comma = rest.find(',');
-            s.form().GridCurrFeed.setText(row, d, rest.substr(0, comma));
+            s.form().dietTable.setText(row, d, rest.substr(0, comma));
             rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
         }
     }
@@ -265,7 +265,7 @@ int runImport(const ImportOptions& o, Io& io) {
             io.err << message << "\n";
     // An existing Location kept a basis other than the one the amino-acid names state.
     if (!o.json && aminoBasisDiffers(import))
-        io.err << "Warning: " << cloud.form.AminoAcidNote.caption << "\n";
+        io.err << "Warning: " << cloud.form.aminoAcidNote.caption << "\n";
     return o.save && !saved ? kExitNotCompleted : 0;
 }
 

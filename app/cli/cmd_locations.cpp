@@ -33,7 +33,7 @@ int runLocations(const LocationsOptions& o, Io& io) {
     }
     CliSession s;
     s.open(o.data);
-    const std::vector<std::string> names = locationEntries(s.form().Location);
+    const std::vector<std::string> names = locationEntries(s.form().locationChoice);
     if (o.json) {
         nlohmann::json result = {
             {"dataFolder", s.state().DataFolder}, {"locations", names}, {"messages", s.messages()}};

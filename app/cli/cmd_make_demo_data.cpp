@@ -29,7 +29,7 @@ constexpr int kEnergyColumn = 6;
 // curves are the breed averages until a calibration is saved over them.
 struct DemoFlock {
     const char* name;
-    int sex;  // ComboSex list index
+    int sex;  // flockSexChoice list index
     const char* weightKg;
     const char* feedToGain;
     const char* ageDays;
@@ -97,27 +97,27 @@ bool prepareLocation(CliSession& s, const DemoFlock& flock, const std::vector<Cs
     }
     const int count = static_cast<int>(own.size());
 
-    form.Location.text = flock.name;
-    form.Location.listIndex = -1;
-    form.ComboSex.select(flock.sex);
-    form.TextWt.text = flock.weightKg;
-    form.TextQVL.text = flock.feedToGain;
-    form.TextAge.text = flock.ageDays;
-    form.ComboDiets.select(count);
+    form.locationChoice.text = flock.name;
+    form.locationChoice.listIndex = -1;
+    form.flockSexChoice.select(flock.sex);
+    form.flockWeightBox.text = flock.weightKg;
+    form.flockFeedConversionBox.text = flock.feedToGain;
+    form.flockAgeBox.text = flock.ageDays;
+    form.dietCountChoice.select(count);
     ChoiceChanged(ctx, ChoiceBox::Diets);
-    form.ComboWts.select(0);
+    form.weightUnitChoice.select(0);
     m.WeightUnit = 0;
-    form.ComboEnergy.select(0);
+    form.energyUnitChoice.select(0);
     ChoiceChanged(ctx, ChoiceBox::Energy);
-    form.ComboFeedCost.select(0);
+    form.costUnitChoice.select(0);
     ChoiceChanged(ctx, ChoiceBox::FeedCost);
-    form.ComboAAs.select(0);
+    form.aminoAcidBasisChoice.select(0);
     ChoiceChanged(ctx, ChoiceBox::AAs);
-    selectByText(form.ComboMales, flock.breed);
+    selectByText(form.maleBreedChoice, flock.breed);
     ChoiceChanged(ctx, ChoiceBox::Males);
-    selectByText(form.ComboFemales, flock.breed);
+    selectByText(form.femaleBreedChoice, flock.breed);
     ChoiceChanged(ctx, ChoiceBox::Females);
-    if (form.ComboMales.listIndex < 0) {
+    if (form.maleBreedChoice.listIndex < 0) {
         error = std::string("Unknown breed ") + flock.breed;
         return false;
     }
@@ -137,7 +137,7 @@ bool prepareLocation(CliSession& s, const DemoFlock& flock, const std::vector<Cs
     s.state().LocationDietCount = static_cast<std::int16_t>(count);
     s.state().LocationName = flock.name;
 
-    TableModel& grid = form.GridCurrFeed;
+    TableModel& grid = form.dietTable;
     for (int d = 1; d <= count; ++d) {
         const CsvRow& row = *own[static_cast<std::size_t>(d - 1)];
         const auto field = [&](int column) { return row[static_cast<std::size_t>(column)]; };

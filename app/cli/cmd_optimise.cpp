@@ -284,18 +284,18 @@ SaveEnd saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcom
         }
     }
     // The farm's own flock figures are what the Location keeps, not the run's predictions.
-    const std::string farmFeedToGain = s.form().TextQVL.text;
-    const std::string farmAge = s.form().TextAge.text;
+    const std::string farmFeedToGain = s.form().flockFeedConversionBox.text;
+    const std::string farmAge = s.form().flockAgeBox.text;
     ApplyProgramme(setup, optimum, s.model(), s.form());
     const CalcResult check = CalculateRunResult(s.context());
-    s.form().TextQVL.text = farmFeedToGain;
-    s.form().TextAge.text = farmAge;
+    s.form().flockFeedConversionBox.text = farmFeedToGain;
+    s.form().flockAgeBox.text = farmAge;
     if (check.outcome != CalcOutcome::Completed || !sameFlock(check.summary, optimum.flock)) {
         why = "Calculate on the optimum programme did not give the optimiser's figures";
         return SaveEnd::Failed;
     }
     ApplyProgramme(setup, optimum, s.model(), s.form());
-    s.form().Location.text = name;
+    s.form().locationChoice.text = name;
     s.dialogs().saveChoice = FileChoice{folder + name + ".clb", name + ".clb"};
     if (!SaveLocation(s.context())) {
         const std::vector<std::string> messages = s.takeMessages();

@@ -78,18 +78,18 @@ std::string availableNames(const ComboBox& box) {
 bool chooseIngredients(TrialContext& ctx, const std::vector<IngredientRow>& rows, std::string& error) {
     TrialForm& form = ctx.form;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int index = form.ComboIngred.findExact(rows[i].name);
+        const int index = form.ingredientChoice.findExact(rows[i].name);
         if (index < 0) {
             error = "No ingredient \"" + rows[i].name +
-                    "\" in the matrix; it offers: " + availableNames(form.ComboIngred);
+                    "\" in the matrix; it offers: " + availableNames(form.ingredientChoice);
             return false;
         }
         const int r = static_cast<int>(i) + 1;
-        form.ComboIngred.select(index);
-        form.GridIngreds.setCurrent(r, 0);
+        form.ingredientChoice.select(index);
+        form.ingredientTable.setCurrent(r, 0);
         ChooseIngredient(ctx);
         for (std::size_t d = 0; d < rows[i].rates.size(); ++d)
-            form.GridIngreds.setText(r, static_cast<int>(d) + 1, rows[i].rates[d]);
+            form.ingredientTable.setText(r, static_cast<int>(d) + 1, rows[i].rates[d]);
     }
     return true;
 }
@@ -133,7 +133,7 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
     if (!o.gridSearch) {
         for (int r = 1; r <= t.AnalysisCount; ++r) {
             const auto ri = static_cast<std::size_t>(r);
-            fit.push_back({{"ingredient", ctx.form.GridIngreds.text(r, 0)},
+            fit.push_back({{"ingredient", ctx.form.ingredientTable.text(r, 0)},
                            {"energyParameter", t.TrialFit[2 * ri - 1]},
                            {"proteinParameter", t.TrialFit[2 * ri]},
                            {"energyIncreasePercent", t.TrialFit[2 * ri - 1] / 10.0},
@@ -159,7 +159,7 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
           {"FinalAge", t.TrialOutcome[3]}}},
         {"lastRun", {{"FeedToGain", m.FeedToGain}, {"FinalAge", m.FinalAge}}},
         {"adjustedDietsKcal", std::move(adjusted)},
-        {"GridOutcome", tableJson(ctx.form.GridOutcome)},
+        {"GridOutcome", tableJson(ctx.form.growthResultTable)},
         {"messages", s.messages()},
     };
     if (o.gridSearch) {
@@ -172,10 +172,10 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
         result["numres"] = summary.numres;
         result["ifault"] = summary.ifault;
         result["referenceObjective"] = t.TrialOutcome[0];
-        result["GridResult"] = tableJson(ctx.form.GridResult);
+        result["GridResult"] = tableJson(ctx.form.ingredientResultTable);
         // The cells the window paints pink when the fit misses the trial.
-        result["poorFit"] = {{"FeedToGain", ctx.form.GridOutcome.background(5, 2) == kPoorFit},
-                             {"FinalAge", ctx.form.GridOutcome.background(5, 3) == kPoorFit}};
+        result["poorFit"] = {{"FeedToGain", ctx.form.growthResultTable.background(5, 2) == kPoorFit},
+                             {"FinalAge", ctx.form.growthResultTable.background(5, 3) == kPoorFit}};
     }
     return result;
 }
@@ -193,9 +193,9 @@ void printText(CliSession& /*s*/, const TrialContext& ctx, const TrialOptions& o
     else
         out << "Run Analysis: " << summary.icount << " evaluations, best objective " << summary.ynewlo
             << "\n";
-    printTable("Growth Result", ctx.form.GridOutcome, out);
+    printTable("Growth Result", ctx.form.growthResultTable, out);
     if (!o.gridSearch)
-        printTable("Ingredient Results", ctx.form.GridResult, out);
+        printTable("Ingredient Results", ctx.form.ingredientResultTable, out);
 }
 
 // The trace folder of the default setting may not exist yet on a fresh system.
@@ -249,7 +249,7 @@ int runTrial(const TrialOptions& o, Io& io) {
     auto form = std::make_unique<TrialForm>();
     TrialContext ctx{s.context(), *trial, *form, {}};
     LoadTrialWindow(ctx, o.matrix.empty() ? DefaultTrialMatrixPath(s.state()) : o.matrix);
-    if (form->ComboIngred.items.empty()) {
+    if (form->ingredientChoice.items.empty()) {
         for (const std::string& m : s.takeMessages())
             io.err << m << "\n";
         return kExitInputUnusable;
@@ -258,9 +258,9 @@ int runTrial(const TrialOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
-    form->TestFlockWt.text = o.weight;
-    form->TestQVL.text = o.fcr;
-    form->TestAge.text = o.age;
+    form->finalWeightBox.text = o.weight;
+    form->feedConversionBox.text = o.fcr;
+    form->finalAgeBox.text = o.age;
     std::optional<std::string> problem = CheckTrialTargets(ctx);
     if (!problem && !o.gridSearch)
         problem = CheckTrialInclusions(ctx);
@@ -276,8 +276,8 @@ int runTrial(const TrialOptions& o, Io& io) {
     } else {
         summary = RunAnalysis(ctx);
         if (summary.ran && !o.dose.empty()) {
-            form->Text2.text = o.product;
-            form->Text3.text = o.dose;
+            form->newIngredientNameBox.text = o.product;
+            form->doseBox.text = o.dose;
             EvaluateDose(ctx);
         }
     }

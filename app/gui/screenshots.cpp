@@ -125,25 +125,25 @@ int main(int argc, char** argv) {
 
     // A Location loaded and calculated three times (a heavier target each time) for the history.
     // A mixed flock shows males, females and the flock in the growth chart.
-    if (w->Location->findText("Riverbend") >= 0)
-        pick(w->Location, "Riverbend");
-    else if (w->Location->count() > 1)
-        pick(w->Location, w->Location->itemText(0));
+    if (w->locationChoice->findText("Riverbend") >= 0)
+        pick(w->locationChoice, "Riverbend");
+    else if (w->locationChoice->count() > 1)
+        pick(w->locationChoice, w->locationChoice->itemText(0));
     settle();
-    const QString weight = w->TextWt->text();
+    const QString weight = w->flockWeightBox->text();
     bool numeric = false;
     const double target = weight.toDouble(&numeric);
     // Three runs, each to a lighter target, the last one to the Location's own flock weight.
     for (int run = 0; run < 3; ++run) {
         if (numeric)
-            type(w->TextWt, QString::number(target + 0.2 * (2 - run), 'f', 1));
-        w->Command1->click();
+            type(w->flockWeightBox, QString::number(target + 0.2 * (2 - run), 'f', 1));
+        w->calculateButton->click();
         settle();
     }
     save(w, out, "main_window");
     saveBothSizes(w, out, "main_window");
 
-    w->Option2->click();
+    w->keepTrackOption->click();
     settle();
     if (session.historyWindow()) {
         save(session.historyWindow(), out, "history");
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         if (top->objectName() == "IngredientLibrary" && top->isVisible())
             save(top, out, "ingredient_library");
 
-    w->CommandChart->click();
+    w->growthChartButton->click();
     settle();
     if (session.growthChart()) {
         save(session.growthChart(), out, "growth_chart");
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         optimiser->close();
     }
 
-    w->Option1->click();
+    w->moreInformationOption->click();
     settle();
     if (session.aboutDialog()) {
         save(session.aboutDialog(), out, "about");
@@ -206,32 +206,33 @@ int main(int argc, char** argv) {
     }
 
     // The trial window after an analysis of two ingredients of the programme.
-    w->Command3->click();
+    w->evaluateTrialButton->click();
     settle();
     if (TrialEvaluationWindow* t = session.trialWindow()) {
         TrialContext& ctx = session.trialContext();
         TrialForm& f = ctx.form;
-        const double age = QString::fromStdString(session.main().form.TextPredictedAge.text).toDouble();
-        const double fcr = QString::fromStdString(session.main().form.TextPredictedQVL.text).toDouble();
-        type(t->TestFlockWt, weight);
-        type(t->TestQVL, QString::number(fcr - 0.03, 'f', 3));
-        type(t->TestAge, QString::number(age - 0.4, 'f', 1));
-        const int rows = std::min<int>(2, static_cast<int>(f.ComboIngred.items.size()));
+        const double age = QString::fromStdString(session.main().form.predictedAgeBox.text).toDouble();
+        const double fcr =
+            QString::fromStdString(session.main().form.predictedFeedConversionBox.text).toDouble();
+        type(t->finalWeightBox, weight);
+        type(t->feedConversionBox, QString::number(fcr - 0.03, 'f', 3));
+        type(t->finalAgeBox, QString::number(age - 0.4, 'f', 1));
+        const int rows = std::min<int>(2, static_cast<int>(f.ingredientChoice.items.size()));
         for (int r = 1; r <= rows; ++r) {
-            pick(t->ComboIngred, t->ComboIngred->itemText(r - 1));
-            f.GridIngreds.setCurrent(r, 1);
-            t->GridIngreds->refresh();
-            t->GridIngreds->onDoubleClicked();
+            pick(t->ingredientChoice, t->ingredientChoice->itemText(r - 1));
+            f.ingredientTable.setCurrent(r, 1);
+            t->ingredientTable->refresh();
+            t->ingredientTable->onDoubleClicked();
             for (int d = 1; d <= session.model().DietCount; ++d)
-                f.GridIngreds.setText(r, d, r == 1 ? "55" : "25");
+                f.ingredientTable.setText(r, d, r == 1 ? "55" : "25");
         }
         t->pullForm();
         save(t, out, "trial_input");
         saveBothSizes(t, out, "trial_input");
-        t->CommandAnal->click();
+        t->runAnalysisButton->click();
         settle();
         save(t, out, "trial_outcome");
-        t->SSTab1->setCurrentIndex(2);
+        t->tabs->setCurrentIndex(2);
         settle();
         save(t, out, "trial_results");
         t->close();
@@ -246,9 +247,9 @@ int main(int argc, char** argv) {
     });
     answers.ok();
     // The flock figures a nutritionist brings from the farm: the boxes hold the last run's results by now.
-    type(w->TextQVL, "1.65");
-    type(w->TextAge, "38");
-    w->CommandCalibrate->click();
+    type(w->flockFeedConversionBox, "1.65");
+    type(w->flockAgeBox, "38");
+    w->calibrateButton->click();
     settle();
     save(w, out, "main_window_calibrated");
 
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
                 d->accept();
             }
         });
-    w->CommandImport->click();
+    w->importButton->click();
     settle();
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "frmCloud" && top->isVisible()) {

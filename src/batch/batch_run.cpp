@@ -21,7 +21,7 @@ LineResult notRun(const PlanLine& line, std::string why) {
 
 // A cell of a diet the Location does not have would be typed into a column no run reads.
 std::string dietBeyondLocation(const PlanLine& line, const RunSetup& setup) {
-    const int diets = DietCountOfText(setup.main.form.ComboDiets.text);
+    const int diets = DietCountOfText(setup.main.form.dietCountChoice.text);
     for (const CellChange& cell : line.changes.cells) {
         if (cell.diet > diets)
             return "Line " + std::to_string(line.line) + ": diet " + std::to_string(cell.diet) + " of set " +

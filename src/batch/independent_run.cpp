@@ -10,13 +10,13 @@ namespace {
 void typeChanges(AppContext& ctx, const RunChanges& changes) {
     AstartForm& form = ctx.form();
     if (!changes.weight.empty())
-        form.TextWt.text = changes.weight;
+        form.flockWeightBox.text = changes.weight;
     if (!changes.sex.empty()) {
-        form.ComboSex.select(form.ComboSex.findExact(changes.sex));
+        form.flockSexChoice.select(form.flockSexChoice.findExact(changes.sex));
         ChoiceChanged(ctx, ChoiceBox::Sex);
     }
     for (const CellChange& cell : changes.cells)
-        form.GridCurrFeed.setText(cell.row, cell.diet, cell.text);
+        form.dietTable.setText(cell.row, cell.diet, cell.text);
 }
 
 }  // namespace

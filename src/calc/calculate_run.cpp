@@ -24,10 +24,10 @@ void storeUnit(const ComboBox& box, Int16& field) {
 void readUnitChoices(AppContext& ctx) {
     AstartForm& form = ctx.form();
     ModelState& m = ctx.model;
-    storeUnit(form.ComboWts, m.WeightUnit);
-    storeUnit(form.ComboFeedCost, m.CostUnit);
-    storeUnit(form.ComboEnergy, m.EnergyUnit);
-    storeUnit(form.ComboAAs, m.AminoAcidBasis);
+    storeUnit(form.weightUnitChoice, m.WeightUnit);
+    storeUnit(form.costUnitChoice, m.CostUnit);
+    storeUnit(form.energyUnitChoice, m.EnergyUnit);
+    storeUnit(form.aminoAcidBasisChoice, m.AminoAcidBasis);
 }
 
 // The live weight the run starts from, as the simulation sets it on day 0.
@@ -69,15 +69,15 @@ void findChangeDays(ModelState& m) {
 void showResults(AppContext& ctx, const RunSummary& summary) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
-    TableModel& grid = form.GridCurrFeed;
+    TableModel& grid = form.dietTable;
 
-    form.TextPredictedQVL.toolTip = form.TextPredictedQVL.text;
-    form.TextPredictedQVL.text = FormatSig4(summary.feedToGain);
-    form.TextPredictedAge.toolTip = form.TextPredictedAge.text;
-    form.TextPredictedAge.text = FormatSig4(summary.finalAge);
+    form.predictedFeedConversionBox.toolTip = form.predictedFeedConversionBox.text;
+    form.predictedFeedConversionBox.text = FormatSig4(summary.feedToGain);
+    form.predictedAgeBox.toolTip = form.predictedAgeBox.text;
+    form.predictedAgeBox.text = FormatSig4(summary.finalAge);
 
-    form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
-    form.TextCarcass.text = " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat);
+    form.carcassWeightsBox.toolTip = "Breast Wt, Thigh and Leg Meat " + form.carcassWeightsBox.text;
+    form.carcassWeightsBox.text = " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat);
 
     const auto resultSex = static_cast<std::size_t>(m.ResultSex);
     for (int d = 1; d <= m.DietCount; ++d) {
@@ -87,8 +87,8 @@ void showResults(AppContext& ctx, const RunSummary& summary) {
         grid.setText(kDayOfChangeRow, d, FormatSig4(m.DietChangeDay[resultSex][di]));
     }
 
-    form.TextCost.toolTip = form.TextCost.text;
-    form.TextCost.text = FormatSig4(summary.costPerBird);
+    form.costPerBirdBox.toolTip = form.costPerBirdBox.text;
+    form.costPerBirdBox.text = FormatSig4(summary.costPerBird);
 }
 
 CalcOutcome outcomeOf(RunEnd end) {
@@ -126,24 +126,24 @@ CalcResult CalculateRunResult(AppContext& ctx) {
     if (m.GrowthCurve[1][0] == 0)
         return refused(CalcOutcome::NotLoaded, m);
 
-    m.TargetValue = ConvertWeight(m, 1, ParseNumberOf(form.TextWt.text)) * 1000;
+    m.TargetValue = ConvertWeight(m, 1, ParseNumberOf(form.flockWeightBox.text)) * 1000;
     m.TargetKind = 1;
     if (m.TargetValue == 0) {
         ctx.dialogs.showMessage("Set a Target Value");
         return refused(CalcOutcome::NoTarget, m);
     }
     DIETIN(ctx);
-    if (form.ComboSex.listIndex < 0) {
+    if (form.flockSexChoice.listIndex < 0) {
         ctx.dialogs.showMessage("Sex the Flock Sex");
         return refused(CalcOutcome::NoSex, m);
     }
-    m.RunSex = static_cast<Int16>(form.ComboSex.listIndex);
+    m.RunSex = static_cast<Int16>(form.flockSexChoice.listIndex);
     // The target and the feed weights above were converted with the weight unit in force before.
     readUnitChoices(ctx);
     BuildPartTables(m);
     ReadDietValuesForRun(ctx);
     FillMissingCalibrationEnergies(ctx);
-    m.ResultSex = static_cast<Int16>(form.ComboSex.listIndex);
+    m.ResultSex = static_cast<Int16>(form.flockSexChoice.listIndex);
     BuildBaselineTables(m);
 
     // A target at or below the day-0 weight would be "reached" on day 1 with a negative fraction of

@@ -6,7 +6,7 @@
 
 namespace ruvezuv {
 
-// "Calculate with Diets in Grid" (Command1).
+// "Calculate with Diets in Grid" (calculateButton).
 void CalculateRun(AppContext& ctx);
 
 // How a Calculate run ended, for callers that must tell a finished run from one that was refused or

@@ -15,7 +15,7 @@ int rowOf(int nutrient) {
 }
 
 double cell(const AppContext& ctx, int row, int d) {
-    return ParseNumberOf(ctx.main.form.GridCurrFeed.text(row, d));
+    return ParseNumberOf(ctx.main.form.dietTable.text(row, d));
 }
 
 }  // namespace
@@ -23,9 +23,9 @@ double cell(const AppContext& ctx, int row, int d) {
 void DIETIN(AppContext& ctx) {
     AstartForm& form = ctx.form();
     ModelState& m = ctx.model;
-    if (form.TextWt.text.empty())
+    if (form.flockWeightBox.text.empty())
         return;
-    m.DietCount = DietCountOfText(form.ComboDiets.text);
+    m.DietCount = DietCountOfText(form.dietCountChoice.text);
     // The change days go to the sex slot of the previous run; the run of this press writes its own.
     const auto sex = static_cast<std::size_t>(m.RunSex);
     for (int d = 1; d <= m.DietCount; ++d) {

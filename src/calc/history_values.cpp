@@ -37,7 +37,7 @@ void SavetoGrid(AppContext& ctx) {
 void SavetoGrid(AppContext& ctx, const RunSummary& s) {
     AstartForm& form = ctx.form();
     HistoryValues v;
-    v[1] = form.ComboSex.text;
+    v[1] = form.flockSexChoice.text;
     v[2] = NumberText(s.finalWeightKg);
     v[3] = FormatSig4(s.feedToGain);
     v[4] = FormatSig4(s.finalAge);
@@ -56,7 +56,7 @@ void SavetoGrid(AppContext& ctx, const RunSummary& s) {
         v[15] = FormatSig4(e.marginPerBird);
         v[16] = FormatSig4(e.marginPerM2Year);
     }
-    RecordRun(form.GridSave, v);
+    RecordRun(form.runHistoryTable, v);
 }
 
 }  // namespace ruvezuv

@@ -24,7 +24,7 @@ namespace {
 bool InputsCanBeServed(AppContext& ctx) {
     const AstartForm& form = ctx.main.form;
     const ModelState& m = ctx.model;
-    if (form.ComboSex.listIndex < 0 || form.ComboSex.listIndex > 2) {
+    if (form.flockSexChoice.listIndex < 0 || form.flockSexChoice.listIndex > 2) {
         ctx.dialogs.showMessage("Sex the Flock Sex");
         return false;
     }
@@ -36,8 +36,8 @@ bool InputsCanBeServed(AppContext& ctx) {
         ctx.dialogs.showMessage(problem);
         return false;
     }
-    const int male = form.ComboMales.listIndex;
-    const int female = form.ComboFemales.listIndex;
+    const int male = form.maleBreedChoice.listIndex;
+    const int female = form.femaleBreedChoice.listIndex;
     if (!IsBreedSlot(male) || !IsBreedSlot(female) || !IsBreedSlot(m.MaleBreed) ||
         !IsBreedSlot(m.FemaleBreed)) {
         ctx.dialogs.showMessage("Choose a Male Breed and a Female Breed");
@@ -48,7 +48,7 @@ bool InputsCanBeServed(AppContext& ctx) {
         return false;
     }
     // "Diet No." would leave the programme empty and the last feed weight written over the heading.
-    if (DietCountOfText(form.ComboDiets.text) < 1) {
+    if (DietCountOfText(form.dietCountChoice.text) < 1) {
         ctx.dialogs.showMessage("Choose the No. of Diets");
         return false;
     }
@@ -63,10 +63,10 @@ struct UnitCheck {
 
 bool ReadUnitChoices(AppContext& ctx) {
     static const UnitCheck checks[] = {
-        {&AstartForm::ComboEnergy, &ModelState::EnergyUnit, "Set the Energy Value"},
-        {&AstartForm::ComboWts, &ModelState::WeightUnit, "Set the Weight Value"},
-        {&AstartForm::ComboFeedCost, &ModelState::CostUnit, "Set the Feed Cost Value"},
-        {&AstartForm::ComboAAs, &ModelState::AminoAcidBasis, "Set the Amino Acid Digest Value"},
+        {&AstartForm::energyUnitChoice, &ModelState::EnergyUnit, "Set the Energy Value"},
+        {&AstartForm::weightUnitChoice, &ModelState::WeightUnit, "Set the Weight Value"},
+        {&AstartForm::costUnitChoice, &ModelState::CostUnit, "Set the Feed Cost Value"},
+        {&AstartForm::aminoAcidBasisChoice, &ModelState::AminoAcidBasis, "Set the Amino Acid Digest Value"},
     };
     for (const UnitCheck& check : checks) {
         const int index = (ctx.main.form.*check.box).listIndex;
@@ -82,23 +82,24 @@ bool ReadUnitChoices(AppContext& ctx) {
 void ReadFlockFigures(AppContext& ctx, CalibrationState& cal) {
     ModelState& m = ctx.model;
     const AstartForm& form = ctx.main.form;
-    cal.CalibrationTargetWeight = ConvertWeight(m, 1, ParseNumberOf(form.TextWt.text)) * 1000;
-    m.ResultSex = static_cast<Int16>(form.ComboSex.listIndex);
-    cal.FlockAge = ParseNumberOf(form.TextAge.text);
-    cal.TargetFeedToGain[static_cast<std::size_t>(m.ResultSex)] = ParseNumberOf(form.TextQVL.text);
-    cal.FlockFeedToGain = ParseNumberOf(form.TextQVL.text);
-    m.MaleBreed = static_cast<Int16>(form.ComboMales.listIndex);
-    m.FemaleBreed = static_cast<Int16>(form.ComboFemales.listIndex);
+    cal.CalibrationTargetWeight = ConvertWeight(m, 1, ParseNumberOf(form.flockWeightBox.text)) * 1000;
+    m.ResultSex = static_cast<Int16>(form.flockSexChoice.listIndex);
+    cal.FlockAge = ParseNumberOf(form.flockAgeBox.text);
+    cal.TargetFeedToGain[static_cast<std::size_t>(m.ResultSex)] =
+        ParseNumberOf(form.flockFeedConversionBox.text);
+    cal.FlockFeedToGain = ParseNumberOf(form.flockFeedConversionBox.text);
+    m.MaleBreed = static_cast<Int16>(form.maleBreedChoice.listIndex);
+    m.FemaleBreed = static_cast<Int16>(form.femaleBreedChoice.listIndex);
 }
 
 void ShowCarcass(AppContext& ctx) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
-    form.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat " + form.TextCarcass.text;
+    form.carcassWeightsBox.toolTip = "Breast Wt, Thigh and Leg Meat " + form.carcassWeightsBox.text;
     // A target below the day-0 weight gives a negative age; the daily arrays hold days 0..100.
     const double whole = std::floor(m.FinalAge);
     const int day = whole >= 0 ? static_cast<int>(std::min(whole, static_cast<double>(kDays - 1))) : 0;
-    form.TextCarcass.text =
+    form.carcassWeightsBox.text =
         " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
 }
 
@@ -108,7 +109,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
 
-    if (form.Location.text == "Location") {
+    if (form.locationChoice.text == "Location") {
         ctx.dialogs.showMessage("Name your Location and Try again");
         return CalibrateOutcome::Refused;
     }
@@ -117,10 +118,10 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     if (!ctx.dialogs.askYesNo("It will take some time to run the calibration, OKAY? "))
         return CalibrateOutcome::Cancelled;
 
-    std::string weightText = form.TextWt.text;
+    std::string weightText = form.flockWeightBox.text;
     m.TargetValue = ConvertWeight(m, 1, ParseNumber(CommaToPoint(weightText))) * 1000;
     m.TargetKind = 1;
-    if (ParseNumberOf(form.GridCurrFeed.text(kFeedWeightRow, 1)) == 0) {
+    if (ParseNumberOf(form.dietTable.text(kFeedWeightRow, 1)) == 0) {
         ctx.dialogs.showMessage("Set the Feed Intake Values");
         return CalibrateOutcome::Refused;
     }
@@ -129,9 +130,9 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
         return CalibrateOutcome::Refused;
     }
 
-    m.DietCount = DietCountOfText(form.ComboDiets.text);
+    m.DietCount = DietCountOfText(form.dietCountChoice.text);
     findgomp(m);
-    form.CommandCalibrate.backColour = kCalibrateAccepted;
+    form.calibrateButton.backColour = kCalibrateAccepted;
     form.requestRepaint();
     if (!ReadUnitChoices(ctx))
         return CalibrateOutcome::Refused;
@@ -144,15 +145,15 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     FillMissingCalibrationEnergies(ctx);
     BuildPartTables(m);
 
-    form.TextPredictedQVL.toolTip = form.TextPredictedQVL.text;
-    form.TextPredictedAge.toolTip = form.TextPredictedAge.text;
-    form.TextCost.text = FormatSig4(FeedCostPerBird(m));
+    form.predictedFeedConversionBox.toolTip = form.predictedFeedConversionBox.text;
+    form.predictedAgeBox.toolTip = form.predictedAgeBox.text;
+    form.costPerBirdBox.text = FormatSig4(FeedCostPerBird(m));
 
     const FitEnd fit = FitLocation(ctx, cal);
 
     const double fittedFeedToGain = m.FeedToGain;
-    form.TextPredictedQVL.text = FormatSig4(fittedFeedToGain);
-    form.TextPredictedAge.text = FormatSig4(m.FinalAge);
+    form.predictedFeedConversionBox.text = FormatSig4(fittedFeedToGain);
+    form.predictedAgeBox.text = FormatSig4(m.FinalAge);
 
     m.RunSex = m.ResultSex;
     m.TargetValue = TargetWeight(m, m.RunSex);
@@ -161,9 +162,9 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     RunSimulation(m, ctx.dialogs);
     cal.OtherRuns += 1;
 
-    form.CommandCalibrate.backColour = kButtonFace;
-    form.Command1.backColour = kPressNext;
-    form.CommandSave.backColour = kPressNext;
+    form.calibrateButton.backColour = kButtonFace;
+    form.calculateButton.backColour = kPressNext;
+    form.saveCalibrationButton.backColour = kPressNext;
     form.requestRepaint();
 
     // The feed weights add up to the fitted feed:gain as its box shows it (four figures), so that the
@@ -214,8 +215,8 @@ std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal,
 void RewriteFeedWeights(AppContext& ctx, double feedToGain) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
-    TableModel& grid = form.GridCurrFeed;
-    double total = feedToGain * ParseNumberOf(form.TextWt.text);
+    TableModel& grid = form.dietTable;
+    double total = feedToGain * ParseNumberOf(form.flockWeightBox.text);
     for (int a = 1; a <= m.DietCount - 1; ++a) {
         grid.setText(kFeedWeightRow, a,
                      FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[static_cast<std::size_t>(a)])));

@@ -29,7 +29,7 @@ std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal,
 // The window's note after a calibration; the command line does not print it.
 inline constexpr const char* kHoverForOldValues = "Hover over Results that have changed to see old values";
 
-// "Calibrate Location" (CommandCalibrate): reads the flock figures, fits both sexes, rewrites the feed
+// "Calibrate Location" (calibrateButton): reads the flock figures, fits both sexes, rewrites the feed
 // weights of the diet table, runs the calculation and shows old values as tool tips.
 CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal);
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal);

@@ -25,7 +25,7 @@ std::size_t ix(int i) {
 }
 
 void Paint(AstartForm& form, Colour colour) {
-    form.CommandCalibrate.backColour = colour;
+    form.calibrateButton.backColour = colour;
 }
 
 std::string SexWord(int sex) {
@@ -39,7 +39,7 @@ void ShowProgress(AstartForm& form, const CalibrationState& cal, int sex) {
 }
 
 double BoxWeightGrams(const AppContext& ctx) {
-    return ConvertWeight(ctx.model, 1, ParseNumberOf(ctx.main.form.TextWt.text)) * 1000;
+    return ConvertWeight(ctx.model, 1, ParseNumberOf(ctx.main.form.flockWeightBox.text)) * 1000;
 }
 
 void SetBox(CalibrationState& cal) {
@@ -119,7 +119,7 @@ FitEnd FinalStage(AppContext& ctx, CalibrationState& cal) {
     if (m.ResultSex == kMales) {
         TargetWeight(m, kMales) = BoxWeightGrams(ctx);
         m.TargetValue = TargetWeight(m, kMales);
-        cal.TargetFeedToGain[1] = ParseNumberOf(form.TextQVL.text);
+        cal.TargetFeedToGain[1] = ParseNumberOf(form.flockFeedConversionBox.text);
     }
     Simulate(m, cal, ctx.dialogs);
     if (m.RunFailed == kTrue) {
@@ -165,8 +165,8 @@ FitEnd FitLocation(AppContext& ctx, CalibrationState& cal) {
     m.RunSex = kMixed;
     SetReferenceGrowth(m, cal);
     form.statusText = "Calibrating: reference curve";
-    const ReferenceEnd reference =
-        BuildReferenceCurve(m, cal, ctx.dialogs, BoxWeightGrams(ctx), ParseNumberOf(form.TextQVL.text));
+    const ReferenceEnd reference = BuildReferenceCurve(m, cal, ctx.dialogs, BoxWeightGrams(ctx),
+                                                       ParseNumberOf(form.flockFeedConversionBox.text));
     cal.OtherRuns += 1;
     if (reference != ReferenceEnd::Done) {
         m.RunFailed = kFalse;

@@ -12,7 +12,7 @@ enum class FitEnd {
     FinalRunFailed,    // a run of the final stage failed
 };
 
-// The colours of CommandCalibrate while a calibration runs: the only progress sign it gives.
+// The colours of calibrateButton while a calibration runs: the only progress sign it gives.
 inline constexpr Colour kCalibrateAccepted = rgb(0, 128, 0);
 inline constexpr Colour kCalibratePreparing = rgb(0, 128, 128);
 inline constexpr Colour kCalibrateCycling = rgb(174, 116, 91);

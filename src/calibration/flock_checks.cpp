@@ -14,9 +14,9 @@ std::string notANumber(const Label& box, const std::string& text) {
 }  // namespace
 
 std::string FlockAgeProblem(const AstartForm& form) {
-    if (!IsNumberText(form.TextAge.text))
-        return notANumber(form.LabelAge, form.TextAge.text);
-    if (!FlockAgeInRange(ParseNumberOf(form.TextAge.text)))
+    if (!IsNumberText(form.flockAgeBox.text))
+        return notANumber(form.flockAgeLabel, form.flockAgeBox.text);
+    if (!FlockAgeInRange(ParseNumberOf(form.flockAgeBox.text)))
         return "Set a Flock Age " + std::string(kFlockAgeRangeText);
     return {};
 }
@@ -29,18 +29,18 @@ std::string FlockFiguresProblem(const AstartForm& form, const ModelState& m) {
 }
 
 std::string FlockFigureProblem(const AstartForm& form, const ModelState& m) {
-    const std::string& weightText = form.TextWt.text;
+    const std::string& weightText = form.flockWeightBox.text;
     if (!weightText.empty() && !IsNumberText(weightText))
-        return notANumber(form.LabelWt, weightText);
+        return notANumber(form.flockWeightLabel, weightText);
     const double weight = ParseNumberOf(weightText);
-    const int sex = form.ComboSex.listIndex;
+    const int sex = form.flockSexChoice.listIndex;
     if (weight != 0 && !FlockWeightInRange(m, sex, ConvertWeight(m, 1, weight)))
-        return "Set a " + form.LabelWt.caption + " " + FlockWeightRangeText(m, sex);
-    const std::string& feedToGainText = form.TextQVL.text;
+        return "Set a " + form.flockWeightLabel.caption + " " + FlockWeightRangeText(m, sex);
+    const std::string& feedToGainText = form.flockFeedConversionBox.text;
     if (!IsNumberText(feedToGainText))
-        return notANumber(form.LabelQVL, feedToGainText);
+        return notANumber(form.flockFeedConversionLabel, feedToGainText);
     if (!FeedToGainInRange(ParseNumberOf(feedToGainText)))
-        return "Set a " + form.LabelQVL.caption + " " + std::string(kFeedToGainRangeText);
+        return "Set a " + form.flockFeedConversionLabel.caption + " " + std::string(kFeedToGainRangeText);
     return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 #include "model/model_state.h"
 
 namespace ruvezuv {

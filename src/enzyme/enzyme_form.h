@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 #include "model/model_state.h"
 #include "platform/controls.h"
 #include "platform/table_model.h"
@@ -14,7 +14,7 @@ namespace ruvezuv {
 inline constexpr int kMaxEnzymes = 10;            // enzyme slots 1..10
 inline constexpr int kMaxEnzymeIngredients = 50;  // ingredient slots 1..50 of one enzyme
 inline constexpr int kEnzymeNutrients = 16;       // energy .. available phosphorus
-inline constexpr int kEnzymeSelectRows = 4;       // selection rows 1..4 of GridSelect
+inline constexpr int kEnzymeSelectRows = 4;       // selection rows 1..4 of selectionTable
 inline constexpr int kEnzymeTableColumns = 19;    // record columns 0..18
 
 // [enzyme 0..10][layer 0..1][ingredient 0..50][nutrient 0..20]; layer 1 holds the improvements.
@@ -26,23 +26,24 @@ struct FrmEnzyme1Form {
     bool visible = false;
     bool loaded = false;
 
-    Label LabelHelp{"ADD an Enzyme onto the Existing Formulation"};
-    ComboBox ComboEnzyme;
-    ComboBox ComboIngred;
-    Label Label1{"Enter Each  Bulk Ingredient Inclusion Rate for each Diet as %"};
-    Label Label2;
-    int Label2TopTwips = 0;
-    int Label2HeightTwips = 0;
-    TableModel GridSelect;
-    int GridSelectLeftTwips = 0;
-    int GridSelectTopTwips = 0;
-    int GridSelectWidthTwips = 0;
-    int GridSelectHeightTwips = 0;
-    TableModel GridEnzyme;  // the enzyme table as read; never shown
-    bool GridEnzymeVisible = false;
-    Button OKButton{"Recalculate Diets", "Click the Run Diets in the Grid for Growth Improvement"};
-    Button CancelButton{"Cancel", ""};
-    std::vector<MenuEntry> Popup1;
+    Label headingLabel{"ADD an Enzyme onto the Existing Formulation"};                          // LabelHelp
+    ComboBox enzymeChoice;                                                                      // ComboEnzyme
+    ComboBox ingredientChoice;                                                                  // ComboIngred
+    Label inclusionRateLabel{"Enter Each  Bulk Ingredient Inclusion Rate for each Diet as %"};  // Label1
+    Label instructionsLabel;                                                                    // Label2
+    int instructionsLabelTopTwips = 0;      // Label2TopTwips
+    int instructionsLabelHeightTwips = 0;   // Label2HeightTwips
+    TableModel selectionTable;              // GridSelect
+    int selectionTableLeftTwips = 0;        // GridSelectLeftTwips
+    int selectionTableTopTwips = 0;         // GridSelectTopTwips
+    int selectionTableWidthTwips = 0;       // GridSelectWidthTwips
+    int selectionTableHeightTwips = 0;      // GridSelectHeightTwips
+    TableModel enzymeRecordTable;           // GridEnzyme: the enzyme table as read; never shown
+    bool enzymeRecordTableVisible = false;  // GridEnzymeVisible
+    Button recalculateButton{"Recalculate Diets",
+                             "Click the Run Diets in the Grid for Growth Improvement"};  // OKButton
+    Button cancelButton{"Cancel", ""};                                                   // CancelButton
+    std::vector<MenuEntry> selectionTableMenu;                                           // Popup1
 
     // What the last load left out or could not read, shown in the window.
     std::vector<std::string> notes;
@@ -56,7 +57,7 @@ struct EnzymeData {
     Arr<int, 42> FirstRow{};  // record where each enzyme's records begin
     Arr<int, kMaxEnzymes + 1> IngredientCount{};
     EnzymeMatrixArray EnzymeMatrix{};
-    int ChosenEnzyme = 0;  // list position of ComboEnzyme + 1
+    int ChosenEnzyme = 0;  // list position of enzymeChoice + 1
 };
 
 // FrmEnzyme1: its controls and working data (the matrix is large, so it lives on the heap).

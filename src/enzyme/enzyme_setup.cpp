@@ -29,8 +29,8 @@ std::string fieldText(const DbValue& v) {
     return b == std::string::npos ? std::string("0") : text.substr(b);
 }
 
-void layoutGridSelect(FrmEnzyme1Form& form) {
-    TableModel& grid = form.GridSelect;
+void layOutSelectionTable(FrmEnzyme1Form& form) {
+    TableModel& grid = form.selectionTable;
     grid.resize(kSelectRows, kSelectCols);
     grid.fixedRows = 1;
     grid.fixedCols = 0;
@@ -40,29 +40,29 @@ void layoutGridSelect(FrmEnzyme1Form& form) {
         grid.setText(0, c, "Diet " + std::to_string(c));
         grid.setColWidth(c, 1500);
     }
-    form.GridSelectWidthTwips = 10000;
-    form.GridSelectHeightTwips = 2000;
-    form.GridSelectLeftTwips = 1150;
-    form.GridSelectTopTwips = 2000;
+    form.selectionTableWidthTwips = 10000;
+    form.selectionTableHeightTwips = 2000;
+    form.selectionTableLeftTwips = 1150;
+    form.selectionTableTopTwips = 2000;
 }
 
 void setTexts(FrmEnzyme1Form& form) {
-    form.ComboEnzyme.text = "Enzyme  Name";
-    form.ComboEnzyme.toolTip =
+    form.enzymeChoice.text = "Enzyme  Name";
+    form.enzymeChoice.toolTip =
         "Select your Enzyme from this List with the Addition Level Recommended by the Producer";
-    form.ComboIngred.text = "Select up to 4 Ingredients";
-    form.ComboIngred.toolTip =
+    form.ingredientChoice.text = "Select up to 4 Ingredients";
+    form.ingredientChoice.toolTip =
         "Select Each Ingredient then Double Click on the desired line in the Grid to the Right, then add "
         "percent "
         "added into the feed in the Grid";
-    form.Popup1 = {{"Copy Highlighted Cells", "Ctrl+C"},
-                   {"Copy All", "Ctrl+A"},
-                   {"Clear Highlighted Cells", "Ctrl+X"},
-                   {"Paste", "Ctrl+V"}};
+    form.selectionTableMenu = {{"Copy Highlighted Cells", "Ctrl+C"},
+                               {"Copy All", "Ctrl+A"},
+                               {"Clear Highlighted Cells", "Ctrl+X"},
+                               {"Paste", "Ctrl+V"}};
 }
 
 void setLabel2(FrmEnzyme1Form& form) {
-    form.Label2.caption =
+    form.instructionsLabel.caption =
         std::string(
             "Select your Enzyme.  Then Select up to Four Bulk Ingredients affected by the enzyme.  "
             "Selecting them on the Left, then double clicking on the desired line.  If you select the "
@@ -71,11 +71,11 @@ void setLabel2(FrmEnzyme1Form& form) {
         " Paste or type in the Percent of each Ingredient. Then Click on Recalulate Diets and The diets on "
         "the "
         "Main Window will be replaced with the new Values so Growth can be Calculated";
-    form.Label2TopTwips = 4400;
-    form.Label2HeightTwips = 1800;
+    form.instructionsLabelTopTwips = 4400;
+    form.instructionsLabelHeightTwips = 1800;
 }
 
-// The enzyme table into GridEnzyme; false (with the message shown) when it cannot be read.
+// The enzyme table into enzymeRecordTable; false (with the message shown) when it cannot be read.
 bool readEnzymeTable(EnzymeContext& ctx) {
     FrmEnzyme1Form& form = ctx.form();
     EnzymeData& data = ctx.data();
@@ -101,8 +101,8 @@ bool readEnzymeTable(EnzymeContext& ctx) {
         return false;
     }
     data.EnzymeRows = table->recordCount();
-    form.GridEnzyme.resize(0, 0);
-    form.GridEnzyme.resize(data.EnzymeRows + 1, kEnzymeTableColumns);
+    form.enzymeRecordTable.resize(0, 0);
+    form.enzymeRecordTable.resize(data.EnzymeRows + 1, kEnzymeTableColumns);
     if (data.EnzymeRows == 0)
         return true;
     if (table->fieldCount() < kEnzymeTableColumns)
@@ -112,7 +112,7 @@ bool readEnzymeTable(EnzymeContext& ctx) {
     int r = 1;
     for (table->moveFirst(); !table->eof(); table->moveNext(), ++r)
         for (int c = 1; c < kEnzymeTableColumns; ++c)
-            form.GridEnzyme.setText(r, c, fieldText(table->field(c)));
+            form.enzymeRecordTable.setText(r, c, fieldText(table->field(c)));
     return true;
 }
 
@@ -120,7 +120,7 @@ bool readEnzymeTable(EnzymeContext& ctx) {
 void findEnzymes(EnzymeContext& ctx) {
     FrmEnzyme1Form& form = ctx.form();
     EnzymeData& data = ctx.data();
-    const TableModel& g = form.GridEnzyme;
+    const TableModel& g = form.enzymeRecordTable;
     int count = 0;
     int lastRecord = 0;
     int leftOut = 0;
@@ -168,7 +168,7 @@ void buildMatrix(EnzymeContext& ctx) {
             for (int n = 1; n <= kEnzymeNutrients; ++n)
                 data.EnzymeMatrix[static_cast<std::size_t>(e)][1][static_cast<std::size_t>(i)]
                                  [static_cast<std::size_t>(n)] =
-                    ParseNumberOf(form.GridEnzyme.text(first + i - 1, n + 2));
+                    ParseNumberOf(form.enzymeRecordTable.text(first + i - 1, n + 2));
     }
 }
 
@@ -199,36 +199,36 @@ void LoadFrmEnzyme1(EnzymeContext& ctx) {
     FrmEnzyme1Form& form = ctx.form();
     form.loaded = true;
     setTexts(form);
-    form.GridEnzymeVisible = false;
-    form.ComboIngred.visible = false;
-    layoutGridSelect(form);
+    form.enzymeRecordTableVisible = false;
+    form.ingredientChoice.visible = false;
+    layOutSelectionTable(form);
     setLabel2(form);
-    if (!readEnzymeTable(ctx) || ctx.data().EnzymeRows == 0 || form.GridEnzyme.text(1, 1).empty())
+    if (!readEnzymeTable(ctx) || ctx.data().EnzymeRows == 0 || form.enzymeRecordTable.text(1, 1).empty())
         return;
     findEnzymes(ctx);
     buildMatrix(ctx);
     for (int e = 1; e <= ctx.data().EnzymeCount; ++e)
-        form.ComboEnzyme.addItem(ctx.data().EnzymeNames[static_cast<std::size_t>(e)]);
+        form.enzymeChoice.addItem(ctx.data().EnzymeNames[static_cast<std::size_t>(e)]);
 }
 
 void ChooseEnzyme(EnzymeContext& ctx) {
     FrmEnzyme1Form& form = ctx.form();
     EnzymeData& data = ctx.data();
-    const int pick = form.ComboEnzyme.listIndex;
-    if (pick < 0 || pick >= static_cast<int>(form.ComboEnzyme.items.size()))
+    const int pick = form.enzymeChoice.listIndex;
+    if (pick < 0 || pick >= static_cast<int>(form.enzymeChoice.items.size()))
         return;
     data.ChosenEnzyme = pick + 1;
-    form.ComboIngred.visible = true;
-    form.ComboIngred.items.clear();
-    form.ComboIngred.listIndex = -1;
+    form.ingredientChoice.visible = true;
+    form.ingredientChoice.items.clear();
+    form.ingredientChoice.listIndex = -1;
     const int first = data.FirstRow[static_cast<std::size_t>(data.ChosenEnzyme)];
     const int count = data.IngredientCount[static_cast<std::size_t>(data.ChosenEnzyme)];
     for (int i = 0; i < count; ++i)
-        form.ComboIngred.addItem(form.GridEnzyme.text(first + i, 2));
+        form.ingredientChoice.addItem(form.enzymeRecordTable.text(first + i, 2));
 }
 
 void ChooseEnzymeIngredient(EnzymeContext& ctx) {
-    TableModel& grid = ctx.form().GridSelect;
+    TableModel& grid = ctx.form().selectionTable;
     const int r = grid.Row;
     if (r < 1 || r > kEnzymeSelectRows)
         return;
@@ -236,7 +236,7 @@ void ChooseEnzymeIngredient(EnzymeContext& ctx) {
         grid.setText(r, 0, "");
         return;
     }
-    const ComboBox& combo = ctx.form().ComboIngred;
+    const ComboBox& combo = ctx.form().ingredientChoice;
     grid.setText(r, 0, combo.text);
     const bool chosen = combo.listIndex >= 0 && combo.listIndex < static_cast<int>(combo.items.size());
     ctx.trial.SelectedIngredient[static_cast<std::size_t>(r)] =
@@ -244,7 +244,7 @@ void ChooseEnzymeIngredient(EnzymeContext& ctx) {
 }
 
 std::optional<std::string> CheckEnzymeInclusions(EnzymeContext& ctx) {
-    const TableModel& grid = ctx.form().GridSelect;
+    const TableModel& grid = ctx.form().selectionTable;
     for (int s = 1; s <= kEnzymeSelectRows; ++s) {
         if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(s)] <= 0)
             continue;
@@ -264,7 +264,7 @@ void RecalculateDiets(EnzymeContext& ctx) {
     for (int s = 1; s <= kEnzymeSelectRows; ++s)
         if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(s)] > 0)
             k = s;
-    const int e = form.ComboEnzyme.listIndex + 1;
+    const int e = form.enzymeChoice.listIndex + 1;
     // Without an enzyme every improvement would be 0: the same message, and the diets stay.
     if (k == 0 || e < 1 || e > data.EnzymeCount) {
         ctx.app.dialogs.showMessage("Choose an Enzyme");
@@ -274,7 +274,7 @@ void RecalculateDiets(EnzymeContext& ctx) {
         ctx.app.dialogs.showMessage(*problem);
         return;
     }
-    TableModel& diets = ctx.app.form().GridCurrFeed;
+    TableModel& diets = ctx.app.form().dietTable;
     const auto& matrix = data.EnzymeMatrix[static_cast<std::size_t>(e)][1];
     for (int d = 1; d <= ctx.app.model.DietCount; ++d) {
         for (int n = 1; n <= kEnzymeNutrients; ++n) {
@@ -284,7 +284,7 @@ void RecalculateDiets(EnzymeContext& ctx) {
                 // A choice the trial window left beyond this enzyme's ingredients improves nothing.
                 if (ingredient < 0 || ingredient > kMaxEnzymeIngredients)
                     continue;
-                v = v + cellNumber(form.GridSelect, s, d) *
+                v = v + cellNumber(form.selectionTable, s, d) *
                             matrix[static_cast<std::size_t>(ingredient)][static_cast<std::size_t>(n)] / 100;
             }
             diets.setText(n + 3, d, FormatSig4(v));
@@ -294,23 +294,23 @@ void RecalculateDiets(EnzymeContext& ctx) {
 }
 
 void CancelEnzyme(EnzymeContext& ctx) {
-    ctx.form().ComboEnzyme.listIndex = -1;
+    ctx.form().enzymeChoice.listIndex = -1;
     ctx.data().ChosenEnzyme = 0;
-    TableGone(ctx.app.state(), ctx.form().GridSelect);
+    TableGone(ctx.app.state(), ctx.form().selectionTable);
     ctx.form().visible = false;
     ctx.form().loaded = false;
 }
 
-void GridSelectPressed(EnzymeContext& ctx) {
-    TablePressed(ctx.app.state(), ctx.form().GridSelect);
+void SelectionTablePressed(EnzymeContext& ctx) {
+    TablePressed(ctx.app.state(), ctx.form().selectionTable);
 }
 
-bool GridSelectKey(EnzymeContext& ctx, char key) {
-    return RunTableCommand(ctx.form().GridSelect, ctx.app.clipboard, LetterKeyCommand(key));
+bool SelectionTableKey(EnzymeContext& ctx, char key) {
+    return RunTableCommand(ctx.form().selectionTable, ctx.app.clipboard, LetterKeyCommand(key));
 }
 
 void EnzymePopupCommand(EnzymeContext& ctx, int index) {
-    RunTableCommand(ActiveTableOr(ctx.app.state(), ctx.form().GridSelect), ctx.app.clipboard,
+    RunTableCommand(ActiveTableOr(ctx.app.state(), ctx.form().selectionTable), ctx.app.clipboard,
                     TrialMenuCommand(index));
 }
 

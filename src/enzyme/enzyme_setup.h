@@ -29,13 +29,13 @@ std::string EnzymeDatabasePath(AppContext& app);
 // Opening the window: the first opening (and the first after "Cancel") loads it; a hidden window
 // keeps its choices and tables.
 void OpenEnzymeWindow(EnzymeContext& ctx);
-// Window load: reads the enzyme table, builds EnzymeMatrix, lays out GridSelect and lists the enzymes.
+// Window load: reads the enzyme table, builds EnzymeMatrix, lays out selectionTable and lists the enzymes.
 // A missing database or table gives a message and a window without enzymes.
 void LoadFrmEnzyme1(EnzymeContext& ctx);
 
-// A click in ComboEnzyme (or a change of its text): the chosen enzyme's ingredients into ComboIngred.
+// A click in enzymeChoice (or a change of its text): the chosen enzyme's ingredients into ingredientChoice.
 void ChooseEnzyme(EnzymeContext& ctx);
-// Double-click in GridSelect: an empty row takes the ingredient chosen in ComboIngred, a filled row
+// Double-click in selectionTable: an empty row takes the ingredient chosen in ingredientChoice, a filled row
 // is emptied (its choice stays until another is written into the row).
 void ChooseEnzymeIngredient(EnzymeContext& ctx);
 // "Recalculate Diets": adds the enzyme's improvements, weighted by the inclusion rates, to the diets.
@@ -47,11 +47,11 @@ std::optional<std::string> CheckEnzymeInclusions(EnzymeContext& ctx);
 // "Cancel": clears the chosen enzyme and unloads the window.
 void CancelEnzyme(EnzymeContext& ctx);
 
-// A mouse press or double-click in GridSelect makes it the table the clipboard commands act on.
-void GridSelectPressed(EnzymeContext& ctx);
-// A key in GridSelect: C copies the highlighted cells, A copies all, P or V pastes, X clears; the
+// A mouse press or double-click in selectionTable makes it the table the clipboard commands act on.
+void SelectionTablePressed(EnzymeContext& ctx);  // GridSelect
+// A key in selectionTable: C copies the highlighted cells, A copies all, P or V pastes, X clears; the
 // modifier keys are not looked at. True when the key was one of these.
-bool GridSelectKey(EnzymeContext& ctx, char key);
+bool SelectionTableKey(EnzymeContext& ctx, char key);  // GridSelect
 // The pop-up menu's entries in order: copy highlighted, copy all, clear highlighted, paste.
 void EnzymePopupCommand(EnzymeContext& ctx, int index);
 

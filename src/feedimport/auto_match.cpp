@@ -116,7 +116,7 @@ int rowOfKey(const std::string& key) {
     return 0;
 }
 
-// The list slot's nutrient as shown in Grid1 ("7 LYSINE %").
+// The list slot's nutrient as shown in nutrientList ("7 LYSINE %").
 const std::string& listText(const FeedImportContext& ctx, int slot) {
     return const_cast<FeedImportContext&>(ctx).state().DatabaseNutrientList[static_cast<std::size_t>(slot)];
 }
@@ -159,14 +159,14 @@ bool AnyNutrientMatched(const TableModel& target) {
 }
 
 void ConfirmMatchCell(FeedImportContext& ctx, int row) {
-    TableModel& target = ctx.form().GridTarget;
+    TableModel& target = ctx.form().targetTable;
     if (target.contains(row, 1) && target.background(row, 1) == kProposedMatch)
         target.setBackground(row, 1, kWindowBackground);
 }
 
 int ProposeMatches(FeedImportContext& ctx) {
     FeedImportState& st = ctx.state();
-    TableModel& target = ctx.form().GridTarget;
+    TableModel& target = ctx.form().targetTable;
     const bool digestibleWanted = ctx.app.model.AminoAcidBasis == 1;
     const int lastSlot = ctx.main().KdxNutrientNumber[0];
 
@@ -194,7 +194,7 @@ int ProposeMatches(FeedImportContext& ctx) {
         if (target.text(r, 1).empty())
             unmatched += (unmatched.empty() ? "" : ", ") + target.text(r, 0);
 
-    Label& note = ctx.form().MatchNote;
+    Label& note = ctx.form().matchNote;
     if (!best.empty())
         note.caption = std::to_string(best.size()) +
                        " nutrient(s) were matched by their names and are shown in yellow. Check them; Undo "

@@ -1,5 +1,5 @@
 #pragma once
-#include "feedimport/frm_cloud_form.h"
+#include "feedimport/feed_import_form.h"
 #include "platform/table_model.h"
 
 namespace ruvezuv {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "feedimport/frm_cloud_form.h"
+#include "feedimport/feed_import_form.h"
 #include "gridclip/gridclip.h"
 #include "mainwin/app_context.h"
 
@@ -22,22 +22,22 @@ inline constexpr const char* kDefaultFormulationDatabase = "RuvezuvGrowthInterfa
 inline constexpr const char* kNutrientListFile = "KDXList.txt";
 inline constexpr const char* kNutrientListCopyFile = "filenam.txt";
 
-// GridTarget's two columns and 18 rows with the model's nutrient names in column 0.
+// targetTable's two columns and 18 rows with the model's nutrient names in column 0.
 void LayoutTarget(TableModel& target);
 
-// Window load: captions, colours, Grid1's empty rows, the proposed name "NewOne" and the row headings.
+// Window load: captions, colours, nutrientList's empty rows, the proposed name "NewOne" and the row headings.
 void LoadFrmCloud(FeedImportContext& ctx);
 
 // The open dialog and its Yes/No check. True when the user accepted a file.
 bool OpenDatabase(FeedImportContext& ctx);
 // "Open Database": open, then read at once when accepted and propose matches by name.
-void Command2Clicked(FeedImportContext& ctx);
+void OpenDatabaseClicked(FeedImportContext& ctx);  // Command2
 // "Re-Read DataBase": read the database chosen last and propose matches by name.
-void Command1Clicked(FeedImportContext& ctx);
+void RereadDatabaseClicked(FeedImportContext& ctx);  // Command1
 // Menu "Open DataBase": open without reading.
-void OpenBaseClicked(FeedImportContext& ctx);
+void OpenDatabaseMenuClicked(FeedImportContext& ctx);  // OpenBase
 
-// "Re-Read DataBase": the database's nutrients into Grid1, the target table, the diets. Everything is
+// "Re-Read DataBase": the database's nutrients into nutrientList, the target table, the diets. Everything is
 // read before anything changes, so a database that lacks a table or a column leaves the window as it
 // was and says what is missing (false then).
 bool ReadDatabase(FeedImportContext& ctx);
@@ -49,28 +49,28 @@ void ReadNutrientList(FeedImportContext& ctx);
 // it before anything changes.
 void FinishImport(FeedImportContext& ctx);
 
-// Double-click in GridTarget: the current Grid1 nutrient becomes the match of the current row.
+// Double-click in targetTable: the current nutrientList nutrient becomes the match of the current row.
 void TargetDoubleClicked(FeedImportContext& ctx);
 // "Undo": empties the current match cell.
 void UndoClicked(FeedImportContext& ctx);
 // Paints "Finish and Save Files" light green once energy, protein and lysine are matched.
 void FinishSignal(FeedImportContext& ctx);
-// An edit of a GridTarget cell ended.
+// An edit of a targetTable cell ended.
 void TargetEdited(FeedImportContext& ctx, int row, int col);
-// A key in GridTarget: the table key handling, then the finish signal. True when the key was a
+// A key in targetTable: the table key handling, then the finish signal. True when the key was a
 // clipboard command.
 bool TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift);
 
-// The text a drag from Grid1 offers: the listed nutrient (column 0) of each selected row, in table
+// The text a drag from nutrientList offers: the listed nutrient (column 0) of each selected row, in table
 // order, rows separated by a line feed.
-std::string Grid1DragText(const FrmCloudForm& form);
-// Text dropped on GridTarget cell (row, col): one line per row downward, tab-separated parts in the
+std::string NutrientListDragText(const FrmCloudForm& form);
+// Text dropped on targetTable cell (row, col): one line per row downward, tab-separated parts in the
 // following columns; what falls outside the table is left out. A drop on a heading cell is refused
 // (false), since it would overwrite the model's nutrient names.
 bool DropOnTarget(FeedImportContext& ctx, int row, int col, const std::string& text);
 
-// A click in Grid1 as a list box takes it.
+// A click in nutrientList as a list box takes it.
 enum class ListClick { Plain, Ctrl, Shift };
-void Grid1Clicked(FrmCloudForm& form, int row, int col, ListClick kind);
+void NutrientListClicked(FrmCloudForm& form, int row, int col, ListClick kind);  // Grid1
 
 }  // namespace ruvezuv

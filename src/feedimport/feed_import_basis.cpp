@@ -30,7 +30,7 @@ std::string databaseName(FeedImportContext& ctx, const std::string& match) {
 }
 
 BasisCount countBases(FeedImportContext& ctx) {
-    const TableModel& target = ctx.form().GridTarget;
+    const TableModel& target = ctx.form().targetTable;
     BasisCount count;
     for (int r = kFirstAminoRow; r <= kLastAminoRow && r < target.rows(); ++r) {
         const std::string& match = target.text(r, 1);
@@ -94,7 +94,7 @@ ImportedAminoBasis ChooseImportedAminoBasis(FeedImportContext& ctx, bool newLoca
     const BasisCount count = countBases(ctx);
     ImportedAminoBasis u;
     u.named = namedOf(count);
-    ComboBox& box = ctx.app.form().ComboAAs;
+    ComboBox& box = ctx.app.form().aminoAcidBasisChoice;
     ModelState& m = ctx.app.model;
     u.basis = m.AminoAcidBasis;
     const std::string kept = basisName(box, u.basis);

@@ -71,7 +71,7 @@ ImportedCostUnit ChooseImportedCostUnit(FeedImportContext& ctx) {
     const std::string& text = ctx.state().CostUnitText;
     const int named = CostUnitOfText(text);
     u.databaseUnit = named >= 0 ? named : kPerTonne;
-    ComboBox& box = ctx.app.form().ComboFeedCost;
+    ComboBox& box = ctx.app.form().costUnitChoice;
     const std::string given = named >= 0 ? "The database gives its diet costs in \"" + text + "\""
                                          : "The database names no known cost unit" +
                                                (text.empty() ? std::string() : " (\"" + text + "\")") +

@@ -80,7 +80,7 @@ void writeNutrientLists(FeedImportContext& ctx) {
                               "Your List of Nutrients File is longer than the required 14, do you want to  "
                               "OVERWRITE it (If you use Plumeta(TM).exe say NO)"))
         return;
-    const TableModel& target = ctx.form().GridTarget;
+    const TableModel& target = ctx.form().targetTable;
     std::string text;
     for (int p = 2; p < target.rows() && !target.text(p, 1).empty(); ++p)
         text += listLine(p, target.text(p, 1));
@@ -97,7 +97,7 @@ bool chooseLocation(FeedImportContext& ctx, const std::string& name) {
     const std::string& folder = ctx.main().DataFolder;
     const bool isNew =
         !ctx.app.files.fileExists(folder + LocationFileName(ctx.app.files, folder, name) + ".clb");
-    ComboBox& box = ctx.app.form().Location;
+    ComboBox& box = ctx.app.form().locationChoice;
     const int found = box.findExact(name);
     if (found >= 0) {
         box.select(found);
@@ -114,7 +114,7 @@ void showDietCount(FeedImportContext& ctx) {
     for (int i = 1; i <= kImportDiets; ++i)
         if (st.SpecNumber[static_cast<std::size_t>(i)] > 0)
             count = static_cast<Int16>(i);
-    ComboBox& diets = ctx.app.form().ComboDiets;
+    ComboBox& diets = ctx.app.form().dietCountChoice;
     int entry = -1;
     for (std::size_t k = 0; k < diets.items.size(); ++k)
         if (DietCountOfText(diets.items[k]) == count)
@@ -138,8 +138,8 @@ long matchNumber(const std::string& match) {
 
 void fillMatches(FeedImportContext& ctx) {
     FeedImportState& st = ctx.state();
-    TableModel& target = ctx.form().GridTarget;
-    TableModel& grid = ctx.app.form().GridCurrFeed;
+    TableModel& target = ctx.form().targetTable;
+    TableModel& grid = ctx.app.form().dietTable;
     MainWindowState& main = ctx.main();
     for (int r = 1; r <= kOwnNameRowsLast; ++r) {
         main.KdxNutrientNumber[static_cast<std::size_t>(r)] = ParseWhole(target.text(r, 1).substr(0, 3));
@@ -171,7 +171,7 @@ void fillMatches(FeedImportContext& ctx) {
 void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values,
                const ImportedCostUnit& costUnit) {
     const FeedImportState& st = ctx.state();
-    TableModel& grid = ctx.app.form().GridCurrFeed;
+    TableModel& grid = ctx.app.form().dietTable;
     const char* const headings[] = {"Diet Type", "Day of Change", "Feed Cost", "Feed Weight"};
     for (int r = 0; r <= 3; ++r)
         grid.setText(r, 0, headings[r]);
@@ -207,7 +207,7 @@ void FinishImport(FeedImportContext& ctx) {
         ctx.app.dialogs.showMessage("Read a formulation database first with \"Open Database\".");
         return;
     }
-    if (!AnyNutrientMatched(form.GridTarget)) {
+    if (!AnyNutrientMatched(form.targetTable)) {
         ctx.app.dialogs.showMessage(
             "No nutrient of the database is matched to a nutrient of the model (ENERGY to AVAIL_PHOS), so "
             "there is nothing to import. Match them by dragging or double-clicking; nothing was changed.");
@@ -244,7 +244,7 @@ void FinishImport(FeedImportContext& ctx) {
     // Read from the matches before the unmatched rows take the model's own names.
     const ImportedAminoBasis aminoBasis = ChooseImportedAminoBasis(ctx, newLocation);
 
-    TableModel& grid = ctx.app.form().GridCurrFeed;
+    TableModel& grid = ctx.app.form().dietTable;
     for (int r = 1; r <= kClearedMainRows; ++r)
         for (int c = 1; c <= kImportDiets; ++c)
             grid.setText(r, c, "");
@@ -253,8 +253,8 @@ void FinishImport(FeedImportContext& ctx) {
     fillMatches(ctx);
     const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx);
     fillDiets(ctx, values, costUnit);
-    form.CostNote = {costUnit.note, true};
-    form.AminoAcidNote = {aminoBasis.note, !aminoBasis.note.empty()};
+    form.costNote = {costUnit.note, true};
+    form.aminoAcidNote = {aminoBasis.note, !aminoBasis.note.empty()};
     ctx.app.form().statusText =
         "Imported " + name + ". " + costUnit.note + (aminoBasis.note.empty() ? "" : " " + aminoBasis.note);
 
@@ -265,14 +265,14 @@ void FinishImport(FeedImportContext& ctx) {
     // The box shows the imported Location; selecting its entry again would read that Location's files
     // over the diets just filled in.
     if (main.LocationReady) {
-        ComboBox& box = ctx.app.form().Location;
+        ComboBox& box = ctx.app.form().locationChoice;
         box.listIndex = box.findExact(name);
         box.text = name;
     }
     if (ctx.app.dialogs.askYesNo("CLOSE THIS WINDOW?"))
         form.visible = false;
-    ctx.app.form().CommandCalibrate.backColour = kPressNext;
-    form.Command3.backColour = kButtonFace;
+    ctx.app.form().calibrateButton.backColour = kPressNext;
+    form.finishButton.backColour = kButtonFace;
 }
 
 }  // namespace ruvezuv

@@ -9,8 +9,8 @@ namespace {
 constexpr const char* kUpperNames[] = {
     "ENERGY",        "PROTEIN", "ARGININE",   "HISTIDINE", "LYSINE",  "TRYPTOPHANE", "PHE_TYROSINE",
     "PHENYLALANINE", "MET_CYS", "METHIONINE", "THREONINE", "LEUCINE", "ISOLEUCINE",  "VALINE"};
-constexpr int kGrid1LoadRows = 100;
-constexpr int kGrid1NameWidth = 2800;
+constexpr int kNutrientListLoadRows = 100;
+constexpr int kNutrientListNameWidth = 2800;
 constexpr int kTargetColWidth = 2000;
 
 }  // namespace
@@ -30,32 +30,32 @@ void LayoutTarget(TableModel& target) {
 
 void LoadFrmCloud(FeedImportContext& ctx) {
     FrmCloudForm& form = ctx.form();
-    form.Label1.caption =
+    form.instructionsLabel.caption =
         std::string(
             "Match your Nutrients on the left (by clicking, shift-clicking, or ctrl-clicking), then drag "
             "them to the right to Match the Values Used By Plumeta(TM) Feed Program.") +
         "  OR Click on your name and double click on the second column where your name should go." +
         "  You can drag-drop more than one at a time, if that fits.  After Valine, Order is up to you.";
-    form.Text1.text =
+    form.locationHintBox.text =
         "Create a Location which has cost and flock data.  The name can be anything like SanB or SanB0321 "
         "with "
         "a date reminder.  The program will store the diet data, matrix and restrictions for Least Cost.  "
         "The "
         "only data needed for Calibration is Average Flock Weight, Age and Feed Intake of each diet.";
-    form.Command2.backColour = kPressNext;
-    form.Command3.backColour = kPressNext;
-    form.Command3.visible = false;
-    form.Undo.visible = false;
-    form.Label2.visible = false;
+    form.openDatabaseButton.backColour = kPressNext;
+    form.finishButton.backColour = kPressNext;
+    form.finishButton.visible = false;
+    form.undoButton.visible = false;
+    form.sortHintLabel.visible = false;
 
-    form.Grid1.resize(kGrid1LoadRows, 2);
-    form.Grid1.fixedRows = 1;
-    form.Grid1.fixedCols = 0;
-    form.Grid1.editable = false;
-    form.Grid1.setColWidth(0, kGrid1NameWidth);
-    form.Grid1.setCurrent(1, 0);
-    form.Grid1Selection.resize(kGrid1LoadRows);
-    LayoutTarget(form.GridTarget);
+    form.nutrientList.resize(kNutrientListLoadRows, 2);
+    form.nutrientList.fixedRows = 1;
+    form.nutrientList.fixedCols = 0;
+    form.nutrientList.editable = false;
+    form.nutrientList.setColWidth(0, kNutrientListNameWidth);
+    form.nutrientList.setCurrent(1, 0);
+    form.nutrientListSelection.resize(kNutrientListLoadRows);
+    LayoutTarget(form.targetTable);
 
     FeedImportState& st = ctx.state();
     for (int p = 1; p <= 99; ++p)
@@ -101,20 +101,20 @@ bool OpenDatabase(FeedImportContext& ctx) {
     return true;
 }
 
-void Command2Clicked(FeedImportContext& ctx) {
+void OpenDatabaseClicked(FeedImportContext& ctx) {
     if (!OpenDatabase(ctx))
         return;
-    ctx.form().Command2.backColour = kButtonFace;
+    ctx.form().openDatabaseButton.backColour = kButtonFace;
     if (ReadDatabase(ctx))
         ProposeMatches(ctx);
 }
 
-void Command1Clicked(FeedImportContext& ctx) {
+void RereadDatabaseClicked(FeedImportContext& ctx) {
     if (ReadDatabase(ctx))
         ProposeMatches(ctx);
 }
 
-void OpenBaseClicked(FeedImportContext& ctx) {
+void OpenDatabaseMenuClicked(FeedImportContext& ctx) {
     OpenDatabase(ctx);
 }
 

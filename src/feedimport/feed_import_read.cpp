@@ -153,20 +153,20 @@ void applyRead(FeedImportContext& ctx, const ReadOutcome& in) {
             "The database holds " + std::to_string(in.specRecords) +
             " formulated diets; the diet table takes five, so only the first five were read.");
 
-    TableModel& target = form.GridTarget;
+    TableModel& target = form.targetTable;
     target.resize(0, 0);
     LayoutTarget(target);
     target.setText(1, 1, "1 Feed Cost");
 
-    TableModel& list = form.Grid1;
+    TableModel& list = form.nutrientList;
     list.resize(0, 0);
     list.resize(lastSlot + 2, 2);
     for (int p = 1; p <= lastSlot; ++p)
         list.setText(p, 0, st.DatabaseNutrientList[static_cast<std::size_t>(p)]);
     list.setCurrent(1, 0);
-    form.Grid1Selection.resize(list.rows());
+    form.nutrientListSelection.resize(list.rows());
 
-    form.Undo.visible = true;
+    form.undoButton.visible = true;
     st.DatabaseRead = true;
 }
 
@@ -193,15 +193,15 @@ bool ReadDatabase(FeedImportContext& ctx) {
         return false;
     }
     form.notes.clear();
-    form.MatchNote = {"", false};
-    form.CostNote = {"", false};
-    form.AminoAcidNote = {"", false};
+    form.matchNote = {"", false};
+    form.costNote = {"", false};
+    form.aminoAcidNote = {"", false};
     applyRead(ctx, outcome);
     if (ctx.app.files.fileExists(main.DataFolder + kNutrientListFile))
         ReadNutrientList(ctx);
-    form.Command1.backColour = kPressNext;
-    form.Command3.visible = true;
-    form.Label2.visible = true;
+    form.rereadDatabaseButton.backColour = kPressNext;
+    form.finishButton.visible = true;
+    form.sortHintLabel.visible = true;
     return true;
 }
 

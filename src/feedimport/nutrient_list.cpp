@@ -63,7 +63,7 @@ void ReadNutrientList(FeedImportContext& ctx) {
         std::string rest;
         const long p = positionOf(lines[k], rest);
         if (p >= kFirstListRow && p <= kLastListRow) {
-            form.GridTarget.setText(static_cast<int>(p), 1, rest);
+            form.targetTable.setText(static_cast<int>(p), 1, rest);
             main.KdxNutrientNumber[static_cast<std::size_t>(p)] = ParseWhole(rest.substr(0, 3));
         } else {
             form.notes.push_back("Line " + std::to_string(k + 1) + " of " + kNutrientListFile +

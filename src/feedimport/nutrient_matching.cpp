@@ -34,21 +34,21 @@ std::vector<int> ListBoxSelection::selectedRows() const {
     return out;
 }
 
-void Grid1Clicked(FrmCloudForm& form, int row, int col, ListClick kind) {
-    TableModel& grid = form.Grid1;
+void NutrientListClicked(FrmCloudForm& form, int row, int col, ListClick kind) {
+    TableModel& grid = form.nutrientList;
     if (!grid.contains(row, col) || row < grid.fixedRows)
         return;
-    if (static_cast<int>(form.Grid1Selection.rows.size()) != grid.rows())
-        form.Grid1Selection.resize(grid.rows());
+    if (static_cast<int>(form.nutrientListSelection.rows.size()) != grid.rows())
+        form.nutrientListSelection.resize(grid.rows());
     switch (kind) {
         case ListClick::Plain:
-            form.Grid1Selection.selectOnly(row);
+            form.nutrientListSelection.selectOnly(row);
             break;
         case ListClick::Ctrl:
-            form.Grid1Selection.toggle(row);
+            form.nutrientListSelection.toggle(row);
             break;
         case ListClick::Shift:
-            form.Grid1Selection.extendTo(row);
+            form.nutrientListSelection.extendTo(row);
             break;
     }
     grid.Row = row;
@@ -58,27 +58,27 @@ void Grid1Clicked(FrmCloudForm& form, int row, int col, ListClick kind) {
 }
 
 void FinishSignal(FeedImportContext& ctx) {
-    const TableModel& target = ctx.form().GridTarget;
+    const TableModel& target = ctx.form().targetTable;
     // Energy, protein and lysine are what a diet needs at the least for the growth model.
     if (!target.text(2, 1).empty() && !target.text(3, 1).empty() && !target.text(6, 1).empty())
-        ctx.form().Command3.backColour = kPressNext;
+        ctx.form().finishButton.backColour = kPressNext;
 }
 
 void TargetDoubleClicked(FeedImportContext& ctx) {
     FrmCloudForm& form = ctx.form();
-    TableModel& target = form.GridTarget;
+    TableModel& target = form.targetTable;
     // The heading row holds no match.
     if (target.Row >= target.fixedRows && target.Row < target.rows()) {
-        target.setText(target.Row, 1, form.Grid1.text(form.Grid1.Row, 0));
+        target.setText(target.Row, 1, form.nutrientList.text(form.nutrientList.Row, 0));
         ConfirmMatchCell(ctx, target.Row);
-        form.Grid1.Col = 0;
-        form.Grid1.ColSel = 0;
+        form.nutrientList.Col = 0;
+        form.nutrientList.ColSel = 0;
     }
     FinishSignal(ctx);
 }
 
 void UndoClicked(FeedImportContext& ctx) {
-    TableModel& target = ctx.form().GridTarget;
+    TableModel& target = ctx.form().targetTable;
     // The model's nutrient names in the heading column are not the user's to empty.
     if (target.Row >= target.fixedRows && target.Col >= target.fixedCols) {
         target.setText(target.Row, target.Col, "");
@@ -93,18 +93,18 @@ void TargetEdited(FeedImportContext& ctx, int row, int col) {
 }
 
 bool TargetKeyPressed(FeedImportContext& ctx, GridKey key, bool ctrl, bool shift) {
-    const bool handled = HandleGridKey(ctx.form().GridTarget, ctx.app.clipboard, key, ctrl, shift);
+    const bool handled = HandleGridKey(ctx.form().targetTable, ctx.app.clipboard, key, ctrl, shift);
     FinishSignal(ctx);
     return handled;
 }
 
-std::string Grid1DragText(const FrmCloudForm& form) {
-    const TableModel& grid = form.Grid1;
+std::string NutrientListDragText(const FrmCloudForm& form) {
+    const TableModel& grid = form.nutrientList;
     std::string text;
     bool firstRow = true;
     // A list-box selection is of whole rows, whichever column was clicked; the list's nutrients stand in
     // column 0, so a click in the empty second column must not make the drag carry empty lines.
-    for (int r : form.Grid1Selection.selectedRows()) {
+    for (int r : form.nutrientListSelection.selectedRows()) {
         if (r >= grid.rows())
             continue;
         if (!firstRow)
@@ -116,7 +116,7 @@ std::string Grid1DragText(const FrmCloudForm& form) {
 }
 
 bool DropOnTarget(FeedImportContext& ctx, int row, int col, const std::string& text) {
-    TableModel& target = ctx.form().GridTarget;
+    TableModel& target = ctx.form().targetTable;
     if (!target.contains(row, col) || row < target.fixedRows || col < target.fixedCols)
         return false;
     int r = row;

@@ -23,10 +23,10 @@ void ChoiceChanged(AppContext& ctx, ChoiceBox box) {
     ModelState& m = ctx.model;
     switch (box) {
         case ChoiceBox::AAs:
-            storePosition(form.ComboAAs, m.AminoAcidBasis);
+            storePosition(form.aminoAcidBasisChoice, m.AminoAcidBasis);
             break;
         case ChoiceBox::Diets:
-            m.DietCount = DietCountOfText(form.ComboDiets.text);
+            m.DietCount = DietCountOfText(form.dietCountChoice.text);
             break;
         case ChoiceBox::Energy:
             UnitChosen(ctx, UnitBox::Energy);
@@ -35,10 +35,10 @@ void ChoiceChanged(AppContext& ctx, ChoiceBox box) {
             UnitChosen(ctx, UnitBox::Cost);
             break;
         case ChoiceBox::Males:
-            storePosition(form.ComboMales, m.MaleBreed);
+            storePosition(form.maleBreedChoice, m.MaleBreed);
             break;
         case ChoiceBox::Females:
-            storePosition(form.ComboFemales, m.FemaleBreed);
+            storePosition(form.femaleBreedChoice, m.FemaleBreed);
             break;
         case ChoiceBox::Wts:
             UnitChosen(ctx, UnitBox::Weight);
@@ -61,7 +61,7 @@ double FeedCostPerBird(const ModelState& m) {
 }
 
 void EvaluateTrialClicked(AppContext& ctx) {
-    if (!ctx.form().TextCarcass.text.empty())
+    if (!ctx.form().carcassWeightsBox.text.empty())
         ctx.windows.openTrialWindow();
     else
         ctx.dialogs.showMessage(kRunCalcFirst);
@@ -80,7 +80,7 @@ void MoreInformationClicked(AppContext& ctx) {
 
 void KeepTrackClicked(AppContext& ctx) {
     ctx.windows.openHistoryWindow();
-    ctx.form().Option2.value = false;
+    ctx.form().keepTrackOption.value = false;
 }
 
 void EndProgram(AppContext& ctx) {

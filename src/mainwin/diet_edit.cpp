@@ -41,7 +41,7 @@ std::array<double, 17> referenceDiet(const ModelState& m, int d) {
 }  // namespace
 
 void UpdateRestict(AppContext& ctx) {
-    const TableModel& grid = ctx.form().GridCurrFeed;
+    const TableModel& grid = ctx.form().dietTable;
     const int count = std::clamp<int>(ctx.model.DietCount, 0, kMaxDiets);
     for (int d = 1; d <= count; ++d) {
         auto& snapshot = values(ctx, d, kSnapshot);
@@ -55,24 +55,25 @@ void DietCellEdited(AppContext& ctx, int row, int col) {
     const int d = col;
     if (d < 1 || d > kMaxDiets || row < kFeedWeightRow || row > kLastRow)
         return;
-    const double value = cellValue(form.GridCurrFeed, row, d);
+    const double value = cellValue(form.dietTable, row, d);
     if (row == kEnergyRow || row == kProteinRow || row == kLysineRow) {
         if (value == 0 && row == kProteinRow)
-            form.Check2.checked = false;
-        if ((form.Check3.checked && row == kEnergyRow) || (form.Check1.checked && row == kProteinRow) ||
-            (form.Check2.checked && row == kLysineRow))
+            form.aminoAcidsFollowLysineCheck.checked = false;
+        if ((form.proteinFollowsEnergyCheck.checked && row == kEnergyRow) ||
+            (form.aminoAcidsFollowProteinCheck.checked && row == kProteinRow) ||
+            (form.aminoAcidsFollowLysineCheck.checked && row == kLysineRow))
             ProteinAdj(ctx, d);
     }
     // Recorded after the rule ran, so the rule still saw the cell's previous typed value. The cell is
     // read again: the lysine rule rewrites the edited lysine cell in the shown form.
-    values(ctx, d, kTyped)[static_cast<std::size_t>(row - 3)] = cellValue(form.GridCurrFeed, row, d);
+    values(ctx, d, kTyped)[static_cast<std::size_t>(row - 3)] = cellValue(form.dietTable, row, d);
 }
 
 void ProteinAdj(AppContext& ctx, int d) {
     if (d < 1 || d > kMaxDiets)
         return;
     AstartForm& form = ctx.form();
-    TableModel& grid = form.GridCurrFeed;
+    TableModel& grid = form.dietTable;
     const std::array<double, 17> ref = referenceDiet(ctx.model, d);
     auto& snapshot = values(ctx, d, kSnapshot);
     auto& typed = values(ctx, d, kTyped);
@@ -84,14 +85,14 @@ void ProteinAdj(AppContext& ctx, int d) {
     }
     double ratio = 0;
     int excluded = 0;
-    if (form.Check1.checked) {
+    if (form.aminoAcidsFollowProteinCheck.checked) {
         const double p = cellValue(grid, kProteinRow, d);
         if (snapshot[2] > 0)
             ratio = p / snapshot[2];
         for (std::size_t n = 3; n <= kLastAmino; ++n)
             show(static_cast<int>(n), p * ref[n] / ref[2]);
     }
-    if (form.Check2.checked) {
+    if (form.aminoAcidsFollowLysineCheck.checked) {
         const double l = cellValue(grid, kLysineRow, d);
         if (ref[5] == 0) {
             ctx.dialogs.showMessage("No previous value for Lysine found");
@@ -104,7 +105,7 @@ void ProteinAdj(AppContext& ctx, int d) {
             show(static_cast<int>(n), l * ref[n] / ref[5]);
         excluded = 5;
     }
-    if (form.Check3.checked) {
+    if (form.proteinFollowsEnergyCheck.checked) {
         const double e = cellValue(grid, kEnergyRow, d);
         // A reference energy of 0 would fill the diet with infinities; nothing is scaled then.
         if (ref[1] == 0) {
@@ -132,23 +133,24 @@ void ProteinAdj(AppContext& ctx, int d) {
 }
 
 void DietGridKeyPressed(AppContext& ctx) {
-    TableModel& grid = ctx.form().GridCurrFeed;
+    TableModel& grid = ctx.form().dietTable;
     if (grid.Row == kFeedWeightRow)
         grid.setBackground(grid.Row, grid.Col, kButtonFace);
 }
 
 bool DietGridKeyPressed(AppContext& ctx, GridKey key, bool ctrl, bool shift) {
     DietGridKeyPressed(ctx);
-    return HandleGridKey(ctx.form().GridCurrFeed, ctx.clipboard, key, ctrl, shift);
+    return HandleGridKey(ctx.form().dietTable, ctx.clipboard, key, ctrl, shift);
 }
 
 void DietGridMousePressed(AppContext& ctx) {
-    TablePressed(ctx.state(), ctx.form().GridCurrFeed);
+    TablePressed(ctx.state(), ctx.form().dietTable);
 }
 
 void RatioCheckClicked(AppContext& ctx, RatioRule rule) {
     AstartForm& form = ctx.form();
-    CheckBox* boxes[] = {&form.Check1, &form.Check2, &form.Check3};
+    CheckBox* boxes[] = {&form.aminoAcidsFollowProteinCheck, &form.aminoAcidsFollowLysineCheck,
+                         &form.proteinFollowsEnergyCheck};
     CheckBox* clicked = boxes[static_cast<int>(rule)];
     if (!clicked->checked)
         return;

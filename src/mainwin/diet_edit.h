@@ -19,7 +19,11 @@ void DietGridMousePressed(AppContext& ctx);
 
 // The user changed one of the three ratio check boxes (its new state is already in the form): only
 // one rule is ticked at a time.
-enum class RatioRule { Protein, Lysine, Energy };  // Check1, Check2, Check3
+enum class RatioRule {
+    Protein,
+    Lysine,
+    Energy
+};  // aminoAcidsFollowProteinCheck, aminoAcidsFollowLysineCheck, proteinFollowsEnergyCheck
 void RatioCheckClicked(AppContext& ctx, RatioRule rule);
 
 }  // namespace ruvezuv

@@ -34,7 +34,7 @@ void clearBox(TextBox& box) {
 
 // Everything a Location or a run on it puts into the window, back to how start-up leaves it.
 void clearLocationView(ModelState& m, AstartForm& form) {
-    TableModel& grid = form.GridCurrFeed;
+    TableModel& grid = form.dietTable;
     for (int r = 0; r < grid.rows(); ++r) {
         for (int c = 1; c < grid.cols(); ++c) {
             grid.setText(r, c, "");
@@ -42,15 +42,16 @@ void clearLocationView(ModelState& m, AstartForm& form) {
         }
     }
     grid.gridBackground = kWhite;
-    unselect(form.ComboSex);
-    for (TextBox* box : {&form.TextWt, &form.TextQVL, &form.TextAge, &form.TextCost, &form.TextCarcass,
-                         &form.TextPredictedQVL, &form.TextPredictedAge}) {
+    unselect(form.flockSexChoice);
+    for (TextBox* box :
+         {&form.flockWeightBox, &form.flockFeedConversionBox, &form.flockAgeBox, &form.costPerBirdBox,
+          &form.carcassWeightsBox, &form.predictedFeedConversionBox, &form.predictedAgeBox}) {
         clearBox(*box);
     }
     // The tool tips start-up gives these boxes stay; only the old values a run put there go.
     FillControlTexts(form);
-    for (Button* button :
-         {&form.Command1, &form.CommandCalibrate, &form.CommandSave, &form.Command3, &form.Command2}) {
+    for (Button* button : {&form.calculateButton, &form.calibrateButton, &form.saveCalibrationButton,
+                           &form.evaluateTrialButton, &form.addEnzymeButton}) {
         button->backColour = kButtonFace;
     }
     form.statusText.clear();
@@ -63,9 +64,9 @@ void clearLocationView(ModelState& m, AstartForm& form) {
 
 void showCalibration(const Location& loc, ModelState& m, MainWindow& main) {
     AstartForm& form = main.form;
-    TableModel& grid = form.GridCurrFeed;
+    TableModel& grid = form.dietTable;
     m.AminoAcidBasis = loc.aminoAcidBasis;
-    showChoice(form.ComboAAs, loc.aminoAcidBasis);
+    showChoice(form.aminoAcidBasisChoice, loc.aminoAcidBasis);
     for (std::size_t s = 1; s <= 2; ++s) {
         for (std::size_t k = 0; k < 4; ++k) {
             m.GrowthCurve[s][k] = loc.growthCurve[s][k];
@@ -73,7 +74,7 @@ void showCalibration(const Location& loc, ModelState& m, MainWindow& main) {
         m.GainEnergyCurve[s][1] = loc.gainEnergyA[s];
     }
     m.DietCount = loc.dietCount;
-    showChoice(form.ComboDiets, loc.dietCount);
+    showChoice(form.dietCountChoice, loc.dietCount);
     main.state.LocationDietCount = loc.calibratedDietCount();
     for (std::size_t k = 0; k < loc.changeDays.size(); ++k) {
         grid.setText(1, static_cast<int>(k + 1), NumberText(loc.changeDays[k]));
@@ -83,9 +84,9 @@ void showCalibration(const Location& loc, ModelState& m, MainWindow& main) {
     m.EnergyUnit = loc.energyUnit;
     m.WeightUnit = loc.weightUnit;
     m.CostUnit = loc.costUnit;
-    showChoice(form.ComboEnergy, loc.energyUnit);
-    showChoice(form.ComboWts, loc.weightUnit);
-    showChoice(form.ComboFeedCost, loc.costUnit);
+    showChoice(form.energyUnitChoice, loc.energyUnit);
+    showChoice(form.weightUnitChoice, loc.weightUnit);
+    showChoice(form.costUnitChoice, loc.costUnit);
     for (std::size_t d = 0; d < loc.feedWeightKg.size(); ++d) {
         grid.setText(3, static_cast<int>(d + 1), TwoDecimalText(ConvertWeight(m, 2, loc.feedWeightKg[d])));
     }
@@ -105,38 +106,38 @@ void showCalibration(const Location& loc, ModelState& m, MainWindow& main) {
 void showSettings(const LocationSettings& s, ModelState& m, AstartForm& form) {
     // The writer stores the whole word, which matches none of these; the flock file decides then.
     if (s.flockSex == "X") {
-        showChoice(form.ComboSex, 0);
+        showChoice(form.flockSexChoice, 0);
     } else if (s.flockSex == "M") {
-        showChoice(form.ComboSex, 1);
+        showChoice(form.flockSexChoice, 1);
     } else if (s.flockSex == "F") {
-        showChoice(form.ComboSex, 2);
+        showChoice(form.flockSexChoice, 2);
     }
     if (!s.targetWeightKg) {
         return;
     }
     m.FinalWeightKg = *s.targetWeightKg;
-    form.TextWt.text = NumberText(*s.targetWeightKg);
+    form.flockWeightBox.text = NumberText(*s.targetWeightKg);
     if (s.dietCount && *s.dietCount != m.DietCount && *s.dietCount >= 0 && *s.dietCount <= kMaxDiets) {
         m.DietCount = *s.dietCount;
-        showChoice(form.ComboDiets, m.DietCount);
+        showChoice(form.dietCountChoice, m.DietCount);
     }
     for (std::size_t d = 0; d < s.changeDays.size(); ++d) {
-        form.GridCurrFeed.setText(1, static_cast<int>(d + 1), UpToThreeDecimalsText(s.changeDays[d]));
+        form.dietTable.setText(1, static_cast<int>(d + 1), UpToThreeDecimalsText(s.changeDays[d]));
     }
 }
 
 void showFlock(const FlockFigures& f, AstartForm& form) {
     if (f.sexIndex && *f.sexIndex >= 0 && *f.sexIndex < kFlockSexes) {
-        showChoice(form.ComboSex, *f.sexIndex);
+        showChoice(form.flockSexChoice, *f.sexIndex);
     }
     if (f.weight) {
-        form.TextWt.text = *f.weight;
+        form.flockWeightBox.text = *f.weight;
     }
     if (f.feedConversion) {
-        form.TextQVL.text = *f.feedConversion;
+        form.flockFeedConversionBox.text = *f.feedConversion;
     }
     if (f.age) {
-        form.TextAge.text = *f.age;
+        form.flockAgeBox.text = *f.age;
     }
 }
 
@@ -151,7 +152,7 @@ void showExtras(const DietExtras& extras, TableModel& grid) {
 }
 
 void rememberLoadedNumbers(const Location& loc, MainWindow& main) {
-    const TableModel& grid = main.form.GridCurrFeed;
+    const TableModel& grid = main.form.dietTable;
     MainWindowState& st = main.state;
     st.LoadedChangeDay = {};
     st.LoadedFeedWeightKg = {};
@@ -185,7 +186,7 @@ int clampedDiets(int count) {
 }
 
 int flockSexIndex(const AstartForm& form) {
-    const int sex = form.ComboSex.listIndex;
+    const int sex = form.flockSexChoice.listIndex;
     return sex >= 0 && sex < kFlockSexes ? sex : 0;
 }
 
@@ -195,7 +196,7 @@ int flockSexIndex(const AstartForm& form) {
 // is read as "Calculate" reads it.
 double shownChangeDay(const ModelState& m, const MainWindow& main, std::size_t sex, int d) {
     const auto di = static_cast<std::size_t>(d);
-    const std::string& text = main.form.GridCurrFeed.text(kChangeDayRow, d);
+    const std::string& text = main.form.dietTable.text(kChangeDayRow, d);
     const double run = m.DietChangeDay[sex][di];
     if (text == FormatSig4(run))
         return run;
@@ -207,7 +208,7 @@ double shownChangeDay(const ModelState& m, const MainWindow& main, std::size_t s
 
 double shownFeedWeightKg(const ModelState& m, const MainWindow& main, int d) {
     const auto di = static_cast<std::size_t>(d);
-    const std::string& text = main.form.GridCurrFeed.text(kFeedWeightRow, d);
+    const std::string& text = main.form.dietTable.text(kFeedWeightRow, d);
     const double run = m.DietFeedWeight[di];
     if (text == FormatSig4(ConvertWeight(m, 2, run)))
         return run;
@@ -263,10 +264,10 @@ void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
         showFlock(loc.flock, form);
     }
     if (loc.hasDiets) {
-        ShowDietTable(loc.diets, form.GridCurrFeed);
+        ShowDietTable(loc.diets, form.dietTable);
     }
     if (loc.hasExtras) {
-        showExtras(loc.extras, form.GridCurrFeed);
+        showExtras(loc.extras, form.dietTable);
     }
     rememberLoadedNumbers(loc, main);
     main.state.LocationReady = true;
@@ -280,15 +281,15 @@ void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
     resetWeekTemperatures(m);
     main.state.CalcDone = false;
     if (calibrated(m)) {
-        form.Command1.backColour = kPressNext;
+        form.calculateButton.backColour = kPressNext;
     } else {
-        form.CommandCalibrate.backColour = kPressNext;
+        form.calibrateButton.backColour = kPressNext;
     }
 }
 
 Location CollectLocation(const ModelState& m, const MainWindow& main, const std::string& name) {
     const AstartForm& form = main.form;
-    const TableModel& grid = form.GridCurrFeed;
+    const TableModel& grid = form.dietTable;
     // The change days are those of the flock sex now chosen; no choice at all counts as the mixed flock.
     const auto sex = static_cast<std::size_t>(flockSexIndex(form));
     Location loc;
@@ -301,7 +302,7 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
         loc.gainEnergyA[s] = m.GainEnergyCurve[s][1];
     }
     // The diets as the table shows them, read as "Calculate" reads them.
-    const int diets = clampedDiets(DietCountOfText(form.ComboDiets.text));
+    const int diets = clampedDiets(DietCountOfText(form.dietCountChoice.text));
     loc.dietCount = static_cast<Int16>(diets);
     loc.changeBasis = m.ChangeOnFeed;
     for (int d = 1; d <= diets; ++d) {
@@ -326,8 +327,8 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
     LocationSettings& s = loc.settings;
     loc.hasSettings = true;
     s.locationName = main.state.LocationName;
-    s.flockSex = form.ComboSex.text;
-    s.targetWeight = form.TextWt.text;
+    s.flockSex = form.flockSexChoice.text;
+    s.targetWeight = form.flockWeightBox.text;
     s.dietCount = static_cast<Int16>(diets);
     s.changeDays = loc.changeDays;
     for (int d = 1; d <= diets; ++d) {
@@ -339,11 +340,11 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
     s.weekTemperature = loc.weekTemperature;
 
     loc.hasFlock = true;
-    loc.flock.sexIndex = form.ComboSex.listIndex;
-    loc.flock.weight = form.TextWt.text;
-    loc.flock.feedConversion = form.TextQVL.text;
-    loc.flock.age = form.TextAge.text;
-    loc.flock.dietChoice = form.ComboDiets.listIndex;
+    loc.flock.sexIndex = form.flockSexChoice.listIndex;
+    loc.flock.weight = form.flockWeightBox.text;
+    loc.flock.feedConversion = form.flockFeedConversionBox.text;
+    loc.flock.age = form.flockAgeBox.text;
+    loc.flock.dietChoice = form.dietCountChoice.listIndex;
 
     loc.hasDiets = true;
     loc.diets.dietCount = diets;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economics/economics.h"
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 
 namespace ruvezuv {
 

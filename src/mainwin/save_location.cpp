@@ -108,7 +108,7 @@ Asked askCalibrationFiles(AppContext& ctx, const std::string& name, SaveSet& set
     }
     // Line 7 and the settings file's change days are those of the flock sex now chosen; no choice at all
     // counts as the mixed flock.
-    const int sex = ctx.form().ComboSex.listIndex;
+    const int sex = ctx.form().flockSexChoice.listIndex;
     ctx.model.RunSex = static_cast<Int16>(sex >= 0 && sex <= 2 ? sex : 0);
     if (st.LocationDietCount == 0) {
         st.LocationDietCount = ctx.model.DietCount;
@@ -145,7 +145,7 @@ Asked askDietFile(AppContext& ctx, SaveSet& set) {
 }  // namespace
 
 Location ShownLocation(AppContext& ctx, const std::string& name) {
-    TableModel& grid = ctx.form().GridCurrFeed;
+    TableModel& grid = ctx.form().dietTable;
     for (int r = 0; r < kDietFileRows; ++r) {
         if (grid.text(r, 0).empty())
             grid.setText(r, 0, ctx.state().RowHeadings[static_cast<std::size_t>(r) + 1]);
@@ -192,7 +192,7 @@ bool WriteDietFile(AppContext& ctx) {
 }
 
 bool SaveLocation(AppContext& ctx) {
-    return SaveLocationAs(ctx, ctx.form().Location.text);
+    return SaveLocationAs(ctx, ctx.form().locationChoice.text);
 }
 
 bool SaveLocationAs(AppContext& ctx, const std::string& boxText) {

@@ -35,7 +35,7 @@ int lastExact(const ComboBox& box, const std::string& name) {
 // and the nutrient list of a Location whose import wrote one.
 void afterShowing(AppContext& ctx) {
     UpdateRestict(ctx);
-    if (ctx.files.fileExists(ctx.state().DataFolder + ctx.form().Location.text + "List.txt"))
+    if (ctx.files.fileExists(ctx.state().DataFolder + ctx.form().locationChoice.text + "List.txt"))
         ReadNutFile(ctx);
 }
 
@@ -50,15 +50,15 @@ void showNewLocation(AppContext& ctx) {
     st.LoadedChangeDay = {};
     st.LoadedFeedWeightKg = {};
     SetLabelsAndBreeds(ctx);
-    st.LocationName = form.Location.text;
+    st.LocationName = form.locationChoice.text;
     FillGrid(ctx);
     afterShowing(ctx);
     resetWeekTemperatures(ctx.model);
     st.CalcDone = false;
     if (calibrated(ctx.model))
-        form.Command1.backColour = kPressNext;
+        form.calculateButton.backColour = kPressNext;
     else
-        form.CommandCalibrate.backColour = kPressNext;
+        form.calibrateButton.backColour = kPressNext;
     MarkLocationUnsaved(ctx);
 }
 
@@ -96,9 +96,9 @@ void search(AppContext& ctx, bool leaveAsked) {
     st.LocationName = name;
 
     AddList1(ctx);
-    const int found = lastExact(ctx.form().Location, name);
+    const int found = lastExact(ctx.form().locationChoice, name);
     if (found >= 0) {
-        ctx.form().Location.select(found);
+        ctx.form().locationChoice.select(found);
         selectEntry(ctx, leaveAsked);
     }
 }
@@ -108,7 +108,7 @@ void search(AppContext& ctx, bool leaveAsked) {
 void selectEntry(AppContext& ctx, bool leaveAsked) {
     MainWindowState& st = ctx.state();
     AstartForm& form = ctx.form();
-    ComboBox& box = form.Location;
+    ComboBox& box = form.locationChoice;
     if (box.listIndex < 0 || box.listIndex >= static_cast<int>(box.items.size()))
         return;
     if (!leaveAsked && !AskToSaveChanges(ctx)) {
@@ -174,7 +174,7 @@ void ReadNutFile(AppContext& ctx) {
     for (std::size_t p = 0; p < list->present.size(); ++p) {
         if (!list->present[p])
             continue;
-        ctx.form().GridCurrFeed.setText(static_cast<int>(p + 2), 0, list->rowHeadings[p + 2]);
+        ctx.form().dietTable.setText(static_cast<int>(p + 2), 0, list->rowHeadings[p + 2]);
         ctx.state().KdxNutrientNumber[p] = list->nutrientNumber[p];
     }
 }
@@ -182,7 +182,7 @@ void ReadNutFile(AppContext& ctx) {
 void AddList1(AppContext& ctx) {
     // Opening a folder is when the temporaries of a save that was killed are cleared away.
     ctx.files.removeStaleTemporaries(ctx.state().DataFolder);
-    ComboBox& box = ctx.form().Location;
+    ComboBox& box = ctx.form().locationChoice;
     box.clear();
     for (const std::string& name : ListLocations(ctx.files, ctx.state().DataFolder))
         box.addItem(name);
@@ -190,7 +190,7 @@ void AddList1(AppContext& ctx) {
 }
 
 void InsertLocation(AppContext& ctx, const std::string& name) {
-    ComboBox& box = ctx.form().Location;
+    ComboBox& box = ctx.form().locationChoice;
     box.items.insert(box.items.begin(), name);
     ctx.state().LocationReady = true;
     box.select(0);
@@ -210,21 +210,21 @@ void LocationLostFocus(AppContext& ctx) {
     // Leaving the box reloads only a Location other than the one shown: reloading the same one would
     // throw away the user's unsaved edits of the diet table.
     // A search starts only when "SEARCH" is picked, not when the box is left.
-    const std::string& text = ctx.form().Location.text;
+    const std::string& text = ctx.form().locationChoice.text;
     if (text != ctx.state().LocationName && text != kSearchEntry)
         SelectLocation(ctx);
     if (!calibrated(ctx.model))
-        ctx.form().CommandCalibrate.backColour = kPressNext;
+        ctx.form().calibrateButton.backColour = kPressNext;
 }
 
 void LocationTextEdited(AppContext& ctx) {
-    ComboBox& box = ctx.form().Location;
+    ComboBox& box = ctx.form().locationChoice;
     // Typed text selects the entry it names exactly; any other text selects none.
     box.listIndex = box.findExact(box.text);
     ctx.state().CalcDone = false;
 }
 
-void CommandImport(AppContext& ctx) {
+void ImportClicked(AppContext& ctx) {
     if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit") && AskToSaveChanges(ctx)) {
         ctx.state().ImportAskedLocationText = ShownLocationText(ctx);
         ctx.windows.openImportWindow();

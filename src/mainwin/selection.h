@@ -8,7 +8,7 @@ namespace ruvezuv {
 // Rebuilds the Location box's list from the *.clb files of the data folder, then "SEARCH".
 void AddList1(AppContext& ctx);
 void SearchLocation(AppContext& ctx);
-// The list position changed (by the user or the program) to form().Location.listIndex.
+// The list position changed (by the user or the program) to form().locationChoice.listIndex.
 void SelectLocation(AppContext& ctx);
 // As SelectLocation, when the user has already been asked about the unsaved changes of the Location
 // shown (AskToSaveChanges): the Location is loaded without asking again.
@@ -23,6 +23,6 @@ void ReadNutFile(AppContext& ctx);
 void LocationLostFocus(AppContext& ctx);
 void LocationTextEdited(AppContext& ctx);
 // "Import Data": asks, and opens the feed-database window on Yes.
-void CommandImport(AppContext& ctx);
+void ImportClicked(AppContext& ctx);  // CommandImport
 
 }  // namespace ruvezuv

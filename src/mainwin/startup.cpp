@@ -57,49 +57,49 @@ std::string withTrailingSeparator(std::string folder) {
 }
 
 void sizeTables(AstartForm& form) {
-    TableModel& diet = form.GridCurrFeed;
+    TableModel& diet = form.dietTable;
     diet.resize(std::max(diet.rows(), kDietTableRows), std::max(diet.cols(), kDietTableCols));
-    TableModel& history = form.GridSave;
+    TableModel& history = form.runHistoryTable;
     history.resize(std::max(history.rows(), kHistoryRows), std::max(history.cols(), kHistoryCols));
 }
 
 }  // namespace
 
 void FillControlTexts(AstartForm& form) {
-    form.Location.toolTip = "OverWrite Name to Create a New Location";
-    form.TextWt.toolTip = kWeightToolTip;
-    form.TextAge.toolTip = kAgeToolTip;
-    form.TextCost.toolTip = kCostToolTip;
-    form.TextCarcass.toolTip = "Wt of Breast Meat and Leg Thigh Meat";
+    form.locationChoice.toolTip = "OverWrite Name to Create a New Location";
+    form.flockWeightBox.toolTip = kWeightToolTip;
+    form.flockAgeBox.toolTip = kAgeToolTip;
+    form.costPerBirdBox.toolTip = kCostToolTip;
+    form.carcassWeightsBox.toolTip = "Wt of Breast Meat and Leg Thigh Meat";
 
-    form.Check1.caption = "When Protein Changes, Ratio Amino Acids to Protein";
-    form.Check2.caption = "Or When Lysine Changes, ratio Amino Acids to Lysine";
-    form.Check3.caption = "When Energy Changes, Ratio Protein and Amino Acids";
+    form.aminoAcidsFollowProteinCheck.caption = "When Protein Changes, Ratio Amino Acids to Protein";
+    form.aminoAcidsFollowLysineCheck.caption = "Or When Lysine Changes, ratio Amino Acids to Lysine";
+    form.proteinFollowsEnergyCheck.caption = "When Energy Changes, Ratio Protein and Amino Acids";
 
-    fillCombo(form.ComboWts, {"Kilograms", "Pounds", "Grams"}, "Weight");
-    fillCombo(form.ComboEnergy, {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"}, "Energy Unit");
-    fillCombo(form.ComboAAs, {"Total", "Avail"}, "Amino Acids");
-    fillCombo(form.ComboFeedCost, {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"},
+    fillCombo(form.weightUnitChoice, {"Kilograms", "Pounds", "Grams"}, "Weight");
+    fillCombo(form.energyUnitChoice, {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"}, "Energy Unit");
+    fillCombo(form.aminoAcidBasisChoice, {"Total", "Avail"}, "Amino Acids");
+    fillCombo(form.costUnitChoice, {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"},
               "Feed Cost");
-    form.ComboMales.text = "Male Breed";
-    form.ComboFemales.text = "Female Breed";
+    form.maleBreedChoice.text = "Male Breed";
+    form.femaleBreedChoice.text = "Female Breed";
 
-    form.Command1.caption = "Calculate with Diets in Grid";
-    form.CommandCalibrate.caption = "Calibrate Location";
-    form.CommandNewRead.caption = "ReRead Diet Input";
-    form.CommandSave.caption = "Save Calibration";
-    form.CommandImport.caption = "Import Data";
-    form.Command3.caption = "Evaluate Trial";
-    form.Command2.caption = "Add an Enzyme";
-    form.Command2.toolTip = "Enzyme Values are from Quorvella, LLC and not real";
-    form.Option1.caption = "More Information";
-    form.Option2.caption = "Keep Track";
+    form.calculateButton.caption = "Calculate with Diets in Grid";
+    form.calibrateButton.caption = "Calibrate Location";
+    form.rereadDietsButton.caption = "ReRead Diet Input";
+    form.saveCalibrationButton.caption = "Save Calibration";
+    form.importButton.caption = "Import Data";
+    form.evaluateTrialButton.caption = "Evaluate Trial";
+    form.addEnzymeButton.caption = "Add an Enzyme";
+    form.addEnzymeButton.toolTip = "Enzyme Values are from Quorvella, LLC and not real";
+    form.moreInformationOption.caption = "More Information";
+    form.keepTrackOption.caption = "Keep Track";
 
-    form.Popup1 = {{"Copy All", "Ctrl+A"},
-                   {"Copy Highlighted Cells", "Ctrl+C"},
-                   {"Paste", "Ctrl+V"},
-                   {"Clear Highlighted Cells", "Ctrl+X"},
-                   {"Save Grid as tab separated Text (*.txt)", "Ctrl+S"}};
+    form.dietTableMenu = {{"Copy All", "Ctrl+A"},
+                          {"Copy Highlighted Cells", "Ctrl+C"},
+                          {"Paste", "Ctrl+V"},
+                          {"Clear Highlighted Cells", "Ctrl+X"},
+                          {"Save Grid as tab separated Text (*.txt)", "Ctrl+S"}};
 }
 
 void FillGrid(AppContext& ctx) {
@@ -108,7 +108,7 @@ void FillGrid(AppContext& ctx) {
 
 void FillGrid(MainWindow& main) {
     MainWindowState& st = main.state;
-    TableModel& grid = main.form.GridCurrFeed;
+    TableModel& grid = main.form.dietTable;
     for (int r = 0; r < kDietTableRows; ++r) {
         st.RowHeadings[static_cast<std::size_t>(r) + 1] = kRowHeadings[r];
         grid.setText(r, 0, kRowHeadings[r]);
@@ -130,14 +130,14 @@ void SetLabelsAndBreeds(ModelState& model, MainWindow& main) {
     st.BreedNames = BreedNameList();
     st.BreedCount = static_cast<std::int16_t>(st.BreedNames.size() - 1);
     // Emptied first: selecting a Location rebuilds the lists, and they must not grow each time.
-    form.ComboMales.clear();
-    form.ComboFemales.clear();
+    form.maleBreedChoice.clear();
+    form.femaleBreedChoice.clear();
     for (const std::string& name : st.BreedNames) {
-        form.ComboMales.addItem(name);
-        form.ComboFemales.addItem(name);
+        form.maleBreedChoice.addItem(name);
+        form.femaleBreedChoice.addItem(name);
     }
-    form.ComboMales.select(model.MaleBreed);
-    form.ComboFemales.select(model.FemaleBreed);
+    form.maleBreedChoice.select(model.MaleBreed);
+    form.femaleBreedChoice.select(model.FemaleBreed);
 }
 
 void StartUp(AppContext& ctx) {
@@ -149,32 +149,32 @@ void StartUp(AppContext& ctx) {
     FillControlTexts(form);
     sizeTables(form);
     form.widthTwips = 14000;
-    form.Command2.visible = RUVEZUV_ENZYME_EDITION != 0;
+    form.addEnzymeButton.visible = RUVEZUV_ENZYME_EDITION != 0;
     if (RUVEZUV_ENZYME_EDITION)
         form.caption = "Enzyme Effect on Ruvezuv Growth by Quorvella LLC";
 
-    form.ComboSex.clear();
+    form.flockSexChoice.clear();
     for (const char* sex : {"Mixed", "Males", "Females"})
-        form.ComboSex.addItem(sex);
-    form.ComboDiets.clear();
+        form.flockSexChoice.addItem(sex);
+    form.dietCountChoice.clear();
     for (const char* entry : {"Diet No.", "   1", "   2", "   3", "   4", "   5"})
-        form.ComboDiets.addItem(entry);
-    form.ComboDiets.select(0);
+        form.dietCountChoice.addItem(entry);
+    form.dietCountChoice.select(0);
     ctx.model.DietCount = 0;
 
     st.CalcDone = false;
     FillGrid(ctx);
     SetLabelsAndBreeds(ctx);
-    form.CommandCalibrate.toolTip = "When you start, the calibration is the first step.";
+    form.calibrateButton.toolTip = "When you start, the calibration is the first step.";
     ApplyModelDefaults(ctx.model);
     ReadStartupTables(ctx);
-    WriteHistoryHeadings(form.GridSave);
+    WriteHistoryHeadings(form.runHistoryTable);
     AddList1(ctx);
 }
 
 void MainWindowResized(AppContext& ctx) {
-    ctx.form().GridCurrFeedHeightTwips = 6000;
-    ctx.form().GridCurrFeed.gridBackground = kWhite;
+    ctx.form().dietTableHeightTwips = 6000;
+    ctx.form().dietTable.gridBackground = kWhite;
 }
 
 }  // namespace ruvezuv

@@ -9,7 +9,7 @@ namespace ruvezuv {
 // tables, reads the database tables and lists the Locations, each step needing the ones before it.
 void StartUp(AppContext& ctx);
 
-// Row headings of the diet table (RowHeadings and column 0 of GridCurrFeed).
+// Row headings of the diet table (RowHeadings and column 0 of dietTable).
 void FillGrid(AppContext& ctx);
 void FillGrid(MainWindow& main);
 // Calibration-file labels, breed table, breed names and the two breed boxes.
@@ -22,7 +22,7 @@ void FillControlTexts(AstartForm& form);
 // Shows the model's diets in the diet table.
 void DietFill(AppContext& ctx);
 // "ReRead Diet Input".
-void CommandNewRead(AppContext& ctx);
+void RereadDietsClicked(AppContext& ctx);  // CommandNewRead
 
 // Sum over the diets of cost per kg times kilograms eaten.
 double FeedCostPerBird(const ModelState& m);

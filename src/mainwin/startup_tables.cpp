@@ -98,7 +98,7 @@ void ReadStartupTables(AppContext& ctx) {
 
 void DietFill(AppContext& ctx) {
     const ModelState& m = ctx.model;
-    TableModel& grid = ctx.form().GridCurrFeed;
+    TableModel& grid = ctx.form().dietTable;
     const int count = std::clamp<int>(m.DietCount, 0, kMaxDiets);
     for (int d = 1; d <= count; ++d) {
         const auto di = static_cast<std::size_t>(d);
@@ -111,7 +111,7 @@ void DietFill(AppContext& ctx) {
     }
 }
 
-void CommandNewRead(AppContext& ctx) {
+void RereadDietsClicked(AppContext& ctx) {
     // The diets read replace those shown: their unsaved changes are saved or given up first.
     if (!AskToSaveChanges(ctx))
         return;
@@ -123,9 +123,9 @@ void CommandNewRead(AppContext& ctx) {
         if (st.DataFolder.back() != '/')
             st.DataFolder += '/';
     }
-    m.DietCount = DietCountOfText(ctx.form().ComboDiets.text);
+    m.DietCount = DietCountOfText(ctx.form().dietCountChoice.text);
     if (m.DietCount != 0) {
-        const std::string& location = ctx.form().Location.text;
+        const std::string& location = ctx.form().locationChoice.text;
         for (const auto& row : st.DietInfoTable) {
             if (column(row, 1).empty())
                 break;

@@ -22,13 +22,13 @@ struct UnitField {
 UnitField fieldOf(UnitBox box) {
     switch (box) {
         case UnitBox::Weight:
-            return {&ModelState::WeightUnit, &AstartForm::ComboWts, &ConvertWeight};
+            return {&ModelState::WeightUnit, &AstartForm::weightUnitChoice, &ConvertWeight};
         case UnitBox::Energy:
-            return {&ModelState::EnergyUnit, &AstartForm::ComboEnergy, &ConvertEnergy};
+            return {&ModelState::EnergyUnit, &AstartForm::energyUnitChoice, &ConvertEnergy};
         case UnitBox::Cost:
-            return {&ModelState::CostUnit, &AstartForm::ComboFeedCost, &ConvertCost};
+            return {&ModelState::CostUnit, &AstartForm::costUnitChoice, &ConvertCost};
     }
-    return {&ModelState::WeightUnit, &AstartForm::ComboWts, &ConvertWeight};
+    return {&ModelState::WeightUnit, &AstartForm::weightUnitChoice, &ConvertWeight};
 }
 
 // Converts shown values from the unit the model holds to `to`, then leaves the model in `to`.
@@ -89,18 +89,18 @@ void convertShownValues(AppContext& ctx, UnitBox box, const Converter& convert) 
     AstartForm& form = ctx.form();
     switch (box) {
         case UnitBox::Weight:
-            convert.text(form.TextWt.text);
-            convertRow(form.GridCurrFeed, kFeedWeightRow, convert);
+            convert.text(form.flockWeightBox.text);
+            convertRow(form.dietTable, kFeedWeightRow, convert);
             break;
         case UnitBox::Energy:
-            convertRow(form.GridCurrFeed, kEnergyRow, convert);
+            convertRow(form.dietTable, kEnergyRow, convert);
             // The ratio rules compare a typed energy with these in the shown unit.
             for (auto& diet : ctx.state().DietValueTable)
                 for (auto& kind : diet)
                     convert.value(kind[kEnergyValue]);
             break;
         case UnitBox::Cost:
-            convertRow(form.GridCurrFeed, kFeedCostRow, convert);
+            convertRow(form.dietTable, kFeedCostRow, convert);
             break;
     }
 }

@@ -41,7 +41,7 @@ Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWi
     ProgrammeSetup& setup = prepared.setup;
     setup.economics = economics;
     setup.objective = objective;
-    setup.targetWeightText = w.form.TextWt.text;
+    setup.targetWeightText = w.form.flockWeightBox.text;
     const CalcResult result = CalculateRunResult(ctx);
     if (result.outcome != CalcOutcome::Completed) {
         std::string why = joined(dialogs.messages);
@@ -52,7 +52,7 @@ Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWi
     for (int d = 1; d <= setup.dietCount; ++d) {
         DietColumnTexts column;
         for (int r = 0; r < kDietColumnRows; ++r) {
-            column[static_cast<std::size_t>(r)] = window.form.GridCurrFeed.text(r, d);
+            column[static_cast<std::size_t>(r)] = window.form.dietTable.text(r, d);
         }
         setup.currentColumns.push_back(std::move(column));
     }
@@ -71,11 +71,11 @@ void ApplyProgramme(const ProgrammeSetup& setup, const ProgrammeOutcome& program
         const int d = static_cast<int>(i) + 1;
         const DietColumnTexts& column = programme.feeds[i].column;
         for (int r = kFirstProgrammeRow; r < kDietColumnRows; ++r) {
-            form.GridCurrFeed.setText(r, d, column[static_cast<std::size_t>(r)]);
+            form.dietTable.setText(r, d, column[static_cast<std::size_t>(r)]);
         }
         model.DietFeedWeight[i + 1] = ConvertWeight(model, 1, ParseNumberOf(column[kFeedWeightRow]));
     }
-    form.TextWt.text = programme.targetWeightText;
+    form.flockWeightBox.text = programme.targetWeightText;
 }
 
 std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSetup& setup,
@@ -83,7 +83,7 @@ std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSe
     if (std::optional<std::string> problem = LocationNameProblem(name)) {
         return problem;
     }
-    if (ctx.form().Location.findExact(name) >= 0 ||
+    if (ctx.form().locationChoice.findExact(name) >= 0 ||
         ctx.files.fileExists(ctx.state().DataFolder + name + ".clb")) {
         return "A Location \"" + name + "\" exists already; choose a new name.";
     }
@@ -91,13 +91,13 @@ std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSe
     const AstartForm before = ctx.form();
     InsertLocation(ctx, name);
     AstartForm& form = ctx.form();
-    form.TextQVL.text = before.TextQVL.text;
-    form.TextAge.text = before.TextAge.text;
-    form.ComboSex = before.ComboSex;
-    form.ComboDiets = before.ComboDiets;
+    form.flockFeedConversionBox.text = before.flockFeedConversionBox.text;
+    form.flockAgeBox.text = before.flockAgeBox.text;
+    form.flockSexChoice = before.flockSexChoice;
+    form.dietCountChoice = before.dietCountChoice;
     for (int r = 0; r < kDietColumnRows; ++r) {
         for (int d = 1; d <= setup.dietCount; ++d) {
-            form.GridCurrFeed.setText(r, d, before.GridCurrFeed.text(r, d));
+            form.dietTable.setText(r, d, before.dietTable.text(r, d));
         }
     }
     ApplyProgramme(setup, programme, ctx.model, form);

@@ -8,19 +8,19 @@ namespace {
 const Button& buttonOf(const AstartForm& form, NextStep::Command command) {
     switch (command) {
         case NextStep::Calibrate:
-            return form.CommandCalibrate;
+            return form.calibrateButton;
         case NextStep::Save:
-            return form.CommandSave;
+            return form.saveCalibrationButton;
         default:
-            return form.Command1;
+            return form.calculateButton;
     }
 }
 
 }  // namespace
 
 void NextStep::observe(const AstartForm& form) {
-    if (form.Location.text != location_) {
-        location_ = form.Location.text;
+    if (form.locationChoice.text != location_) {
+        location_ = form.locationChoice.text;
         done_.fill(false);
     }
     for (int i = 0; i < kCommands; ++i) {

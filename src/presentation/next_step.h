@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 
 namespace ruvezuv {
 

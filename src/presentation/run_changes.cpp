@@ -8,13 +8,13 @@ namespace ruvezuv {
 
 RunInputs InputsOf(const AstartForm& form, int dietCount) {
     RunInputs in;
-    in.location = form.Location.text;
-    in.boxes = {{"Flock Weight", form.TextWt.text},      {"Flock Sex", form.ComboSex.text},
-                {"No. of Diets", form.ComboDiets.text},  {"Weight", form.ComboWts.text},
-                {"Energy Unit", form.ComboEnergy.text},  {"Amino Acids", form.ComboAAs.text},
-                {"Feed Cost", form.ComboFeedCost.text},  {"Male Breed", form.ComboMales.text},
-                {"Female Breed", form.ComboFemales.text}};
-    const TableModel& grid = form.GridCurrFeed;
+    in.location = form.locationChoice.text;
+    in.boxes = {{"Flock Weight", form.flockWeightBox.text},   {"Flock Sex", form.flockSexChoice.text},
+                {"No. of Diets", form.dietCountChoice.text},  {"Weight", form.weightUnitChoice.text},
+                {"Energy Unit", form.energyUnitChoice.text},  {"Amino Acids", form.aminoAcidBasisChoice.text},
+                {"Feed Cost", form.costUnitChoice.text},      {"Male Breed", form.maleBreedChoice.text},
+                {"Female Breed", form.femaleBreedChoice.text}};
+    const TableModel& grid = form.dietTable;
     const int cols = std::min(grid.cols(), std::max(dietCount, 0) + 1);
     for (int r = 0; r < grid.rows(); ++r) {
         std::vector<std::string> row;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 
 namespace ruvezuv {
 

@@ -73,7 +73,7 @@ void Session::open(const std::string& dataFolder, const std::string& programFold
 }
 
 bool Session::selectLocation(const std::string& name, std::string* error) {
-    ComboBox& box = form().Location;
+    ComboBox& box = form().locationChoice;
     const int index = box.findExact(name);
     if (index < 0 || name == "SEARCH") {
         if (error) {

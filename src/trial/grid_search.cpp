@@ -53,8 +53,8 @@ void writeTrace(TrialContext& ctx, const std::string& trace) {
                               reason + ").");
 }
 
-void showGridOutcome(TrialContext& ctx) {
-    TableModel& out = ctx.form.GridOutcome;
+void showGrowthResultTable(TrialContext& ctx) {
+    TableModel& out = ctx.form.growthResultTable;
     const TrialState& t = ctx.trial;
     // Cleared as a whole: texts, and the colours and alignment an earlier analysis left.
     for (int r = 0; r < out.rows(); ++r) {
@@ -135,7 +135,7 @@ void aminolevel(TrialContext& ctx) {
                 break;
         }
     }
-    TableModel& out = ctx.form.GridOutcome;
+    TableModel& out = ctx.form.growthResultTable;
     for (int i = 1; i <= m.DietCount; ++i) {
         for (int k = 1; k <= 14; ++k) {
             out.setText(k + 3, 0, ctx.app.state().NutrientNames[at(k)]);
@@ -151,17 +151,17 @@ void GridSearchClicked(TrialContext& ctx) {
         ctx.dialogs().showMessage(*problem);
         return;
     }
-    t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.TestFlockWt.text));
+    t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.finalWeightBox.text));
     m.TargetValue = t.TrialTarget[1] * 1000.0;
-    t.TrialTarget[2] = ParseNumber(ctx.form.TestQVL.text);
-    t.TrialTarget[3] = ParseNumber(ctx.form.TestAge.text);
+    t.TrialTarget[2] = ParseNumber(ctx.form.feedConversionBox.text);
+    t.TrialTarget[3] = ParseNumber(ctx.form.finalAgeBox.text);
     t.TrialTarget[0] = 1000000.0;
     for (int i = 1; i <= m.DietCount; ++i)
         for (int j = 1; j <= 16; ++j)
             t.GridBaseDiet[at(i)][at(j)] = m.DietNutrients[at(i)][at(j)];
     ctx.form.evaluations = 0;
     GridSearch(ctx);
-    showGridOutcome(ctx);
+    showGrowthResultTable(ctx);
     SelectTrialTab(ctx.form, 1);
     aminolevel(ctx);
     ctx.form.statusText = "Grid Search: " + std::to_string(ctx.form.evaluations) + " runs";

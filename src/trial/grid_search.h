@@ -3,7 +3,7 @@
 
 namespace ruvezuv {
 
-// "Grid Search" (Command2): scales the energy and the other nutrients of every diet over a 21 x 21
+// "Grid Search" (gridSearchButton): scales the energy and the other nutrients of every diet over a 21 x 21
 // grid, then lowers each diet's amino acids step by step while the fit does not get worse.
 // Refuses trial figures that cannot be a trial's (a message, nothing changes) before it searches.
 void GridSearchClicked(TrialContext& ctx);
@@ -13,7 +13,7 @@ void GridSearchClicked(TrialContext& ctx);
 // search keeps its result and says once that no trace was written.
 void GridSearch(TrialContext& ctx);
 
-// The amino-acid reduction search from the best grid point, and the diets in GridOutcome.
+// The amino-acid reduction search from the best grid point, and the diets in growthResultTable.
 void aminolevel(TrialContext& ctx);
 
 }  // namespace ruvezuv

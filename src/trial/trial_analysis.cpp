@@ -31,7 +31,7 @@ double cellNumber(const TableModel& grid, int row, int col) {
     return ParseNumberOf(grid.text(row, col));
 }
 
-// Rows 1..4 of GridIngreds with an ingredient: how many, and whether one sits below an empty row.
+// Rows 1..4 of ingredientTable with an ingredient: how many, and whether one sits below an empty row.
 struct ChosenRows {
     int count = 0;
     bool gap = false;
@@ -56,24 +56,24 @@ ChosenRows chosenRows(const TrialState& t) {
 
 void prepareOutcome(TrialContext& ctx) {
     TrialForm& form = ctx.form;
-    form.GridOutcome.setBackground(5, 2, kWindowBackground);
-    form.GridOutcome.setBackground(5, 3, kWindowBackground);
-    form.CommandAnal.backColour = kAnalysisPreparing;
+    form.growthResultTable.setBackground(5, 2, kWindowBackground);
+    form.growthResultTable.setBackground(5, 3, kWindowBackground);
+    form.runAnalysisButton.backColour = kAnalysisPreparing;
     form.requestRepaint();
-    form.GridOutcome.setCols(15);
+    form.growthResultTable.setCols(15);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 14; ++c)
-            form.GridOutcome.setText(r, c, "");
+            form.growthResultTable.setText(r, c, "");
     form.requestRepaint();
 }
 
 void readTargets(TrialContext& ctx) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
-    t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.TestFlockWt.text));
+    t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.finalWeightBox.text));
     m.TargetValue = t.TrialTarget[1] * 1000.0;
-    t.TrialTarget[2] = ParseNumber(ctx.form.TestQVL.text);
-    t.TrialTarget[3] = ParseNumber(ctx.form.TestAge.text);
+    t.TrialTarget[2] = ParseNumber(ctx.form.feedConversionBox.text);
+    t.TrialTarget[3] = ParseNumber(ctx.form.finalAgeBox.text);
 }
 
 // The first failing check, or nullptr.
@@ -99,7 +99,7 @@ void computeContributions(TrialContext& ctx, int k) {
     TrialState& t = ctx.trial;
     const ModelState& m = ctx.model();
     const TableModel& main = ctx.mainGrid();
-    const TableModel& ingreds = ctx.form.GridIngreds;
+    const TableModel& ingreds = ctx.form.ingredientTable;
     for (int s = 1; s <= m.DietCount; ++s) {
         t.ControlDiet[at(s)][1] = ConvertEnergy(m, 1, cellNumber(main, 4, s));
         for (int f = 2; f <= 14; ++f)
@@ -142,8 +142,8 @@ void rerunBestPoint(TrialContext& ctx) {
 }
 
 void showFit(TrialContext& ctx, int k) {
-    TableModel& out = ctx.form.GridOutcome;
-    const TableModel& ingreds = ctx.form.GridIngreds;
+    TableModel& out = ctx.form.growthResultTable;
+    const TableModel& ingreds = ctx.form.ingredientTable;
     out.resize(22, 15);
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 2; ++c)
@@ -156,7 +156,7 @@ void showFit(TrialContext& ctx, int k) {
 }
 
 void showAdjustedDiets(TrialContext& ctx) {
-    TableModel& out = ctx.form.GridOutcome;
+    TableModel& out = ctx.form.growthResultTable;
     const TableModel& main = ctx.mainGrid();
     const ModelState& m = ctx.model();
     for (int s = 1; s <= m.DietCount; ++s) {
@@ -186,7 +186,7 @@ std::string formatRatio(double x) {
 }
 
 void showOutcome(TrialContext& ctx, int k, double ynewlo, std::int32_t icount) {
-    TableModel& out = ctx.form.GridOutcome;
+    TableModel& out = ctx.form.growthResultTable;
     const TrialState& t = ctx.trial;
     // Row 4 is also the fourth ingredient's row; its increases must stay readable for the results tab.
     if (k < 4) {
@@ -206,7 +206,7 @@ void showOutcome(TrialContext& ctx, int k, double ynewlo, std::int32_t icount) {
 }
 
 void showLabels(TrialContext& ctx) {
-    TableModel& out = ctx.form.GridOutcome;
+    TableModel& out = ctx.form.growthResultTable;
     out.setText(3, 4, "For Help");
     out.setText(4, 4, "Dbl Click Here");
     out.setCurrent(0, 0);
@@ -219,10 +219,10 @@ void showLabels(TrialContext& ctx) {
 
 void ColourAnalysisProgress(TrialForm& form, std::int32_t icount) {
     if (icount > 4000) {
-        form.CommandAnal.backColour = kAnalysisPast4000;
+        form.runAnalysisButton.backColour = kAnalysisPast4000;
         form.requestRepaint();
     } else if (icount > 2000) {
-        form.CommandAnal.backColour = kAnalysisPast2000;
+        form.runAnalysisButton.backColour = kAnalysisPast2000;
         form.requestRepaint();
     }
 }
@@ -230,7 +230,7 @@ void ColourAnalysisProgress(TrialForm& form, std::int32_t icount) {
 void ColourOutcomeFit(TrialContext& ctx) {
     const ModelState& m = ctx.model();
     const TrialState& t = ctx.trial;
-    TableModel& out = ctx.form.GridOutcome;
+    TableModel& out = ctx.form.growthResultTable;
     out.setBackground(5, 2,
                       std::fabs(m.FeedToGain - t.TrialTarget[2]) > 0.005 ? kPoorFit : kWindowBackground);
     out.setBackground(5, 3, std::fabs(m.FinalAge - t.TrialTarget[3]) > 0.5 ? kPoorFit : kWindowBackground);
@@ -310,7 +310,7 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
     readTargets(ctx);
     if (const char* message = failedCheck(t, rows)) {
         ctx.dialogs().showMessage(message);
-        form.CommandAnal.backColour = kPressNext;
+        form.runAnalysisButton.backColour = kPressNext;
         return {};
     }
     const int k = rows.count;
@@ -350,7 +350,7 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
     ColourOutcomeFit(ctx);
     showLabels(ctx);
     fillResult(ctx);
-    form.CommandAnal.backColour = kButtonFace;
+    form.runAnalysisButton.backColour = kButtonFace;
     SelectTrialTab(form, 1);
     return {true, ynewlo, icount, numres, ifault};
 }

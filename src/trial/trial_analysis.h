@@ -20,7 +20,7 @@ struct AnalysisSummary {
     std::int16_t ifault = 0;
 };
 
-// "Run Analysis" (CommandAnal): fits the energy and protein increases of the chosen ingredients so the
+// "Run Analysis" (runAnalysisButton): fits the energy and protein increases of the chosen ingredients so the
 // simulated flock reaches the trial weight at the trial age with the trial feed conversion.
 AnalysisSummary RunAnalysis(TrialContext& ctx);
 
@@ -31,7 +31,7 @@ double TrialObjective(TrialContext& ctx, std::int16_t n, const MinimiseVector& p
 // The amino-acid trim check after a fit whose feed conversion is within 0.002 of the target.
 void sortamino(TrialContext& ctx);
 
-// The colour of CommandAnal for the evaluations spent so far; no change below 2001.
+// The colour of runAnalysisButton for the evaluations spent so far; no change below 2001.
 void ColourAnalysisProgress(TrialForm& form, std::int32_t icount);
 
 // Pink for the outcome cells whose simulated feed:gain or age misses the target by more than

@@ -22,7 +22,7 @@ struct TrialContext {
     TrialSimulation simulate;  // empty: the model's RunSimulation
 
     ModelState& model() { return app.model; }
-    TableModel& mainGrid() { return app.form().GridCurrFeed; }
+    TableModel& mainGrid() { return app.form().dietTable; }
     Dialogs& dialogs() { return app.dialogs; }
     // RunFailed is cleared before every run, as every run of the trial does.
     void runSimulation();

@@ -36,49 +36,53 @@ struct TrialForm {
     std::string caption = "Enzyme/Ingredient/Process Evaluation";
     int widthTwips = 0;
 
-    TabControl SSTab1{{"Test Input", "Growth Result", "Ingredient Results"}, 0, 11000};
+    TabControl tabs{{"Test Input", "Growth Result", "Ingredient Results"}, 0, 11000};  // SSTab1
 
     // Tab 0, "Test Input".
-    Label Label4{
+    // Label4
+    Label introLabel{
         "This will evaluate the Source of a Single Change in Performance using the Ingredients selected "
         "below.  Place the Results from the Test Below."};
-    TextBox TestFlockWt;
-    Label Label1{"Final Flock Weight"};
-    TextBox TestQVL;
-    Label Label2{"Flock Feed Conversion"};
-    TextBox TestAge;
-    Label Label3{"Final Age"};
-    ComboBox ComboIngred;
-    TableModel GridIngreds;
-    GridPlacement GridIngredsPlace;
-    Label Label6{
+    TextBox finalWeightBox;                              // TestFlockWt
+    Label finalWeightLabel{"Final Flock Weight"};        // Label1
+    TextBox feedConversionBox;                           // TestQVL
+    Label feedConversionLabel{"Flock Feed Conversion"};  // Label2
+    TextBox finalAgeBox;                                 // TestAge
+    Label finalAgeLabel{"Final Age"};                    // Label3
+    ComboBox ingredientChoice;                           // ComboIngred
+    TableModel ingredientTable;                          // GridIngreds
+    GridPlacement ingredientTablePlace;                  // GridIngredsPlace
+    // Label6
+    Label ingredientHelpLabel{
         "Select Each Ingredient and then double click on the line where you want it to go. If an error is "
         "made, double click again, move to another row and come back."};
-    Button CommandAnal{"Run Analysis",
-                       "The Analysis Uses the Nutritional Inputs and Growth  on the Main Grid as the Control "
-                       "Treatment"};
-    Button Command2{"Grid Search", ""};
+    // CommandAnal
+    Button runAnalysisButton{
+        "Run Analysis",
+        "The Analysis Uses the Nutritional Inputs and Growth  on the Main Grid as the Control "
+        "Treatment"};
+    Button gridSearchButton{"Grid Search", ""};  // Command2
 
     // Tab 1, "Growth Result".
-    Label Label5{"Results "};
-    TableModel GridOutcome;
-    GridPlacement GridOutcomePlace;
+    Label growthResultLabel{"Results "};   // Label5
+    TableModel growthResultTable;          // GridOutcome
+    GridPlacement growthResultTablePlace;  // GridOutcomePlace
 
     // Tab 2, "Ingredient Results".
-    TableModel GridResult;
-    GridPlacement GridResultPlace;
-    int gridResultHeaderHeightTwips = 0;  // row 0
-    bool gridResultHeaderWraps = false;
-    TextBox Text1;
-    TextBox Text2;
-    TextBox Text3;
-    Button Command1{"Enter the Dose then Click Here", ""};
+    TableModel ingredientResultTable;                                 // GridResult
+    GridPlacement ingredientResultTablePlace;                         // GridResultPlace
+    int ingredientResultHeaderHeightTwips = 0;                        // gridResultHeaderHeightTwips: row 0
+    bool ingredientResultHeaderWraps = false;                         // gridResultHeaderWraps
+    TextBox matrixHelpBox;                                            // Text1
+    TextBox newIngredientNameBox;                                     // Text2
+    TextBox doseBox;                                                  // Text3
+    Button evaluateDoseButton{"Enter the Dose then Click Here", ""};  // Command1
 
     // The pop-up menu of the three tables.
-    MenuItem Copyhot{"Copy Highlighted Cells"};
-    MenuItem Copyall{"Copy All Data"};
-    MenuItem clear{"Clear Highlighted Cells"};
-    MenuItem apaste{"Paste"};
+    MenuItem copyHighlightedItem{"Copy Highlighted Cells"};    // Copyhot
+    MenuItem copyAllItem{"Copy All Data"};                     // Copyall
+    MenuItem clearHighlightedItem{"Clear Highlighted Cells"};  // clear
+    MenuItem pasteItem{"Paste"};                               // apaste
 
     // A line for the window's status bar and the evaluations of the analysis now running.
     std::string statusText;

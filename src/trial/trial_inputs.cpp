@@ -23,8 +23,8 @@ std::string quoted(const std::string& text) {
 }
 
 std::optional<std::string> weightProblem(TrialContext& ctx) {
-    const std::string& text = ctx.form.TestFlockWt.text;
-    const std::string box = "The " + ctx.form.Label1.caption + " " + quoted(text);
+    const std::string& text = ctx.form.finalWeightBox.text;
+    const std::string box = "The " + ctx.form.finalWeightLabel.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
     const ModelState& m = ctx.model();
@@ -35,8 +35,8 @@ std::optional<std::string> weightProblem(TrialContext& ctx) {
 }
 
 std::optional<std::string> feedToGainProblem(TrialContext& ctx) {
-    const std::string& text = ctx.form.TestQVL.text;
-    const std::string box = "The " + ctx.form.Label2.caption + " " + quoted(text);
+    const std::string& text = ctx.form.feedConversionBox.text;
+    const std::string box = "The " + ctx.form.feedConversionLabel.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
     if (FeedToGainInRange(ParseNumberOf(text)))
@@ -45,8 +45,8 @@ std::optional<std::string> feedToGainProblem(TrialContext& ctx) {
 }
 
 std::optional<std::string> ageProblem(TrialContext& ctx) {
-    const std::string& text = ctx.form.TestAge.text;
-    const std::string box = "The " + ctx.form.Label3.caption + " " + quoted(text);
+    const std::string& text = ctx.form.finalAgeBox.text;
+    const std::string box = "The " + ctx.form.finalAgeLabel.caption + " " + quoted(text);
     if (!IsNumberText(text))
         return box + " is not a number.";
     if (FlockAgeInRange(ParseNumberOf(text)))
@@ -58,13 +58,13 @@ std::optional<std::string> ageProblem(TrialContext& ctx) {
 
 std::optional<std::string> CheckTrialTargets(TrialContext& ctx) {
     TrialForm& form = ctx.form;
-    if (!leftToMissingCheck(form.TestFlockWt.text))
+    if (!leftToMissingCheck(form.finalWeightBox.text))
         if (auto problem = weightProblem(ctx))
             return problem;
-    if (!leftToMissingCheck(form.TestQVL.text))
+    if (!leftToMissingCheck(form.feedConversionBox.text))
         if (auto problem = feedToGainProblem(ctx))
             return problem;
-    if (!leftToMissingCheck(form.TestAge.text))
+    if (!leftToMissingCheck(form.finalAgeBox.text))
         if (auto problem = ageProblem(ctx))
             return problem;
     return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<std::string> InclusionRateProblem(const std::string& text, const s
 }
 
 std::optional<std::string> CheckTrialInclusions(TrialContext& ctx) {
-    const TableModel& grid = ctx.form.GridIngreds;
+    const TableModel& grid = ctx.form.ingredientTable;
     for (int r = 1; r <= kTrialIngredientRows; ++r) {
         if (ctx.trial.SelectedIngredient[static_cast<std::size_t>(r)] <= 0)
             continue;

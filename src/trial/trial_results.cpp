@@ -19,13 +19,13 @@ double cellNumber(const TableModel& grid, int row, int col) {
 
 void layOutResult(TrialContext& ctx) {
     TrialForm& form = ctx.form;
-    TableModel& g = form.GridResult;
+    TableModel& g = form.ingredientResultTable;
     g.resize(20, 20);
     g.setColWidth(0, 2000);
     for (int c = 1; c <= 7; ++c)
         g.setColWidth(c, 1200);
-    form.gridResultHeaderHeightTwips = 500;
-    form.gridResultHeaderWraps = true;
+    form.ingredientResultHeaderHeightTwips = 500;
+    form.ingredientResultHeaderWraps = true;
     g.setText(1, 0, "Price");
     for (int c = 1; c <= 16; ++c)
         g.setText(c + 1, 0, ctx.mainGrid().text(c + 3, 0));
@@ -46,9 +46,9 @@ void tidyDoseText(std::string& text) {
 
 void fillResult(TrialContext& ctx) {
     layOutResult(ctx);
-    TableModel& g = ctx.form.GridResult;
-    const TableModel& ingreds = ctx.form.GridIngreds;
-    const TableModel& outcome = ctx.form.GridOutcome;
+    TableModel& g = ctx.form.ingredientResultTable;
+    const TableModel& ingreds = ctx.form.ingredientTable;
+    const TableModel& outcome = ctx.form.growthResultTable;
     const TrialState& t = ctx.trial;
     for (int r = 1; r <= t.AnalysisCount; ++r) {
         g.setText(0, r + 2, "New " + ingreds.text(r, 0));
@@ -65,8 +65,8 @@ void EvaluateDose(TrialContext& ctx) {
     TrialForm& form = ctx.form;
     TrialState& t = ctx.trial;
     const ModelState& m = ctx.model();
-    tidyDoseText(form.Text3.text);
-    const double a = ParseNumber(form.Text3.text) / 100.0;
+    tidyDoseText(form.doseBox.text);
+    const double a = ParseNumber(form.doseBox.text) / 100.0;
     if (a == 0.0) {
         ctx.dialogs().showMessage(trial_text::kDoseNotSet);
         return;
@@ -78,10 +78,10 @@ void EvaluateDose(TrialContext& ctx) {
         ctx.dialogs().showMessage(trial_text::kNoFeedEaten);
         return;
     }
-    TableModel& g = form.GridResult;
-    g.setText(0, 1, form.Text2.text);
-    g.setText(1, 2, "Dose " + form.Text3.text + " %");
-    const TableModel& outcome = form.GridOutcome;
+    TableModel& g = form.ingredientResultTable;
+    g.setText(0, 1, form.newIngredientNameBox.text);
+    g.setText(1, 2, "Dose " + form.doseBox.text + " %");
+    const TableModel& outcome = form.growthResultTable;
     const TableModel& main = ctx.mainGrid();
     for (int f = 1; f <= 14; ++f) {
         for (int o = 1; o <= m.DietCount; ++o) {
@@ -98,17 +98,17 @@ void EvaluateDose(TrialContext& ctx) {
 }
 
 void NameBoxClicked(TrialForm& form) {
-    if (form.Text2.text == trial_text::kNamePlaceholder)
-        form.Text2.text.clear();
+    if (form.newIngredientNameBox.text == trial_text::kNamePlaceholder)
+        form.newIngredientNameBox.text.clear();
 }
 
 void DoseBoxClicked(TrialForm& form) {
-    if (form.Text3.text == trial_text::kDosePlaceholder)
-        form.Text3.text.clear();
+    if (form.doseBox.text == trial_text::kDosePlaceholder)
+        form.doseBox.text.clear();
 }
 
 void DoseKeyReleased(TrialForm& form) {
-    form.Command1.backColour = kPressNext;
+    form.evaluateDoseButton.backColour = kPressNext;
 }
 
 }  // namespace ruvezuv

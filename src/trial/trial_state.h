@@ -7,7 +7,7 @@ namespace ruvezuv {
 
 inline constexpr int kTrialMaxIngredientNumber = 30;  // ingredient numbers of the matrix file: 1..30
 inline constexpr int kTrialMatrixColumns = 18;        // matrix columns 0..17 of a file line
-inline constexpr int kTrialIngredientRows = 4;        // ingredient rows 1..4 of GridIngreds
+inline constexpr int kTrialIngredientRows = 4;        // ingredient rows 1..4 of ingredientTable
 
 // The trial evaluation's program-wide record: created empty at start-up and kept until the program
 // ends, so it survives closing and reopening the trial window. SelectedIngredient is shared with the

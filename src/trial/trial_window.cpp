@@ -14,7 +14,7 @@ constexpr int kOutcomeRows = 22;
 constexpr int kOutcomeCols = 15;
 
 void layOutIngredients(TrialForm& form) {
-    TableModel& g = form.GridIngreds;
+    TableModel& g = form.ingredientTable;
     g.resize(kIngredsRows, kIngredsCols);
     g.editable = true;
     g.setText(0, 0, "Ingredient Name");
@@ -23,30 +23,30 @@ void layOutIngredients(TrialForm& form) {
         g.setText(0, c, "Diet " + std::to_string(c));
         g.setColWidth(c, 1500);
     }
-    form.GridIngredsPlace.left = 400;
-    form.GridIngredsPlace.width = 10200;
-    form.GridIngredsPlace.height = 2000;
+    form.ingredientTablePlace.left = 400;
+    form.ingredientTablePlace.width = 10200;
+    form.ingredientTablePlace.height = 2000;
 }
 
 void layOutOutcome(TrialForm& form) {
-    TableModel& g = form.GridOutcome;
+    TableModel& g = form.growthResultTable;
     g.resize(kOutcomeRows, kOutcomeCols);
     g.setColWidth(0, 2400);
     g.setText(0, 0, "Ing. Name");
     g.setText(0, 1, "Energy Increase");
     g.setText(0, 2, "Protein/Lysine Increase");
-    form.GridOutcomePlace.height = 4400;
+    form.growthResultTablePlace.height = 4400;
 }
 
 void layOutResultTab(TrialForm& form) {
-    form.GridResult.resize(20, 20);
-    form.Text1.text = trial_text::kIntroText;
-    form.Text2.text = trial_text::kNamePlaceholder;
-    form.Text3.text = trial_text::kDosePlaceholder;
+    form.ingredientResultTable.resize(20, 20);
+    form.matrixHelpBox.text = trial_text::kIntroText;
+    form.newIngredientNameBox.text = trial_text::kNamePlaceholder;
+    form.doseBox.text = trial_text::kDosePlaceholder;
 }
 
 void readMatrix(TrialContext& ctx, const std::string& matrixPath) {
-    ComboBox& combo = ctx.form.ComboIngred;
+    ComboBox& combo = ctx.form.ingredientChoice;
     combo.items.clear();
     combo.listIndex = -1;
     std::string why;
@@ -79,12 +79,12 @@ std::string DefaultTrialMatrixPath(const MainWindowState& state) {
 
 void LoadTrialWindow(TrialContext& ctx, const std::string& matrixPath) {
     TrialForm& form = ctx.form;
-    form.widthTwips = form.SSTab1.widthTwips + 300;
+    form.widthTwips = form.tabs.widthTwips + 300;
     layOutIngredients(form);
     layOutOutcome(form);
     layOutResultTab(form);
-    form.ComboIngred.text = "Select up to 4 Ingredients";
-    form.ComboIngred.toolTip =
+    form.ingredientChoice.text = "Select up to 4 Ingredients";
+    form.ingredientChoice.toolTip =
         "Select Each Ingredient then Double Click on the desired line in the Grid to the Right, then enter "
         "Percent added into the feed in the Grid";
     writeCurrNuts(ctx);
@@ -100,7 +100,7 @@ void writeCurrNuts(TrialContext& ctx) {
 }
 
 void ChooseIngredient(TrialContext& ctx) {
-    TableModel& grid = ctx.form.GridIngreds;
+    TableModel& grid = ctx.form.ingredientTable;
     const int r = grid.Row;
     // Row 0 holds the headings; only the ingredient rows take a choice.
     if (r < 1 || r > kTrialIngredientRows)
@@ -109,7 +109,7 @@ void ChooseIngredient(TrialContext& ctx) {
         grid.setText(r, 0, "");
         return;
     }
-    const ComboBox& combo = ctx.form.ComboIngred;
+    const ComboBox& combo = ctx.form.ingredientChoice;
     grid.setText(r, 0, combo.text);
     const bool chosen = combo.listIndex >= 0 && combo.listIndex < static_cast<int>(combo.items.size());
     ctx.trial.SelectedIngredient[static_cast<std::size_t>(r)] =
@@ -117,13 +117,13 @@ void ChooseIngredient(TrialContext& ctx) {
 }
 
 void SelectTrialTab(TrialForm& form, int tab) {
-    form.SSTab1.current = tab;
-    form.GridIngredsPlace.visible = tab == 0;
-    form.GridOutcomePlace.visible = true;
+    form.tabs.current = tab;
+    form.ingredientTablePlace.visible = tab == 0;
+    form.growthResultTablePlace.visible = true;
 }
 
 void OutcomeDoubleClicked(TrialContext& ctx) {
-    const TableModel& grid = ctx.form.GridOutcome;
+    const TableModel& grid = ctx.form.growthResultTable;
     if ((grid.Row == 3 || grid.Row == 4) && grid.Col == 4)
         ctx.dialogs().showMessage(trial_text::kHelpText);
 }

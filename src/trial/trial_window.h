@@ -9,21 +9,21 @@ namespace ruvezuv {
 std::string DefaultTrialMatrixPath(const MainWindowState& state);
 
 // Opening FrmTrial: lays out the tables, takes the diets of the main window (writeCurrNuts) and reads
-// the ingredient matrix at matrixPath, offering its ingredients in ComboIngred. A missing or damaged
+// the ingredient matrix at matrixPath, offering its ingredients in ingredientChoice. A missing or damaged
 // file gives a message and leaves no ingredient to choose.
 void LoadTrialWindow(TrialContext& ctx, const std::string& matrixPath);
 
 // Nutrients 1..14 of every diet as the diet table of the main window shows them.
 void writeCurrNuts(TrialContext& ctx);
 
-// Double-click in GridIngreds: an empty row takes the ingredient chosen in ComboIngred, a filled row
+// Double-click in ingredientTable: an empty row takes the ingredient chosen in ingredientChoice, a filled row
 // is emptied (its choice stays until another is written into the row).
 void ChooseIngredient(TrialContext& ctx);
 
-// A tab of SSTab1 was selected: GridIngreds belongs to tab 0 only.
+// A tab was selected: ingredientTable belongs to tab 0 only.
 void SelectTrialTab(TrialForm& form, int tab);
 
-// Double-click in GridOutcome: the help message on rows 3 and 4 of column 4.
+// Double-click in growthResultTable: the help message on rows 3 and 4 of column 4.
 void OutcomeDoubleClicked(TrialContext& ctx);
 
 }  // namespace ruvezuv

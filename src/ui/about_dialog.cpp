@@ -107,7 +107,7 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
 }
 
 void AboutDialog::done(int result) {
-    mainForm_.Option1.value = false;
+    mainForm_.moreInformationOption.value = false;
     QDialog::done(result);
 }
 

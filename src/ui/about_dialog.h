@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 
 class QLabel;
 class QPushButton;

@@ -123,7 +123,7 @@ void DesktopSession::showBeside(QWidget* window, QSize preferred) {
     if (!window->property("placed").toBool()) {
         window->setProperty("placed", true);
         // Clear of the Commands column, which stands at the main window's right.
-        const QWidget* commands = astart_ ? astart_->CommandCalibrate->parentWidget() : nullptr;
+        const QWidget* commands = astart_ ? astart_->calibrateButton->parentWidget() : nullptr;
         const int keepClearX = commands ? commands->mapToGlobal(QPoint(0, 0)).x() : 0;
         placement_->placeBeside(window, astart_.get(), keepClearX, preferred);
     }
@@ -139,7 +139,7 @@ void DesktopSession::noticeFolderAndLocation(const std::string& folderBefore, co
 
 void DesktopSession::rereadDietInput() {
     const std::string before = core_.main().state.DataFolder;
-    run([this] { CommandNewRead(ctx_); });
+    run([this] { RereadDietsClicked(ctx_); });
     noticeFolderAndLocation(before, "ReRead Diet Input");
 }
 
@@ -156,8 +156,8 @@ void DesktopSession::saveGridAs() {
 void DesktopSession::saveGridAsked() {
     {
         MainWindowState& st = core_.main().state;
-        TableModel& grid = ActiveTableOr(st, core_.main().form.GridCurrFeed);
-        const std::string proposed = GridTextPath(st.DataFolder, core_.main().form.Location.text);
+        TableModel& grid = ActiveTableOr(st, core_.main().form.dietTable);
+        const std::string proposed = GridTextPath(st.DataFolder, core_.main().form.locationChoice.text);
         const std::string name = proposed.substr(st.DataFolder.size());
         const std::optional<FileChoice> choice = dialogs_.saveFile(
             {"Save Grid as tab separated Text", "Text (tab separated) | *.txt", name, st.DataFolder});
@@ -204,7 +204,7 @@ void DesktopSession::exportReportPdf() {
     }
     const MainWindowState& st = core_.main().state;
     const std::optional<FileChoice> choice = dialogs_.saveFile(
-        {"Export PDF", "PDF | *.pdf", core_.main().form.Location.text + " Report.pdf", st.DataFolder});
+        {"Export PDF", "PDF | *.pdf", core_.main().form.locationChoice.text + " Report.pdf", st.DataFolder});
     if (!choice)
         return;
     QString error;
@@ -226,7 +226,7 @@ void DesktopSession::exportDailyResults() {
     const MainWindowState& st = core_.main().state;
     const std::optional<FileChoice> choice =
         dialogs_.saveFile({"Export daily results", "CSV | *.csv",
-                           core_.main().form.Location.text + " Daily.csv", st.DataFolder});
+                           core_.main().form.locationChoice.text + " Daily.csv", st.DataFolder});
     if (!choice)
         return;
     std::string error;
@@ -338,7 +338,7 @@ void DesktopSession::calibrate() {
 
 void DesktopSession::runRecorded(const std::function<bool()>& command) {
     run([this, &command] {
-        const TableModel& history = core_.main().form.GridSave;
+        const TableModel& history = core_.main().form.runHistoryTable;
         const bool first = history.text(1, 1).empty();
         const auto revision = history.revision();
         const RunInputs inputs = InputsOf(core_.main().form, kMaxDiets);
@@ -363,7 +363,8 @@ void DesktopSession::noteLimits(bool runShown) {
 }
 
 void DesktopSession::recordRunForChart() {
-    const std::string title = core_.main().form.Location.text + ", " + core_.main().form.ComboSex.text;
+    const std::string title =
+        core_.main().form.locationChoice.text + ", " + core_.main().form.flockSexChoice.text;
     GrowthRunSeries run = CollectGrowthSeries(core_.model(), title);
     if (run.empty())
         return;
@@ -380,8 +381,7 @@ void DesktopSession::popupCommand(int index) {
             saveGridAsked();
             return;
         }
-        RunTableCommand(ActiveTableOr(core_.main().state, core_.main().form.GridCurrFeed), clipboard_,
-                        command);
+        RunTableCommand(ActiveTableOr(core_.main().state, core_.main().form.dietTable), clipboard_, command);
     });
 }
 
@@ -454,7 +454,7 @@ void DesktopSession::openAboutWindow() {
 
 void DesktopSession::openHistoryWindow() {
     if (!history_)
-        history_ = new HistoryWindow(core_.main().form.GridSave, historyNotes_, clipboard_);
+        history_ = new HistoryWindow(core_.main().form.runHistoryTable, historyNotes_, clipboard_);
     // A window that is still open keeps the copy it took when it was loaded.
     if (!history_->isVisible())
         history_->load();

@@ -22,80 +22,81 @@ EnzymeWindow::EnzymeWindow(DesktopSession& session, QWidget* parent)
       session_(session),
       ctx_{session.context(), session.trialContext().trial, enzyme_} {
     setObjectName("FrmEnzyme1");
-    LabelHelp = new QLabel(this);
-    LabelHelp->setObjectName("LabelHelp");
-    QFont heading = LabelHelp->font();
+    headingLabel = new QLabel(this);
+    headingLabel->setObjectName("headingLabel");
+    QFont heading = headingLabel->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    LabelHelp->setFont(heading);
+    headingLabel->setFont(heading);
 
-    ComboEnzyme = new QComboBox(this);
-    ComboEnzyme->setObjectName("ComboEnzyme");
-    ComboEnzyme->setMinimumContentsLength(20);
-    connect(ComboEnzyme, &QComboBox::activated, this, [this](int index) {
+    enzymeChoice = new QComboBox(this);
+    enzymeChoice->setObjectName("enzymeChoice");
+    enzymeChoice->setMinimumContentsLength(20);
+    connect(enzymeChoice, &QComboBox::activated, this, [this](int index) {
         act([this, index] {
-            enzyme_.form.ComboEnzyme.select(index);
+            enzyme_.form.enzymeChoice.select(index);
             ChooseEnzyme(ctx_);
         });
     });
-    ComboIngred = new QComboBox(this);
-    ComboIngred->setObjectName("ComboIngred");
-    ComboIngred->setMinimumContentsLength(20);
-    connect(ComboIngred, &QComboBox::activated, this,
-            [this](int index) { act([this, index] { enzyme_.form.ComboIngred.select(index); }); });
+    ingredientChoice = new QComboBox(this);
+    ingredientChoice->setObjectName("ingredientChoice");
+    ingredientChoice->setMinimumContentsLength(20);
+    connect(ingredientChoice, &QComboBox::activated, this,
+            [this](int index) { act([this, index] { enzyme_.form.ingredientChoice.select(index); }); });
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    Label2->setWordWrap(true);
+    inclusionRateLabel = new QLabel(this);
+    inclusionRateLabel->setObjectName("inclusionRateLabel");
+    instructionsLabel = new QLabel(this);
+    instructionsLabel->setObjectName("instructionsLabel");
+    instructionsLabel->setWordWrap(true);
     Notes = new QLabel(this);
     Notes->setObjectName("Notes");
     Notes->setWordWrap(true);
 
-    GridSelect = new GridView(enzyme_.form.GridSelect, this);
-    GridSelect->setObjectName("GridSelect");
+    selectionTable = new GridView(enzyme_.form.selectionTable, this);
+    selectionTable->setObjectName("selectionTable");
     // A double-click chooses the row's ingredient; typing (or F2) edits a cell.
-    GridSelect->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    GridSelect->onPressed = [this] { GridSelectPressed(ctx_); };
-    GridSelect->onDoubleClicked = [this] {
+    selectionTable->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    selectionTable->onPressed = [this] { SelectionTablePressed(ctx_); };
+    selectionTable->onDoubleClicked = [this] {
         act([this] {
-            GridSelectPressed(ctx_);
+            SelectionTablePressed(ctx_);
             ChooseEnzymeIngredient(ctx_);
         });
     };
-    GridSelect->onKey = [this](QKeyEvent* e) {
+    selectionTable->onKey = [this](QKeyEvent* e) {
         const int key = e->key();
         if (key != Qt::Key_C && key != Qt::Key_A && key != Qt::Key_P && key != Qt::Key_V && key != Qt::Key_X)
             return false;
         bool handled = false;
-        act([&] { handled = GridSelectKey(ctx_, static_cast<char>(key)); });
+        act([&] { handled = SelectionTableKey(ctx_, static_cast<char>(key)); });
         return handled;
     };
 
-    Popup1 = new QMenu(this);
-    Popup1->setObjectName("Popup1");
-    GridSelect->setPopupMenu(Popup1);
+    selectionTableMenu = new QMenu(this);
+    selectionTableMenu->setObjectName("selectionTableMenu");
+    selectionTable->setPopupMenu(selectionTableMenu);
 
-    OKButton = makeButton(this, "OKButton");
-    CancelButton = makeButton(this, "CancelButton");
-    connect(OKButton, &QPushButton::clicked, this, [this] { act([this] { RecalculateDiets(ctx_); }); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { act([this] { CancelEnzyme(ctx_); }); });
+    recalculateButton = makeButton(this, "recalculateButton");
+    cancelButton = makeButton(this, "cancelButton");
+    connect(recalculateButton, &QPushButton::clicked, this,
+            [this] { act([this] { RecalculateDiets(ctx_); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { act([this] { CancelEnzyme(ctx_); }); });
 
     auto* choices = new QHBoxLayout;
-    choices->addWidget(ComboEnzyme);
-    choices->addWidget(ComboIngred);
+    choices->addWidget(enzymeChoice);
+    choices->addWidget(ingredientChoice);
     choices->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(recalculateButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LabelHelp);
+    layout->addWidget(headingLabel);
     layout->addLayout(choices);
-    layout->addWidget(Label1);
-    layout->addWidget(GridSelect);
-    layout->addWidget(Label2);
+    layout->addWidget(inclusionRateLabel);
+    layout->addWidget(selectionTable);
+    layout->addWidget(instructionsLabel);
     layout->addWidget(Notes);
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -105,7 +106,7 @@ EnzymeWindow::EnzymeWindow(DesktopSession& session, QWidget* parent)
 EnzymeWindow::~EnzymeWindow() {
     // The table view reads the form model until it is gone, and the model goes before QWidget's
     // destructor would delete it.
-    delete GridSelect;
+    delete selectionTable;
 }
 
 void EnzymeWindow::act(const std::function<void()>& handler) {
@@ -117,18 +118,18 @@ void EnzymeWindow::pullForm() {
     FrmEnzyme1Form& f = enzyme_.form;
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));
-    pull(LabelHelp, f.LabelHelp);
-    pull(ComboEnzyme, f.ComboEnzyme);
-    pull(ComboIngred, f.ComboIngred);
-    pull(Label1, f.Label1);
-    pull(Label2, f.Label2);
-    pull(OKButton, f.OKButton);
-    pull(CancelButton, f.CancelButton);
-    if (Popup1->actions().size() != static_cast<int>(f.Popup1.size())) {
-        Popup1->clear();
-        for (int i = 0; i < static_cast<int>(f.Popup1.size()); ++i) {
-            const MenuEntry& entry = f.Popup1[static_cast<std::size_t>(i)];
-            QAction* action = Popup1->addAction(QString::fromStdString(entry.caption));
+    pull(headingLabel, f.headingLabel);
+    pull(enzymeChoice, f.enzymeChoice);
+    pull(ingredientChoice, f.ingredientChoice);
+    pull(inclusionRateLabel, f.inclusionRateLabel);
+    pull(instructionsLabel, f.instructionsLabel);
+    pull(recalculateButton, f.recalculateButton);
+    pull(cancelButton, f.cancelButton);
+    if (selectionTableMenu->actions().size() != static_cast<int>(f.selectionTableMenu.size())) {
+        selectionTableMenu->clear();
+        for (int i = 0; i < static_cast<int>(f.selectionTableMenu.size()); ++i) {
+            const MenuEntry& entry = f.selectionTableMenu[static_cast<std::size_t>(i)];
+            QAction* action = selectionTableMenu->addAction(QString::fromStdString(entry.caption));
             action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
             action->setShortcutContext(Qt::WidgetShortcut);
             connect(action, &QAction::triggered, this,
@@ -141,14 +142,14 @@ void EnzymeWindow::pullForm() {
     if (Notes->text() != notes.join('\n'))
         Notes->setText(notes.join('\n'));
     Notes->setVisible(!notes.isEmpty());
-    if (f.GridSelectWidthTwips > 0)
-        GridSelect->setFixedSize(twipsToPixels(f.GridSelectWidthTwips, this),
-                                 std::max(twipsToPixels(f.GridSelectHeightTwips, this),
-                                          GridSelect->horizontalHeader()->sizeHint().height() +
-                                              (f.GridSelect.rows() - f.GridSelect.fixedRows) *
-                                                  GridSelect->verticalHeader()->defaultSectionSize() +
-                                              2 * GridSelect->frameWidth()));
-    GridSelect->refresh();
+    if (f.selectionTableWidthTwips > 0)
+        selectionTable->setFixedSize(twipsToPixels(f.selectionTableWidthTwips, this),
+                                     std::max(twipsToPixels(f.selectionTableHeightTwips, this),
+                                              selectionTable->horizontalHeader()->sizeHint().height() +
+                                                  (f.selectionTable.rows() - f.selectionTable.fixedRows) *
+                                                      selectionTable->verticalHeader()->defaultSectionSize() +
+                                                  2 * selectionTable->frameWidth()));
+    selectionTable->refresh();
     if (!f.visible && isVisible())
         hide();
 }

@@ -27,16 +27,16 @@ public:
     FrmEnzyme1& model() { return enzyme_; }
     EnzymeContext& context() { return ctx_; }
 
-    QLabel* LabelHelp = nullptr;
-    QComboBox* ComboEnzyme = nullptr;
-    QComboBox* ComboIngred = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* headingLabel = nullptr;         // LabelHelp
+    QComboBox* enzymeChoice = nullptr;      // ComboEnzyme
+    QComboBox* ingredientChoice = nullptr;  // ComboIngred
+    QLabel* inclusionRateLabel = nullptr;   // Label1
+    QLabel* instructionsLabel = nullptr;    // Label2
     QLabel* Notes = nullptr;
-    GridView* GridSelect = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QMenu* Popup1 = nullptr;
+    GridView* selectionTable = nullptr;        // GridSelect
+    QPushButton* recalculateButton = nullptr;  // OKButton
+    QPushButton* cancelButton = nullptr;       // CancelButton
+    QMenu* selectionTableMenu = nullptr;       // Popup1
 
 protected:
     void showEvent(QShowEvent* event) override;

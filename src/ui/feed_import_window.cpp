@@ -39,7 +39,10 @@ PointerButton buttonOf(Qt::MouseButton b) {
 }  // namespace
 
 NutrientListView::NutrientListView(DesktopSession& session, FeedImportContext& ctx, QWidget* parent)
-    : QTableView(parent), session_(session), ctx_(ctx), model_(new GridItemModel(ctx.form().Grid1, this)) {
+    : QTableView(parent),
+      session_(session),
+      ctx_(ctx),
+      model_(new GridItemModel(ctx.form().nutrientList, this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::MultiSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -61,7 +64,7 @@ std::pair<int, int> NutrientListView::cellAt(const QPoint& pos) const {
 
 void NutrientListView::refresh() {
     model_->sync();
-    const TableModel& t = ctx_.form().Grid1;
+    const TableModel& t = ctx_.form().nutrientList;
     for (int c = 0; c < t.cols(); ++c)
         if (t.colWidth(c) > 0)
             setColumnWidth(c - model_->colOffset(), twipsToPixels(t.colWidth(c), this));
@@ -74,13 +77,13 @@ void NutrientListView::applySelection() {
     const QSignalBlocker block(selectionModel());
     QItemSelection selection;
     const int ro = model_->rowOffset();
-    for (int row : ctx_.form().Grid1Selection.selectedRows()) {
+    for (int row : ctx_.form().nutrientListSelection.selectedRows()) {
         if (row - ro < 0 || row - ro >= model_->rowCount())
             continue;
         selection.select(model_->index(row - ro, 0), model_->index(row - ro, model_->columnCount() - 1));
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    const TableModel& t = ctx_.form().Grid1;
+    const TableModel& t = ctx_.form().nutrientList;
     const QModelIndex current = model_->index(t.Row - ro, t.Col - model_->colOffset());
     if (current.isValid())
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
@@ -95,8 +98,8 @@ void NutrientListView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (DragMayStart(ctx_.form().Grid1, &ctx_.form().Grid1Selection, row, col, buttonOf(event->button()),
-                     modifiersOf(mods))) {
+    if (DragMayStart(ctx_.form().nutrientList, &ctx_.form().nutrientListSelection, row, col,
+                     buttonOf(event->button()), modifiersOf(mods))) {
         // The pointer stays with this view until the button is released (Qt grabs it on a press).
         detection_.emplace(kDragThreshold);
         pressRow_ = row;
@@ -108,7 +111,7 @@ void NutrientListView::mousePressEvent(QMouseEvent* event) {
         const ListClick kind = mods.testFlag(Qt::ControlModifier) ? ListClick::Ctrl
                                : mods.testFlag(Qt::ShiftModifier) ? ListClick::Shift
                                                                   : ListClick::Plain;
-        session_.run([&, row = row, col = col] { Grid1Clicked(ctx_.form(), row, col, kind); });
+        session_.run([&, row = row, col = col] { NutrientListClicked(ctx_.form(), row, col, kind); });
         refresh();
     }
     event->accept();
@@ -122,7 +125,7 @@ void NutrientListView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (detection_->motion(p.x(), p.y()) == DragDetection::Outcome::Drag) {
         detection_.reset();
-        startDrag(QString::fromStdString(Grid1DragText(ctx_.form())));
+        startDrag(QString::fromStdString(NutrientListDragText(ctx_.form())));
     }
     event->accept();
 }
@@ -135,8 +138,8 @@ void NutrientListView::mouseReleaseEvent(QMouseEvent* event) {
         const int col = pressCol_;
         const auto [underRow, underCol] = cellAt(event->position().toPoint());
         session_.run([&] {
-            SelectionClick(ctx_.form().Grid1, &ctx_.form().Grid1Selection, underRow >= 0 ? underRow : row,
-                           underRow >= 0 ? underCol : col);
+            SelectionClick(ctx_.form().nutrientList, &ctx_.form().nutrientListSelection,
+                           underRow >= 0 ? underRow : row, underRow >= 0 ? underCol : col);
         });
         refresh();
     }
@@ -154,13 +157,13 @@ void NutrientListView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    TableModel& t = ctx_.form().Grid1;
+    TableModel& t = ctx_.form().nutrientList;
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         const int row = t.Row + (event->key() == Qt::Key_Up ? -1 : 1);
         if (row >= t.fixedRows && row < t.rows()) {
             const ListClick kind =
                 event->modifiers().testFlag(Qt::ShiftModifier) ? ListClick::Shift : ListClick::Plain;
-            session_.run([&] { Grid1Clicked(ctx_.form(), row, t.Col, kind); });
+            session_.run([&] { NutrientListClicked(ctx_.form(), row, t.Col, kind); });
             refresh();
             scrollTo(model_->index(row - model_->rowOffset(), 0));
         }
@@ -179,7 +182,7 @@ void NutrientListView::runDrag(const QString& text) {
 }
 
 MatchTargetView::MatchTargetView(DesktopSession& session, FeedImportContext& ctx, QWidget* parent)
-    : GridView(ctx.form().GridTarget, parent), session_(session), ctx_(ctx) {
+    : GridView(ctx.form().targetTable, parent), session_(session), ctx_(ctx) {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
@@ -226,62 +229,65 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
 
     menu = new QMenuBar(this);
     QMenu* file = menu->addMenu(tr("&File"));
-    OpenBase = file->addAction(QString::fromStdString(cloud_.form.OpenBaseCaption));
-    OpenBase->setObjectName("OpenBase");
-    connect(OpenBase, &QAction::triggered, this, [this] { act([this] { OpenBaseClicked(ctx_); }); });
+    openDatabaseAction = file->addAction(QString::fromStdString(cloud_.form.openDatabaseMenuCaption));
+    openDatabaseAction->setObjectName("openDatabaseAction");
+    connect(openDatabaseAction, &QAction::triggered, this,
+            [this] { act([this] { OpenDatabaseMenuClicked(ctx_); }); });
 
-    Command2 = makeButton(this, "Command2");
-    Command1 = makeButton(this, "Command1");
-    Command3 = makeButton(this, "Command3");
-    Undo = makeButton(this, "Undo");
-    connect(Command2, &QPushButton::clicked, this, [this] { act([this] { Command2Clicked(ctx_); }); });
-    connect(Command1, &QPushButton::clicked, this, [this] { act([this] { Command1Clicked(ctx_); }); });
-    connect(Command3, &QPushButton::clicked, this, [this] { act([this] { FinishImport(ctx_); }); });
-    connect(Undo, &QPushButton::clicked, this, [this] {
-        GridTarget->pushSelection();
+    openDatabaseButton = makeButton(this, "openDatabaseButton");
+    rereadDatabaseButton = makeButton(this, "rereadDatabaseButton");
+    finishButton = makeButton(this, "finishButton");
+    undoButton = makeButton(this, "undoButton");
+    connect(openDatabaseButton, &QPushButton::clicked, this,
+            [this] { act([this] { OpenDatabaseClicked(ctx_); }); });
+    connect(rereadDatabaseButton, &QPushButton::clicked, this,
+            [this] { act([this] { RereadDatabaseClicked(ctx_); }); });
+    connect(finishButton, &QPushButton::clicked, this, [this] { act([this] { FinishImport(ctx_); }); });
+    connect(undoButton, &QPushButton::clicked, this, [this] {
+        targetTable->pushSelection();
         act([this] { UndoClicked(ctx_); });
     });
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->setWordWrap(true);
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setReadOnly(true);
-    Text1->setMaximumHeight(fontMetrics().height() * 5 + 12);
+    instructionsLabel = new QLabel(this);
+    instructionsLabel->setObjectName("instructionsLabel");
+    instructionsLabel->setWordWrap(true);
+    sortHintLabel = new QLabel(this);
+    sortHintLabel->setObjectName("sortHintLabel");
+    locationHintBox = new QPlainTextEdit(this);
+    locationHintBox->setObjectName("locationHintBox");
+    locationHintBox->setReadOnly(true);
+    locationHintBox->setMaximumHeight(fontMetrics().height() * 5 + 12);
     Notes = new QLabel(this);
     Notes->setObjectName("Notes");
     Notes->setWordWrap(true);
-    MatchNote = new QLabel(this);
-    MatchNote->setObjectName("MatchNote");
-    MatchNote->setWordWrap(true);
-    CostNote = new QLabel(this);
-    CostNote->setObjectName("CostNote");
-    CostNote->setWordWrap(true);
-    AminoAcidNote = new QLabel(this);
-    AminoAcidNote->setObjectName("AminoAcidNote");
-    AminoAcidNote->setWordWrap(true);
+    matchNote = new QLabel(this);
+    matchNote->setObjectName("matchNote");
+    matchNote->setWordWrap(true);
+    costNote = new QLabel(this);
+    costNote->setObjectName("costNote");
+    costNote->setWordWrap(true);
+    aminoAcidNote = new QLabel(this);
+    aminoAcidNote->setObjectName("aminoAcidNote");
+    aminoAcidNote->setWordWrap(true);
 
-    Grid1 = new NutrientListView(session_, ctx_, this);
-    Grid1->setObjectName("Grid1");
-    Grid1->setMinimumWidth(twipsToPixels(2800 + 600, this));
-    GridTarget = new MatchTargetView(session_, ctx_, this);
-    GridTarget->setObjectName("GridTarget");
-    GridTarget->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    GridTarget->setMinimumWidth(twipsToPixels(4000 + 300, this));
-    GridTarget->onPressed = [this] { TablePressed(session_.context().state(), cloud_.form.GridTarget); };
-    GridTarget->onCellEdited = [this](int row, int col) {
+    nutrientList = new NutrientListView(session_, ctx_, this);
+    nutrientList->setObjectName("nutrientList");
+    nutrientList->setMinimumWidth(twipsToPixels(2800 + 600, this));
+    targetTable = new MatchTargetView(session_, ctx_, this);
+    targetTable->setObjectName("targetTable");
+    targetTable->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    targetTable->setMinimumWidth(twipsToPixels(4000 + 300, this));
+    targetTable->onPressed = [this] { TablePressed(session_.context().state(), cloud_.form.targetTable); };
+    targetTable->onCellEdited = [this](int row, int col) {
         act([this, row, col] { TargetEdited(ctx_, row, col); });
     };
-    GridTarget->onDoubleClicked = [this] { act([this] { TargetDoubleClicked(ctx_); }); };
-    connect(GridTarget->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        TableModel& g = cloud_.form.GridTarget;
+    targetTable->onDoubleClicked = [this] { act([this] { TargetDoubleClicked(ctx_); }); };
+    connect(targetTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        TableModel& g = cloud_.form.targetTable;
         g.setCurrent(section + g.fixedRows, 1);
         act([this] { TargetDoubleClicked(ctx_); });
     });
-    GridTarget->onKey = [this](QKeyEvent* e) {
+    targetTable->onKey = [this](QKeyEvent* e) {
         const GridKey key = toGridKey(e->key());
         if (key == GridKey::Other)
             return false;
@@ -293,25 +299,25 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
     };
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {Command2, Command1, Undo, Command3})
+    for (QPushButton* b : {openDatabaseButton, rereadDatabaseButton, undoButton, finishButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* tables = new QHBoxLayout;
-    tables->addWidget(Grid1, 3);
+    tables->addWidget(nutrientList, 3);
     auto* right = new QVBoxLayout;
-    right->addWidget(Label2);
-    right->addWidget(GridTarget, 1);
-    right->addWidget(MatchNote);
+    right->addWidget(sortHintLabel);
+    right->addWidget(targetTable, 1);
+    right->addWidget(matchNote);
     tables->addLayout(right, 4);
     tables->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
-    layout->addWidget(Label1);
+    layout->addWidget(instructionsLabel);
     layout->addLayout(tables, 1);
     layout->addWidget(Notes);
-    layout->addWidget(CostNote);
-    layout->addWidget(AminoAcidNote);
-    layout->addWidget(Text1);
+    layout->addWidget(costNote);
+    layout->addWidget(aminoAcidNote);
+    layout->addWidget(locationHintBox);
     pullForm();
     resize(std::max(twipsToPixels(12000, this), 800), 640);
 }
@@ -319,8 +325,8 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
 FeedImportWindow::~FeedImportWindow() {
     // The table views read the form model until they are gone, and the model goes before QWidget's
     // destructor would delete them.
-    delete Grid1;
-    delete GridTarget;
+    delete nutrientList;
+    delete targetTable;
 }
 
 void FeedImportWindow::act(const std::function<void()>& handler) {
@@ -332,24 +338,24 @@ void FeedImportWindow::pullForm() {
     FrmCloudForm& f = cloud_.form;
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));
-    pull(Command2, f.Command2);
-    pull(Command1, f.Command1);
-    pull(Command3, f.Command3);
-    pull(Undo, f.Undo);
-    pull(Label1, f.Label1);
-    pull(Label2, f.Label2);
-    pull(Text1, f.Text1);
-    pull(MatchNote, f.MatchNote);
-    pull(CostNote, f.CostNote);
-    pull(AminoAcidNote, f.AminoAcidNote);
+    pull(openDatabaseButton, f.openDatabaseButton);
+    pull(rereadDatabaseButton, f.rereadDatabaseButton);
+    pull(finishButton, f.finishButton);
+    pull(undoButton, f.undoButton);
+    pull(instructionsLabel, f.instructionsLabel);
+    pull(sortHintLabel, f.sortHintLabel);
+    pull(locationHintBox, f.locationHintBox);
+    pull(matchNote, f.matchNote);
+    pull(costNote, f.costNote);
+    pull(aminoAcidNote, f.aminoAcidNote);
     QStringList notes;
     for (const std::string& note : f.notes)
         notes << QString::fromStdString(note);
     if (Notes->text() != notes.join('\n'))
         Notes->setText(notes.join('\n'));
     Notes->setVisible(!notes.isEmpty());
-    Grid1->refresh();
-    GridTarget->refresh();
+    nutrientList->refresh();
+    targetTable->refresh();
     if (!f.visible && isVisible())
         hide();
 }

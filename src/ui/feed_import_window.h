@@ -19,7 +19,7 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridItemModel;
 
-// Grid1, the database's nutrients: rows chosen as in a list box, and a drag source whose drag starts
+// nutrientList, the database's nutrients: rows chosen as in a list box, and a drag source whose drag starts
 // only as the drag detection says.
 class NutrientListView : public QTableView {
     Q_OBJECT
@@ -83,20 +83,20 @@ public:
     FeedImportContext& context() { return ctx_; }
 
     QMenuBar* menu = nullptr;
-    QAction* OpenBase = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Undo = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
+    QAction* openDatabaseAction = nullptr;        // OpenBase
+    QPushButton* openDatabaseButton = nullptr;    // Command2
+    QPushButton* rereadDatabaseButton = nullptr;  // Command1
+    QPushButton* finishButton = nullptr;          // Command3
+    QPushButton* undoButton = nullptr;            // Undo
+    QLabel* instructionsLabel = nullptr;          // Label1
+    QLabel* sortHintLabel = nullptr;              // Label2
+    QPlainTextEdit* locationHintBox = nullptr;    // Text1
     QLabel* Notes = nullptr;
-    QLabel* MatchNote = nullptr;
-    QLabel* CostNote = nullptr;
-    QLabel* AminoAcidNote = nullptr;
-    NutrientListView* Grid1 = nullptr;
-    MatchTargetView* GridTarget = nullptr;
+    QLabel* matchNote = nullptr;               // MatchNote
+    QLabel* costNote = nullptr;                // CostNote
+    QLabel* aminoAcidNote = nullptr;           // AminoAcidNote
+    NutrientListView* nutrientList = nullptr;  // Grid1
+    MatchTargetView* targetTable = nullptr;    // GridTarget
 
 protected:
     void showEvent(QShowEvent* event) override;

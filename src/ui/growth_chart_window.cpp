@@ -298,7 +298,7 @@ bool GrowthChartWindow::saveAs(const QString& path) {
 void GrowthChartWindow::saveClicked() {
     const MainWindowState& st = session_.main().state;
     FileDialogRequest request{"Save Growth Chart", "PNG Picture | *.png | SVG Drawing | *.svg | PDF | *.pdf",
-                              session_.main().form.Location.text + " Growth.png", st.DataFolder};
+                              session_.main().form.locationChoice.text + " Growth.png", st.DataFolder};
     const std::optional<FileChoice> choice = session_.dialogs().saveFile(request);
     if (!choice)
         return;

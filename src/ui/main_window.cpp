@@ -73,7 +73,7 @@ QString explained(Term term) {
 }
 
 UnitChoice unitsOf(const AstartForm& form) {
-    return {form.ComboWts.listIndex, form.ComboEnergy.listIndex, form.ComboFeedCost.listIndex};
+    return {form.weightUnitChoice.listIndex, form.energyUnitChoice.listIndex, form.costUnitChoice.listIndex};
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ MainWindowView::MainWindowView(DesktopSession& session, AstartForm& form)
     buildDietTable();
     // The economics of the Location and of its last run stand beside the diet table.
     auto* tableRow = new QHBoxLayout;
-    tableRow->addWidget(GridCurrFeed, 1);
+    tableRow->addWidget(dietTable, 1);
     // In a scroll area of its own, so that on a small screen it does not hold the table taller.
     auto* economicsScroll = new QScrollArea(central);
     economicsScroll->setObjectName("EconomicsScroll");
@@ -140,35 +140,36 @@ QWidget* MainWindowView::buildFlockBox() {
     auto* box = new QGroupBox(tr("Location and flock"), this);
     auto* form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    Location = makeCombo(box, true, "Location");
-    Location->setMinimumContentsLength(10);
-    Location->installEventFilter(this);
-    if (Location->lineEdit())
-        Location->lineEdit()->installEventFilter(this);
-    TextWt = makeEdit(box, "TextWt");
-    ComboSex = makeCombo(box, false, "ComboSex");
-    TextQVL = makeEdit(box, "TextQVL");
-    TextAge = makeEdit(box, "TextAge");
-    ComboDiets = makeCombo(box, false, "ComboDiets");
-    TextCost = makeEdit(box, "TextCost");
-    TextCarcass = makeEdit(box, "TextCarcass");
+    locationChoice = makeCombo(box, true, "locationChoice");
+    locationChoice->setMinimumContentsLength(10);
+    locationChoice->installEventFilter(this);
+    if (locationChoice->lineEdit())
+        locationChoice->lineEdit()->installEventFilter(this);
+    flockWeightBox = makeEdit(box, "flockWeightBox");
+    flockSexChoice = makeCombo(box, false, "flockSexChoice");
+    flockFeedConversionBox = makeEdit(box, "flockFeedConversionBox");
+    flockAgeBox = makeEdit(box, "flockAgeBox");
+    dietCountChoice = makeCombo(box, false, "dietCountChoice");
+    costPerBirdBox = makeEdit(box, "costPerBirdBox");
+    carcassWeightsBox = makeEdit(box, "carcassWeightsBox");
     // The run's predictions, shown beside its cost and carcass figures; only the runs write them.
-    TextPredictedQVL = makeEdit(box, "TextPredictedQVL");
-    TextPredictedQVL->setReadOnly(true);
-    TextPredictedAge = makeEdit(box, "TextPredictedAge");
-    TextPredictedAge->setReadOnly(true);
-    QWidget* fields[kFlockRows] = {Location,   TextWt,   ComboSex,    TextQVL,          TextAge,
-                                   ComboDiets, TextCost, TextCarcass, TextPredictedQVL, TextPredictedAge};
-    QWidget* rows[kFlockRows] = {Location,
-                                 withUnit(TextWt, UnitWt, "UnitWt"),
-                                 ComboSex,
-                                 withUnit(TextQVL, UnitQVL, "UnitQVL"),
-                                 withUnit(TextAge, UnitAge, "UnitAge"),
-                                 ComboDiets,
-                                 withUnit(TextCost, UnitCost, "UnitCost"),
-                                 withUnit(TextCarcass, UnitCarcass, "UnitCarcass"),
-                                 withUnit(TextPredictedQVL, UnitPredictedQVL, "UnitPredictedQVL"),
-                                 withUnit(TextPredictedAge, UnitPredictedAge, "UnitPredictedAge")};
+    predictedFeedConversionBox = makeEdit(box, "predictedFeedConversionBox");
+    predictedFeedConversionBox->setReadOnly(true);
+    predictedAgeBox = makeEdit(box, "predictedAgeBox");
+    predictedAgeBox->setReadOnly(true);
+    QWidget* fields[kFlockRows] = {
+        locationChoice,  flockWeightBox, flockSexChoice,    flockFeedConversionBox,     flockAgeBox,
+        dietCountChoice, costPerBirdBox, carcassWeightsBox, predictedFeedConversionBox, predictedAgeBox};
+    QWidget* rows[kFlockRows] = {locationChoice,
+                                 withUnit(flockWeightBox, UnitWt, "UnitWt"),
+                                 flockSexChoice,
+                                 withUnit(flockFeedConversionBox, UnitQVL, "UnitQVL"),
+                                 withUnit(flockAgeBox, UnitAge, "UnitAge"),
+                                 dietCountChoice,
+                                 withUnit(costPerBirdBox, UnitCost, "UnitCost"),
+                                 withUnit(carcassWeightsBox, UnitCarcass, "UnitCarcass"),
+                                 withUnit(predictedFeedConversionBox, UnitPredictedQVL, "UnitPredictedQVL"),
+                                 withUnit(predictedAgeBox, UnitPredictedAge, "UnitPredictedAge")};
     // The boxes' own tool tips belong to the logic (old values after a run); the labels explain.
     const std::pair<int, Term> terms[] = {{1, Term::FlockWeight}, {3, Term::FeedConversion},
                                           {4, Term::FlockAge},    {5, Term::DietCount},
@@ -203,51 +204,51 @@ QWidget* MainWindowView::buildChoicesBox() {
     auto* box = new QGroupBox(tr("Units and breeds"), this);
     auto* layout = new QFormLayout(box);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    ComboWts = makeCombo(box, false, "ComboWts");
-    ComboEnergy = makeCombo(box, false, "ComboEnergy");
-    ComboAAs = makeCombo(box, false, "ComboAAs");
-    ComboFeedCost = makeCombo(box, false, "ComboFeedCost");
-    ComboMales = makeCombo(box, true, "ComboMales");
-    ComboFemales = makeCombo(box, true, "ComboFemales");
+    weightUnitChoice = makeCombo(box, false, "weightUnitChoice");
+    energyUnitChoice = makeCombo(box, false, "energyUnitChoice");
+    aminoAcidBasisChoice = makeCombo(box, false, "aminoAcidBasisChoice");
+    costUnitChoice = makeCombo(box, false, "costUnitChoice");
+    maleBreedChoice = makeCombo(box, true, "maleBreedChoice");
+    femaleBreedChoice = makeCombo(box, true, "femaleBreedChoice");
     // Once an entry is picked a box shows only the entry; the labels keep saying what each box is for,
     // in the words the boxes show before a choice.
-    layout->addRow(tr("Weight"), ComboWts);
-    layout->addRow(tr("Energy Unit"), ComboEnergy);
-    layout->addRow(tr("Amino Acids"), ComboAAs);
-    if (auto* aaLabel = qobject_cast<QLabel*>(layout->labelForField(ComboAAs))) {
+    layout->addRow(tr("Weight"), weightUnitChoice);
+    layout->addRow(tr("Energy Unit"), energyUnitChoice);
+    layout->addRow(tr("Amino Acids"), aminoAcidBasisChoice);
+    if (auto* aaLabel = qobject_cast<QLabel*>(layout->labelForField(aminoAcidBasisChoice))) {
         aaLabel->setToolTip(explained(Term::AminoAcidBasis));
         aaLabel->setProperty("guideAnchor",
                              QString::fromStdString(ExplainTerm(Term::AminoAcidBasis).guideAnchor));
     }
-    layout->addRow(tr("Feed Cost"), ComboFeedCost);
+    layout->addRow(tr("Feed Cost"), costUnitChoice);
     layout->addItem(new QSpacerItem(0, 8));
-    layout->addRow(tr("Male Breed"), ComboMales);
-    layout->addRow(tr("Female Breed"), ComboFemales);
+    layout->addRow(tr("Male Breed"), maleBreedChoice);
+    layout->addRow(tr("Female Breed"), femaleBreedChoice);
     return box;
 }
 
 QWidget* MainWindowView::buildCommandsBox() {
     auto* box = new QGroupBox(tr("Commands"), this);
     auto* layout = new QVBoxLayout(box);
-    Command1 = makeButton(box, "Command1");
-    CommandCalibrate = makeButton(box, "CommandCalibrate");
-    CommandNewRead = makeButton(box, "CommandNewRead");
-    CommandSave = makeButton(box, "CommandSave");
-    CommandImport = makeButton(box, "CommandImport");
-    Command3 = makeButton(box, "Command3");
-    Command2 = makeButton(box, "Command2");
-    CommandChart = makeButton(box, "CommandChart");
-    CommandChart->setText(tr("Growth Chart"));
-    CommandChart->setToolTip(tr("Live weight, feed intake and meat yield of the last run by day"));
-    for (QPushButton* b : {Command1, CommandCalibrate, CommandNewRead, CommandSave, CommandImport, Command3,
-                           Command2, CommandChart})
+    calculateButton = makeButton(box, "calculateButton");
+    calibrateButton = makeButton(box, "calibrateButton");
+    rereadDietsButton = makeButton(box, "rereadDietsButton");
+    saveCalibrationButton = makeButton(box, "saveCalibrationButton");
+    importButton = makeButton(box, "importButton");
+    evaluateTrialButton = makeButton(box, "evaluateTrialButton");
+    addEnzymeButton = makeButton(box, "addEnzymeButton");
+    growthChartButton = makeButton(box, "growthChartButton");
+    growthChartButton->setText(tr("Growth Chart"));
+    growthChartButton->setToolTip(tr("Live weight, feed intake and meat yield of the last run by day"));
+    for (QPushButton* b : {calculateButton, calibrateButton, rereadDietsButton, saveCalibrationButton,
+                           importButton, evaluateTrialButton, addEnzymeButton, growthChartButton})
         layout->addWidget(b);
-    Option1 = new QRadioButton(box);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton(box);
-    Option2->setObjectName("Option2");
-    layout->addWidget(Option1);
-    layout->addWidget(Option2);
+    moreInformationOption = new QRadioButton(box);
+    moreInformationOption->setObjectName("moreInformationOption");
+    keepTrackOption = new QRadioButton(box);
+    keepTrackOption->setObjectName("keepTrackOption");
+    layout->addWidget(moreInformationOption);
+    layout->addWidget(keepTrackOption);
     layout->addStretch(1);
     return box;
 }
@@ -255,50 +256,48 @@ QWidget* MainWindowView::buildCommandsBox() {
 QWidget* MainWindowView::buildRulesBox() {
     auto* box = new QGroupBox(tr("Ratio rules for diet edits"), this);
     auto* layout = new QVBoxLayout(box);
-    Check1 = new QCheckBox(box);
-    Check1->setObjectName("Check1");
-    Check2 = new QCheckBox(box);
-    Check2->setObjectName("Check2");
-    Check3 = new QCheckBox(box);
-    Check3->setObjectName("Check3");
-    layout->addWidget(Check1);
-    layout->addWidget(Check2);
-    layout->addWidget(Check3);
+    aminoAcidsFollowProteinCheck = new QCheckBox(box);
+    aminoAcidsFollowProteinCheck->setObjectName("aminoAcidsFollowProteinCheck");
+    aminoAcidsFollowLysineCheck = new QCheckBox(box);
+    aminoAcidsFollowLysineCheck->setObjectName("aminoAcidsFollowLysineCheck");
+    proteinFollowsEnergyCheck = new QCheckBox(box);
+    proteinFollowsEnergyCheck->setObjectName("proteinFollowsEnergyCheck");
+    layout->addWidget(aminoAcidsFollowProteinCheck);
+    layout->addWidget(aminoAcidsFollowLysineCheck);
+    layout->addWidget(proteinFollowsEnergyCheck);
     return box;
 }
 
 MainWindowView::~MainWindowView() {
-    delete GridCurrFeed;
+    delete dietTable;
 }
 
 void MainWindowView::buildDietTable() {
-    GridCurrFeed = new GridView(form_.GridCurrFeed, this);
-    GridCurrFeed->setObjectName("GridCurrFeed");
+    dietTable = new GridView(form_.dietTable, this);
+    dietTable->setObjectName("dietTable");
     // A Location's diet file does not name its diets: until a name is typed or read, the columns say
     // which diet they hold.
-    GridCurrFeed->gridModel()->emptyColumnHeading = [](int col) {
-        return QStringLiteral("Diet %1").arg(col);
-    };
+    dietTable->gridModel()->emptyColumnHeading = [](int col) { return QStringLiteral("Diet %1").arg(col); };
     // Every row says what it holds in one name for all windows and in the Location's units; the cells
     // keep the headings the Location's file gave them (they are written back as they came).
-    GridCurrFeed->gridModel()->rowHeading = [this](int row, const QString& text) {
+    dietTable->gridModel()->rowHeading = [this](int row, const QString& text) {
         const std::string caption = DietRowCaption(row, unitsOf(form_));
         return caption.empty() ? text : QString::fromStdString(caption);
     };
-    GridCurrFeed->gridModel()->columnToolTip = [this](int col) -> QString {
+    dietTable->gridModel()->columnToolTip = [this](int col) -> QString {
         for (const DietLimit& d : session_.dietLimits())
             if (d.diet == col && !DietLimitWords(d).empty())
                 return tr("Limiting nutrient of the last run: %1")
                     .arg(QString::fromStdString(DietLimitWords(d)));
         return {};
     };
-    GridCurrFeed->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
-    GridCurrFeed->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500, this));
-    GridCurrFeed->setMinimumHeight(GridCurrFeed->verticalHeader()->defaultSectionSize() * 8);
-    GridCurrFeed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Popup1 = new QMenu(this);
-    Popup1->setObjectName("Popup1");
-    GridCurrFeed->setPopupMenu(Popup1);
+    dietTable->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
+    dietTable->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500, this));
+    dietTable->setMinimumHeight(dietTable->verticalHeader()->defaultSectionSize() * 8);
+    dietTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    dietTableMenu = new QMenu(this);
+    dietTableMenu->setObjectName("dietTableMenu");
+    dietTable->setPopupMenu(dietTableMenu);
 }
 
 void MainWindowView::buildMenus() {
@@ -335,10 +334,10 @@ void MainWindowView::buildMenus() {
     QMenu* run = menuBar()->addMenu(tr("R&un"));
     CalculateAction = run->addAction(tr("Calculate with Diets in Grid"));
     CalculateAction->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(CalculateAction, &QAction::triggered, this, [this] { Command1->click(); });
+    connect(CalculateAction, &QAction::triggered, this, [this] { calculateButton->click(); });
     CalibrateAction = run->addAction(tr("Calibrate Location"));
     CalibrateAction->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(CalibrateAction, &QAction::triggered, this, [this] { CommandCalibrate->click(); });
+    connect(CalibrateAction, &QAction::triggered, this, [this] { calibrateButton->click(); });
     run->addSeparator();
     OptimiseAction = run->addAction(tr("Optimise Programme\u2026"));
     OptimiseAction->setToolTip(
@@ -348,16 +347,16 @@ void MainWindowView::buildMenus() {
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     connect(view->addAction(tr("Growth Chart")), &QAction::triggered, this,
-            [this] { CommandChart->click(); });
+            [this] { growthChartButton->click(); });
     connect(view->addAction(tr("History (Keep Track)")), &QAction::triggered, this,
-            [this] { Option2->click(); });
+            [this] { keepTrackOption->click(); });
 
     HelpMenu = menuBar()->addMenu(tr("&Help"));
     GuideAction = HelpMenu->addAction(tr("Guide"));
     GuideAction->setShortcut(QKeySequence::HelpContents);
     connect(GuideAction, &QAction::triggered, this, [this] { session_.openGuide(guideAnchorHere()); });
     connect(HelpMenu->addAction(tr("More Information")), &QAction::triggered, this,
-            [this] { Option1->click(); });
+            [this] { moreInformationOption->click(); });
 }
 
 QString MainWindowView::guideAnchorHere() const {
@@ -393,7 +392,7 @@ void MainWindowView::pullUnits() {
     UnitPredictedAge->setText(QString::fromStdString(words.age));
     UnitCost->setText(QString::fromStdString(words.costPerBird));
     UnitCarcass->setText(QString::fromStdString(words.carcass));
-    GridCurrFeed->gridModel()->headingsChanged();
+    dietTable->gridModel()->headingsChanged();
 }
 
 void MainWindowView::pullCommands() {
@@ -407,28 +406,34 @@ void MainWindowView::pullCommands() {
             shown.backColour = kButtonFace;
         pull(button, shown);
     };
-    command(Command1, form_.Command1, 'C', NextStep::Calculate);
-    command(CommandCalibrate, form_.CommandCalibrate, 'L', NextStep::Calibrate);
-    command(CommandNewRead, form_.CommandNewRead, 'R', NextStep::kCommands);
-    command(CommandSave, form_.CommandSave, 'S', NextStep::Save);
-    command(CommandImport, form_.CommandImport, 'I', NextStep::kCommands);
-    command(Command3, form_.Command3, 'T', NextStep::kCommands);
-    command(Command2, form_.Command2, 'E', NextStep::kCommands);
-    if (!CommandChart->text().contains('&'))
-        CommandChart->setText(withMnemonic(CommandChart->text().toStdString(), 'G'));
-    OptionButton more = form_.Option1;
+    command(calculateButton, form_.calculateButton, 'C', NextStep::Calculate);
+    command(calibrateButton, form_.calibrateButton, 'L', NextStep::Calibrate);
+    command(rereadDietsButton, form_.rereadDietsButton, 'R', NextStep::kCommands);
+    command(saveCalibrationButton, form_.saveCalibrationButton, 'S', NextStep::Save);
+    command(importButton, form_.importButton, 'I', NextStep::kCommands);
+    command(evaluateTrialButton, form_.evaluateTrialButton, 'T', NextStep::kCommands);
+    command(addEnzymeButton, form_.addEnzymeButton, 'E', NextStep::kCommands);
+    if (!growthChartButton->text().contains('&'))
+        growthChartButton->setText(withMnemonic(growthChartButton->text().toStdString(), 'G'));
+    OptionButton more = form_.moreInformationOption;
     more.caption = withMnemonic(more.caption, 'N').toStdString();
-    pull(Option1, more);
-    OptionButton track = form_.Option2;
+    pull(moreInformationOption, more);
+    OptionButton track = form_.keepTrackOption;
     track.caption = withMnemonic(track.caption, 'K').toStdString();
-    pull(Option2, track);
+    pull(keepTrackOption, track);
 }
 
 void MainWindowView::pullLabels() {
-    const Label* models[kFlockRows] = {&form_.LabelLocation,    &form_.LabelWt,      &form_.LabelSex,
-                                       &form_.LabelQVL,         &form_.LabelAge,     &form_.LabelDiets,
-                                       &form_.LabelCost,        &form_.LabelCarcass, &form_.LabelPredictedQVL,
-                                       &form_.LabelPredictedAge};
+    const Label* models[kFlockRows] = {&form_.locationLabel,
+                                       &form_.flockWeightLabel,
+                                       &form_.flockSexLabel,
+                                       &form_.flockFeedConversionLabel,
+                                       &form_.flockAgeLabel,
+                                       &form_.dietCountLabel,
+                                       &form_.costPerBirdLabel,
+                                       &form_.carcassWeightsLabel,
+                                       &form_.predictedFeedConversionLabel,
+                                       &form_.predictedAgeLabel};
     for (int i = 0; i < kFlockRows; ++i)
         pull(labels_[i], *models[i]);
 }
@@ -453,40 +458,41 @@ void MainWindowView::pullForm() {
         setWindowTitle(QString::fromStdString(form_.caption));
     pullLabels();
     Economics->pullForm();
-    pull(Location, form_.Location);
-    pull(TextWt, form_.TextWt);
-    pull(ComboSex, form_.ComboSex);
-    pull(TextQVL, form_.TextQVL);
-    pull(TextAge, form_.TextAge);
-    pull(ComboDiets, form_.ComboDiets);
-    pull(TextCost, form_.TextCost);
-    pull(TextCarcass, form_.TextCarcass);
-    pull(TextPredictedQVL, form_.TextPredictedQVL);
-    pull(TextPredictedAge, form_.TextPredictedAge);
-    pull(Check1, form_.Check1);
-    pull(Check2, form_.Check2);
-    pull(Check3, form_.Check3);
-    pull(ComboWts, form_.ComboWts);
-    pull(ComboEnergy, form_.ComboEnergy);
-    pull(ComboAAs, form_.ComboAAs);
-    pull(ComboFeedCost, form_.ComboFeedCost);
-    pull(ComboMales, form_.ComboMales);
-    pull(ComboFemales, form_.ComboFemales);
+    pull(locationChoice, form_.locationChoice);
+    pull(flockWeightBox, form_.flockWeightBox);
+    pull(flockSexChoice, form_.flockSexChoice);
+    pull(flockFeedConversionBox, form_.flockFeedConversionBox);
+    pull(flockAgeBox, form_.flockAgeBox);
+    pull(dietCountChoice, form_.dietCountChoice);
+    pull(costPerBirdBox, form_.costPerBirdBox);
+    pull(carcassWeightsBox, form_.carcassWeightsBox);
+    pull(predictedFeedConversionBox, form_.predictedFeedConversionBox);
+    pull(predictedAgeBox, form_.predictedAgeBox);
+    pull(aminoAcidsFollowProteinCheck, form_.aminoAcidsFollowProteinCheck);
+    pull(aminoAcidsFollowLysineCheck, form_.aminoAcidsFollowLysineCheck);
+    pull(proteinFollowsEnergyCheck, form_.proteinFollowsEnergyCheck);
+    pull(weightUnitChoice, form_.weightUnitChoice);
+    pull(energyUnitChoice, form_.energyUnitChoice);
+    pull(aminoAcidBasisChoice, form_.aminoAcidBasisChoice);
+    pull(costUnitChoice, form_.costUnitChoice);
+    pull(maleBreedChoice, form_.maleBreedChoice);
+    pull(femaleBreedChoice, form_.femaleBreedChoice);
     pullCommands();
     pullUnits();
 
-    if (Popup1->actions().size() != static_cast<int>(form_.Popup1.size())) {
-        Popup1->clear();
-        for (std::size_t i = 0; i < form_.Popup1.size(); ++i) {
-            QAction* action = Popup1->addAction(QString::fromStdString(form_.Popup1[i].caption));
+    if (dietTableMenu->actions().size() != static_cast<int>(form_.dietTableMenu.size())) {
+        dietTableMenu->clear();
+        for (std::size_t i = 0; i < form_.dietTableMenu.size(); ++i) {
+            QAction* action =
+                dietTableMenu->addAction(QString::fromStdString(form_.dietTableMenu[i].caption));
             // The keys shown in the menu; in the table itself the clipboard key handling decides.
-            action->setShortcut(QKeySequence(QString::fromStdString(form_.Popup1[i].shortcut)));
+            action->setShortcut(QKeySequence(QString::fromStdString(form_.dietTableMenu[i].shortcut)));
             action->setShortcutContext(Qt::WidgetShortcut);
             const int index = static_cast<int>(i);
             connect(action, &QAction::triggered, this, [this, index] { session_.popupCommand(index); });
         }
     }
-    GridCurrFeed->refresh();
+    dietTable->refresh();
     const QString limiting =
         QString::fromStdString(ruvezuv::LimitingLine(session_.dietLimits(), session_.flockLimit()));
     if (LimitingLine->text() != limiting)
@@ -524,14 +530,15 @@ void MainWindowView::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == Location || watched == Location->lineEdit())) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == locationChoice || watched == locationChoice->lineEdit())) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move to another control of this window counts as leaving the box; opening its own
         // list or switching windows does not.
         const bool leftBox = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
                              reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
         const QWidget* now = QApplication::focusWidget();
-        const bool stillInside = now && (now == Location || Location->isAncestorOf(now));
+        const bool stillInside = now && (now == locationChoice || locationChoice->isAncestorOf(now));
         if (leftBox && !stillInside && !session_.busy())
             session_.run([this] { LocationLostFocus(session_.context()); });
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QMainWindow>
 
-#include "mainwin/astart_form.h"
+#include "mainwin/main_window_form.h"
 #include "presentation/next_step.h"
 #include "presentation/unit_words.h"
 
@@ -34,39 +34,39 @@ public:
     void pullForm();
 
     // The widgets, named as the form's controls, for the session and the tests.
-    QComboBox* Location = nullptr;
-    QLineEdit* TextWt = nullptr;
-    QComboBox* ComboSex = nullptr;
-    QLineEdit* TextQVL = nullptr;
-    QLineEdit* TextAge = nullptr;
-    QComboBox* ComboDiets = nullptr;
-    QLineEdit* TextCost = nullptr;
-    QLineEdit* TextCarcass = nullptr;
-    QLineEdit* TextPredictedQVL = nullptr;
-    QLineEdit* TextPredictedAge = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QComboBox* ComboWts = nullptr;
-    QComboBox* ComboEnergy = nullptr;
-    QComboBox* ComboAAs = nullptr;
-    QComboBox* ComboFeedCost = nullptr;
-    QComboBox* ComboMales = nullptr;
-    QComboBox* ComboFemales = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* CommandCalibrate = nullptr;
-    QPushButton* CommandNewRead = nullptr;
-    QPushButton* CommandSave = nullptr;
-    QPushButton* CommandImport = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* CommandChart = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    GridView* GridCurrFeed = nullptr;
+    QComboBox* locationChoice = nullptr;                // Location
+    QLineEdit* flockWeightBox = nullptr;                // TextWt
+    QComboBox* flockSexChoice = nullptr;                // ComboSex
+    QLineEdit* flockFeedConversionBox = nullptr;        // TextQVL
+    QLineEdit* flockAgeBox = nullptr;                   // TextAge
+    QComboBox* dietCountChoice = nullptr;               // ComboDiets
+    QLineEdit* costPerBirdBox = nullptr;                // TextCost
+    QLineEdit* carcassWeightsBox = nullptr;             // TextCarcass
+    QLineEdit* predictedFeedConversionBox = nullptr;    // TextPredictedQVL
+    QLineEdit* predictedAgeBox = nullptr;               // TextPredictedAge
+    QCheckBox* aminoAcidsFollowProteinCheck = nullptr;  // Check1
+    QCheckBox* aminoAcidsFollowLysineCheck = nullptr;   // Check2
+    QCheckBox* proteinFollowsEnergyCheck = nullptr;     // Check3
+    QComboBox* weightUnitChoice = nullptr;              // ComboWts
+    QComboBox* energyUnitChoice = nullptr;              // ComboEnergy
+    QComboBox* aminoAcidBasisChoice = nullptr;          // ComboAAs
+    QComboBox* costUnitChoice = nullptr;                // ComboFeedCost
+    QComboBox* maleBreedChoice = nullptr;               // ComboMales
+    QComboBox* femaleBreedChoice = nullptr;             // ComboFemales
+    QPushButton* calculateButton = nullptr;             // Command1
+    QPushButton* calibrateButton = nullptr;             // CommandCalibrate
+    QPushButton* rereadDietsButton = nullptr;           // CommandNewRead
+    QPushButton* saveCalibrationButton = nullptr;       // CommandSave
+    QPushButton* importButton = nullptr;                // CommandImport
+    QPushButton* evaluateTrialButton = nullptr;         // Command3
+    QPushButton* addEnzymeButton = nullptr;             // Command2
+    QPushButton* growthChartButton = nullptr;           // CommandChart
+    QRadioButton* moreInformationOption = nullptr;      // Option1
+    QRadioButton* keepTrackOption = nullptr;            // Option2
+    GridView* dietTable = nullptr;                      // GridCurrFeed
     EconomicsPanel* Economics = nullptr;
     QAction* IngredientLibraryAction = nullptr;
-    QMenu* Popup1 = nullptr;
+    QMenu* dietTableMenu = nullptr;  // Popup1
 
     // What the window adds to the form: the unit after each flock and result box, the line under
     // the table saying what limited the flock, the data folder in the status bar.

@@ -29,21 +29,21 @@ void bindText(QLineEdit* edit, TextBox& box) {
 }  // namespace
 
 void MainWindowView::connectChoices() {
-    connect(Location, &QComboBox::activated, this, [this](int index) {
+    connect(locationChoice, &QComboBox::activated, this, [this](int index) {
         // Picking SEARCH may move to another folder: that is said in the status bar.
         const std::string before = session_.main().state.DataFolder;
         session_.run([this, index] {
-            form_.Location.select(index);
+            form_.locationChoice.select(index);
             SelectLocation(session_.context());
         });
         session_.noticeFolderAndLocation(before, "SEARCH");
     });
-    connect(Location, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    connect(locationChoice, &QComboBox::editTextChanged, this, [this](const QString& text) {
         // Only typing reaches here: a pull blocks the box's signals.
-        if (text.toStdString() == form_.Location.text)
+        if (text.toStdString() == form_.locationChoice.text)
             return;
         session_.run([this, text] {
-            pushText(form_.Location, text.toStdString());
+            pushText(form_.locationChoice, text.toStdString());
             LocationTextEdited(session_.context());
         });
     });
@@ -66,20 +66,20 @@ void MainWindowView::connectChoices() {
             });
         }
     };
-    bindChoice(ComboSex, form_.ComboSex, ChoiceBox::Sex);
-    bindChoice(ComboDiets, form_.ComboDiets, ChoiceBox::Diets);
-    bindChoice(ComboWts, form_.ComboWts, ChoiceBox::Wts);
-    bindChoice(ComboEnergy, form_.ComboEnergy, ChoiceBox::Energy);
-    bindChoice(ComboAAs, form_.ComboAAs, ChoiceBox::AAs);
-    bindChoice(ComboFeedCost, form_.ComboFeedCost, ChoiceBox::FeedCost);
-    bindChoice(ComboMales, form_.ComboMales, ChoiceBox::Males);
-    bindChoice(ComboFemales, form_.ComboFemales, ChoiceBox::Females);
+    bindChoice(flockSexChoice, form_.flockSexChoice, ChoiceBox::Sex);
+    bindChoice(dietCountChoice, form_.dietCountChoice, ChoiceBox::Diets);
+    bindChoice(weightUnitChoice, form_.weightUnitChoice, ChoiceBox::Wts);
+    bindChoice(energyUnitChoice, form_.energyUnitChoice, ChoiceBox::Energy);
+    bindChoice(aminoAcidBasisChoice, form_.aminoAcidBasisChoice, ChoiceBox::AAs);
+    bindChoice(costUnitChoice, form_.costUnitChoice, ChoiceBox::FeedCost);
+    bindChoice(maleBreedChoice, form_.maleBreedChoice, ChoiceBox::Males);
+    bindChoice(femaleBreedChoice, form_.femaleBreedChoice, ChoiceBox::Females);
 
-    bindText(TextWt, form_.TextWt);
-    bindText(TextQVL, form_.TextQVL);
-    bindText(TextAge, form_.TextAge);
-    bindText(TextCost, form_.TextCost);
-    bindText(TextCarcass, form_.TextCarcass);
+    bindText(flockWeightBox, form_.flockWeightBox);
+    bindText(flockFeedConversionBox, form_.flockFeedConversionBox);
+    bindText(flockAgeBox, form_.flockAgeBox);
+    bindText(costPerBirdBox, form_.costPerBirdBox);
+    bindText(carcassWeightsBox, form_.carcassWeightsBox);
 
     const auto bindRule = [this](QCheckBox* check, CheckBox& box, RatioRule rule) {
         connect(check, &QCheckBox::clicked, this, [this, check, &box, rule] {
@@ -89,9 +89,9 @@ void MainWindowView::connectChoices() {
             });
         });
     };
-    bindRule(Check1, form_.Check1, RatioRule::Protein);
-    bindRule(Check2, form_.Check2, RatioRule::Lysine);
-    bindRule(Check3, form_.Check3, RatioRule::Energy);
+    bindRule(aminoAcidsFollowProteinCheck, form_.aminoAcidsFollowProteinCheck, RatioRule::Protein);
+    bindRule(aminoAcidsFollowLysineCheck, form_.aminoAcidsFollowLysineCheck, RatioRule::Lysine);
+    bindRule(proteinFollowsEnergyCheck, form_.proteinFollowsEnergyCheck, RatioRule::Energy);
 }
 
 void MainWindowView::connectCommands() {
@@ -100,42 +100,43 @@ void MainWindowView::connectCommands() {
             session_.run([this, &handler] { handler(session_.context()); });
         });
     };
-    connect(Command1, &QPushButton::clicked, this, [this] {
+    connect(calculateButton, &QPushButton::clicked, this, [this] {
         nextStep_.pressed(NextStep::Calculate);
         session_.calculate();
     });
-    connect(CommandCalibrate, &QPushButton::clicked, this, [this] {
+    connect(calibrateButton, &QPushButton::clicked, this, [this] {
         nextStep_.pressed(NextStep::Calibrate);
         session_.calibrate();
     });
-    connect(CommandNewRead, &QPushButton::clicked, this, [this] { session_.rereadDietInput(); });
-    connect(CommandSave, &QPushButton::clicked, this, [this] { nextStep_.pressed(NextStep::Save); });
-    bindButton(CommandSave, [](AppContext& ctx) { SaveLocation(ctx); });
-    bindButton(CommandImport, [](AppContext& ctx) { ruvezuv::CommandImport(ctx); });
-    bindButton(Command3, [](AppContext& ctx) { EvaluateTrialClicked(ctx); });
-    bindButton(Command2, [](AppContext& ctx) { AddEnzymeClicked(ctx); });
-    connect(CommandChart, &QPushButton::clicked, this, [this] { session_.openGrowthChart(); });
+    connect(rereadDietsButton, &QPushButton::clicked, this, [this] { session_.rereadDietInput(); });
+    connect(saveCalibrationButton, &QPushButton::clicked, this,
+            [this] { nextStep_.pressed(NextStep::Save); });
+    bindButton(saveCalibrationButton, [](AppContext& ctx) { SaveLocation(ctx); });
+    bindButton(importButton, [](AppContext& ctx) { ruvezuv::ImportClicked(ctx); });
+    bindButton(evaluateTrialButton, [](AppContext& ctx) { EvaluateTrialClicked(ctx); });
+    bindButton(addEnzymeButton, [](AppContext& ctx) { AddEnzymeClicked(ctx); });
+    connect(growthChartButton, &QPushButton::clicked, this, [this] { session_.openGrowthChart(); });
 
-    connect(Option1, &QRadioButton::clicked, this, [this] {
+    connect(moreInformationOption, &QRadioButton::clicked, this, [this] {
         session_.run([this] {
-            form_.Option1.value = true;
+            form_.moreInformationOption.value = true;
             MoreInformationClicked(session_.context());
         });
     });
-    connect(Option2, &QRadioButton::clicked, this, [this] {
+    connect(keepTrackOption, &QRadioButton::clicked, this, [this] {
         session_.run([this] {
-            form_.Option2.value = true;
+            form_.keepTrackOption.value = true;
             KeepTrackClicked(session_.context());
         });
     });
 }
 
 void MainWindowView::connectDietTable() {
-    GridCurrFeed->onPressed = [this] { DietGridMousePressed(session_.context()); };
-    GridCurrFeed->onCellEdited = [this](int row, int col) {
+    dietTable->onPressed = [this] { DietGridMousePressed(session_.context()); };
+    dietTable->onCellEdited = [this](int row, int col) {
         session_.run([this, row, col] { DietCellEdited(session_.context(), row, col); });
     };
-    GridCurrFeed->onKey = [this](QKeyEvent* event) {
+    dietTable->onKey = [this](QKeyEvent* event) {
         const bool ctrl = event->modifiers() & Qt::ControlModifier;
         const bool shift = event->modifiers() & Qt::ShiftModifier;
         bool handled = false;

@@ -375,7 +375,7 @@ bool OptimiserWindow::startOptimising() {
         return false;
     }
     auto job = std::make_shared<Job>();
-    job->location = ctx.form().Location.text;
+    job->location = ctx.form().locationChoice.text;
     Result<IngredientLibrary> library =
         ReadIngredientLibrary(ctx.files, ingredientsPath->text().toStdString());
     if (!library) {
@@ -741,7 +741,7 @@ void OptimiserWindow::applyToDietTable() {
                                     " (not saved yet): press Calculate, then Save Calibration.";
             return;
         }
-        if (ctx.form().Location.text != location) {
+        if (ctx.form().locationChoice.text != location) {
             dialogs.showMessage("The optimum was found for " + location +
                                 "; choose it again to apply it there.");
             return;

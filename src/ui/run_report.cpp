@@ -30,28 +30,33 @@ QString row(const QString& label, const QString& value) {
 
 QString figuresSection(const AstartForm& f) {
     const ResultBoxUnits u =
-        ResultUnits({f.ComboWts.listIndex, f.ComboEnergy.listIndex, f.ComboFeedCost.listIndex});
+        ResultUnits({f.weightUnitChoice.listIndex, f.energyUnitChoice.listIndex, f.costUnitChoice.listIndex});
     const auto withUnit = [](const std::string& value, const std::string& unit) {
         return h(value) + (unit.empty() ? QString() : QStringLiteral(" ") + h(unit));
     };
     QString out = QStringLiteral("<h2>Units and breeds</h2><table cellpadding=3>");
-    out += row("Weight", h(f.ComboWts.text)) + row("Energy", h(f.ComboEnergy.text)) +
-           row("Amino acids", h(f.ComboAAs.text)) + row("Feed cost", h(f.ComboFeedCost.text)) +
-           row("Male breed", h(f.ComboMales.text)) + row("Female breed", h(f.ComboFemales.text));
+    out += row("Weight", h(f.weightUnitChoice.text)) + row("Energy", h(f.energyUnitChoice.text)) +
+           row("Amino acids", h(f.aminoAcidBasisChoice.text)) + row("Feed cost", h(f.costUnitChoice.text)) +
+           row("Male breed", h(f.maleBreedChoice.text)) + row("Female breed", h(f.femaleBreedChoice.text));
     out += QStringLiteral("</table><h2>Flock and results</h2><table cellpadding=3>");
-    out += row(QString::fromStdString(f.LabelWt.caption), withUnit(f.TextWt.text, u.flockWeight)) +
-           row(QString::fromStdString(f.LabelSex.caption), h(f.ComboSex.text)) +
-           row(QString::fromStdString(f.LabelDiets.caption), h(f.ComboDiets.text)) +
-           row(QString::fromStdString(f.LabelQVL.caption), withUnit(f.TextQVL.text, u.feedConversion)) +
-           row(QString::fromStdString(f.LabelAge.caption), withUnit(f.TextAge.text, u.age)) +
-           row(QString::fromStdString(f.LabelCost.caption), withUnit(f.TextCost.text, u.costPerBird)) +
-           row(QString::fromStdString(f.LabelCarcass.caption), withUnit(f.TextCarcass.text, u.carcass));
+    out += row(QString::fromStdString(f.flockWeightLabel.caption),
+               withUnit(f.flockWeightBox.text, u.flockWeight)) +
+           row(QString::fromStdString(f.flockSexLabel.caption), h(f.flockSexChoice.text)) +
+           row(QString::fromStdString(f.dietCountLabel.caption), h(f.dietCountChoice.text)) +
+           row(QString::fromStdString(f.flockFeedConversionLabel.caption),
+               withUnit(f.flockFeedConversionBox.text, u.feedConversion)) +
+           row(QString::fromStdString(f.flockAgeLabel.caption), withUnit(f.flockAgeBox.text, u.age)) +
+           row(QString::fromStdString(f.costPerBirdLabel.caption),
+               withUnit(f.costPerBirdBox.text, u.costPerBird)) +
+           row(QString::fromStdString(f.carcassWeightsLabel.caption),
+               withUnit(f.carcassWeightsBox.text, u.carcass));
     return out + QStringLiteral("</table>");
 }
 
 QString dietSection(const AstartForm& f, int diets) {
-    const UnitChoice units{f.ComboWts.listIndex, f.ComboEnergy.listIndex, f.ComboFeedCost.listIndex};
-    const TableModel& t = f.GridCurrFeed;
+    const UnitChoice units{f.weightUnitChoice.listIndex, f.energyUnitChoice.listIndex,
+                           f.costUnitChoice.listIndex};
+    const TableModel& t = f.dietTable;
     QString out =
         QStringLiteral("<h2>Diet table</h2><table border=1 cellspacing=0 cellpadding=2><tr><th></th>");
     for (int d = 1; d <= diets; ++d)
@@ -102,16 +107,16 @@ QString ReportHtml(DesktopSession& session) {
     const AstartForm& f = session.main().form;
     const int diets = std::clamp<int>(session.model().DietCount, 0, 5);
     QString html = QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 9pt\">");
-    html += QStringLiteral("<h1>Run report: %1</h1>").arg(h(f.Location.text));
+    html += QStringLiteral("<h1>Run report: %1</h1>").arg(h(f.locationChoice.text));
     html += QStringLiteral("<p>Location <b>%1</b>, data folder %2, %3.</p>")
-                .arg(h(f.Location.text), h(session.main().state.DataFolder),
+                .arg(h(f.locationChoice.text), h(session.main().state.DataFolder),
                      QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat).toHtmlEscaped());
     html += figuresSection(f);
     const std::string limiting = LimitingLine(session.dietLimits(), session.flockLimit());
     if (!limiting.empty())
         html += QStringLiteral("<p><b>%1</b></p>").arg(h(limiting));
     html += dietSection(f, diets);
-    html += historySection(f.GridSave);
+    html += historySection(f.runHistoryTable);
     html += QStringLiteral("<h2>Growth chart</h2><p><img src=\"report:chart\" width=600></p>");
     return html + QStringLiteral("</body></html>");
 }
@@ -134,8 +139,8 @@ bool WriteReportPdf(DesktopSession& session, const QString& path, const QPageSiz
         pdf.setPageSize(pageSize);
         pdf.setResolution(300);
         pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        pdf.setTitle(
-            QObject::tr("Run report: %1").arg(QString::fromStdString(session.main().form.Location.text)));
+        pdf.setTitle(QObject::tr("Run report: %1")
+                         .arg(QString::fromStdString(session.main().form.locationChoice.text)));
         pdf.setCreator(QStringLiteral("Ruvezuv Growth"));
         QTextDocument doc;
         fillDocument(session, doc);

@@ -52,20 +52,20 @@ QLabel* wrappedLabel(QWidget* parent) {
 TrialEvaluationWindow::TrialEvaluationWindow(DesktopSession& session, TrialContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), ctx_(ctx) {
     setObjectName("FrmTrial");
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
-    SSTab1->addTab(buildInputTab(), {});
-    SSTab1->addTab(buildOutcomeTab(), {});
-    SSTab1->addTab(buildResultTab(), {});
+    tabs = new QTabWidget(this);
+    tabs->setObjectName("tabs");
+    tabs->addTab(buildInputTab(), {});
+    tabs->addTab(buildOutcomeTab(), {});
+    tabs->addTab(buildResultTab(), {});
     buildPopup();
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == ctx_.form.SSTab1.current)
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == ctx_.form.tabs.current)
             return;
         session_.run([this, tab] { SelectTrialTab(ctx_.form, tab); });
     });
     status_ = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1, 1);
+    layout->addWidget(tabs, 1);
     layout->addWidget(status_);
     pullForm();
     resize(std::max(twipsToPixels(ctx_.form.widthTwips > 0 ? ctx_.form.widthTwips : 11300, this), 760), 600);
@@ -73,17 +73,17 @@ TrialEvaluationWindow::TrialEvaluationWindow(DesktopSession& session, TrialConte
 
 QWidget* TrialEvaluationWindow::buildInputTab() {
     auto* page = new QWidget;
-    Label4 = wrappedLabel(page);
-    Label4->setObjectName("Label4");
-    TestFlockWt = new QLineEdit(page);
-    TestFlockWt->setObjectName("TestFlockWt");
-    TestQVL = new QLineEdit(page);
-    TestQVL->setObjectName("TestQVL");
-    TestAge = new QLineEdit(page);
-    TestAge->setObjectName("TestAge");
+    introLabel = wrappedLabel(page);
+    introLabel->setObjectName("introLabel");
+    finalWeightBox = new QLineEdit(page);
+    finalWeightBox->setObjectName("finalWeightBox");
+    feedConversionBox = new QLineEdit(page);
+    feedConversionBox->setObjectName("feedConversionBox");
+    finalAgeBox = new QLineEdit(page);
+    finalAgeBox->setObjectName("finalAgeBox");
     auto* inputs = new QFormLayout;
-    QLineEdit* edits[3] = {TestFlockWt, TestQVL, TestAge};
-    TextBox* boxes[3] = {&ctx_.form.TestFlockWt, &ctx_.form.TestQVL, &ctx_.form.TestAge};
+    QLineEdit* edits[3] = {finalWeightBox, feedConversionBox, finalAgeBox};
+    TextBox* boxes[3] = {&ctx_.form.finalWeightBox, &ctx_.form.feedConversionBox, &ctx_.form.finalAgeBox};
     for (int i = 0; i < 3; ++i) {
         labels_[i] = new QLabel(page);
         labels_[i]->setBuddy(edits[i]);
@@ -93,99 +93,100 @@ QWidget* TrialEvaluationWindow::buildInputTab() {
         connect(edits[i], &QLineEdit::textEdited, this,
                 [box](const QString& t) { box->text = t.toStdString(); });
     }
-    ComboIngred = new QComboBox(page);
-    ComboIngred->setObjectName("ComboIngred");
-    ComboIngred->setMinimumContentsLength(24);
-    connect(ComboIngred, &QComboBox::activated, this,
-            [this](int index) { ctx_.form.ComboIngred.select(index); });
+    ingredientChoice = new QComboBox(page);
+    ingredientChoice->setObjectName("ingredientChoice");
+    ingredientChoice->setMinimumContentsLength(24);
+    connect(ingredientChoice, &QComboBox::activated, this,
+            [this](int index) { ctx_.form.ingredientChoice.select(index); });
 
-    GridIngreds = new GridView(ctx_.form.GridIngreds, page);
-    GridIngreds->setObjectName("GridIngreds");
+    ingredientTable = new GridView(ctx_.form.ingredientTable, page);
+    ingredientTable->setObjectName("ingredientTable");
     // A double-click chooses the ingredient of the row; typing (or F2) edits a cell.
-    GridIngreds->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    connectGrid(GridIngreds, ctx_.form.GridIngreds);
-    GridIngreds->onDoubleClicked = [this] { session_.run([this] { ChooseIngredient(ctx_); }); };
-    connect(GridIngreds->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        TableModel& g = ctx_.form.GridIngreds;
+    ingredientTable->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    connectGrid(ingredientTable, ctx_.form.ingredientTable);
+    ingredientTable->onDoubleClicked = [this] { session_.run([this] { ChooseIngredient(ctx_); }); };
+    connect(ingredientTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        TableModel& g = ctx_.form.ingredientTable;
         g.setCurrent(section + g.fixedRows, g.fixedCols);
         session_.run([this] { ChooseIngredient(ctx_); });
     });
-    GridIngreds->onKey = [this](QKeyEvent* e) { return ingredientKey(e); };
+    ingredientTable->onKey = [this](QKeyEvent* e) { return ingredientKey(e); };
 
-    Label6 = wrappedLabel(page);
-    Label6->setObjectName("Label6");
-    CommandAnal = makeButton(page, "CommandAnal");
-    Command2 = makeButton(page, "Command2");
-    connect(CommandAnal, &QPushButton::clicked, this,
+    ingredientHelpLabel = wrappedLabel(page);
+    ingredientHelpLabel->setObjectName("ingredientHelpLabel");
+    runAnalysisButton = makeButton(page, "runAnalysisButton");
+    gridSearchButton = makeButton(page, "gridSearchButton");
+    connect(runAnalysisButton, &QPushButton::clicked, this,
             [this] { session_.run([this] { RunAnalysis(ctx_); }); });
-    connect(Command2, &QPushButton::clicked, this,
+    connect(gridSearchButton, &QPushButton::clicked, this,
             [this] { session_.run([this] { GridSearchClicked(ctx_); }); });
 
     auto* top = new QHBoxLayout;
     top->addLayout(inputs);
     top->addStretch(1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(CommandAnal);
-    buttons->addWidget(Command2);
+    buttons->addWidget(runAnalysisButton);
+    buttons->addWidget(gridSearchButton);
     buttons->addStretch(1);
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Label4);
+    layout->addWidget(introLabel);
     layout->addLayout(top);
-    layout->addWidget(ComboIngred, 0, Qt::AlignLeft);
-    layout->addWidget(GridIngreds);
-    layout->addWidget(Label6);
+    layout->addWidget(ingredientChoice, 0, Qt::AlignLeft);
+    layout->addWidget(ingredientTable);
+    layout->addWidget(ingredientHelpLabel);
     layout->addStretch(1);
     return page;
 }
 
 QWidget* TrialEvaluationWindow::buildOutcomeTab() {
     auto* page = new QWidget;
-    Label5 = new QLabel(page);
-    Label5->setObjectName("Label5");
-    GridOutcome = new GridView(ctx_.form.GridOutcome, page);
-    unifyNutrientNames(GridOutcome);
-    GridOutcome->setObjectName("GridOutcome");
-    connectGrid(GridOutcome, ctx_.form.GridOutcome);
-    GridOutcome->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    GridOutcome->onDoubleClicked = [this] { session_.run([this] { OutcomeDoubleClicked(ctx_); }); };
+    growthResultLabel = new QLabel(page);
+    growthResultLabel->setObjectName("growthResultLabel");
+    growthResultTable = new GridView(ctx_.form.growthResultTable, page);
+    unifyNutrientNames(growthResultTable);
+    growthResultTable->setObjectName("growthResultTable");
+    connectGrid(growthResultTable, ctx_.form.growthResultTable);
+    growthResultTable->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    growthResultTable->onDoubleClicked = [this] { session_.run([this] { OutcomeDoubleClicked(ctx_); }); };
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Label5);
-    layout->addWidget(GridOutcome, 1);
+    layout->addWidget(growthResultLabel);
+    layout->addWidget(growthResultTable, 1);
     return page;
 }
 
 QWidget* TrialEvaluationWindow::buildResultTab() {
     auto* page = new QWidget;
-    GridResult = new GridView(ctx_.form.GridResult, page);
-    unifyNutrientNames(GridResult);
-    GridResult->setObjectName("GridResult");
-    connectGrid(GridResult, ctx_.form.GridResult);
-    Text1 = new QPlainTextEdit(page);
-    Text1->setObjectName("Text1");
-    Text1->setReadOnly(true);
-    Text1->setMaximumHeight(fontMetrics().height() * 5 + 12);
-    Text2 = new QLineEdit(page);
-    Text2->setObjectName("Text2");
-    Text3 = new QLineEdit(page);
-    Text3->setObjectName("Text3");
-    Text2->installEventFilter(this);
-    Text3->installEventFilter(this);
-    connect(Text2, &QLineEdit::textEdited, this,
-            [this](const QString& t) { ctx_.form.Text2.text = t.toStdString(); });
-    connect(Text3, &QLineEdit::textEdited, this,
-            [this](const QString& t) { ctx_.form.Text3.text = t.toStdString(); });
-    Command1 = makeButton(page, "Command1");
-    connect(Command1, &QPushButton::clicked, this, [this] { session_.run([this] { EvaluateDose(ctx_); }); });
+    ingredientResultTable = new GridView(ctx_.form.ingredientResultTable, page);
+    unifyNutrientNames(ingredientResultTable);
+    ingredientResultTable->setObjectName("ingredientResultTable");
+    connectGrid(ingredientResultTable, ctx_.form.ingredientResultTable);
+    matrixHelpBox = new QPlainTextEdit(page);
+    matrixHelpBox->setObjectName("matrixHelpBox");
+    matrixHelpBox->setReadOnly(true);
+    matrixHelpBox->setMaximumHeight(fontMetrics().height() * 5 + 12);
+    newIngredientNameBox = new QLineEdit(page);
+    newIngredientNameBox->setObjectName("newIngredientNameBox");
+    doseBox = new QLineEdit(page);
+    doseBox->setObjectName("doseBox");
+    newIngredientNameBox->installEventFilter(this);
+    doseBox->installEventFilter(this);
+    connect(newIngredientNameBox, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ctx_.form.newIngredientNameBox.text = t.toStdString(); });
+    connect(doseBox, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ctx_.form.doseBox.text = t.toStdString(); });
+    evaluateDoseButton = makeButton(page, "evaluateDoseButton");
+    connect(evaluateDoseButton, &QPushButton::clicked, this,
+            [this] { session_.run([this] { EvaluateDose(ctx_); }); });
 
     auto* side = new QVBoxLayout;
-    side->addWidget(Text1);
-    side->addWidget(Text2);
-    side->addWidget(Text3);
-    side->addWidget(Command1);
+    side->addWidget(matrixHelpBox);
+    side->addWidget(newIngredientNameBox);
+    side->addWidget(doseBox);
+    side->addWidget(evaluateDoseButton);
     side->addStretch(1);
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(GridResult, 1);
+    layout->addWidget(ingredientResultTable, 1);
     auto* sideBox = new QWidget(page);
     sideBox->setLayout(side);
     sideBox->setFixedWidth(twipsToPixels(4800, this));
@@ -194,16 +195,17 @@ QWidget* TrialEvaluationWindow::buildResultTab() {
 }
 
 void TrialEvaluationWindow::buildPopup() {
-    Popup = new QMenu(this);
-    Popup->setObjectName("Popup");
-    const MenuItem* items[4] = {&ctx_.form.Copyhot, &ctx_.form.Copyall, &ctx_.form.clear, &ctx_.form.apaste};
+    tableMenu = new QMenu(this);
+    tableMenu->setObjectName("tableMenu");
+    const MenuItem* items[4] = {&ctx_.form.copyHighlightedItem, &ctx_.form.copyAllItem,
+                                &ctx_.form.clearHighlightedItem, &ctx_.form.pasteItem};
     for (int i = 0; i < 4; ++i) {
-        QAction* action = Popup->addAction(QString::fromStdString(items[i]->caption));
+        QAction* action = tableMenu->addAction(QString::fromStdString(items[i]->caption));
         action->setVisible(items[i]->visible);
         connect(action, &QAction::triggered, this, [this, i] { popupCommand(i); });
     }
-    for (GridView* view : {GridIngreds, GridOutcome, GridResult})
-        view->setPopupMenu(Popup);
+    for (GridView* view : {ingredientTable, growthResultTable, ingredientResultTable})
+        view->setPopupMenu(tableMenu);
 }
 
 void TrialEvaluationWindow::connectGrid(GridView* view, TableModel& table) {
@@ -224,17 +226,17 @@ bool TrialEvaluationWindow::ingredientKey(QKeyEvent* event) {
         text.size() == 1 ? LetterKeyCommand(text.at(0).toLatin1()) : TableCommand::None;
     if (command == TableCommand::None)
         return false;
-    session_.run([&] { RunTableCommand(ctx_.form.GridIngreds, ctx_.app.clipboard, command); });
+    session_.run([&] { RunTableCommand(ctx_.form.ingredientTable, ctx_.app.clipboard, command); });
     return true;
 }
 
 bool TrialEvaluationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == Text2)
+        if (watched == newIngredientNameBox)
             session_.run([this] { NameBoxClicked(ctx_.form); });
-        else if (watched == Text3)
+        else if (watched == doseBox)
             session_.run([this] { DoseBoxClicked(ctx_.form); });
-    } else if (event->type() == QEvent::KeyRelease && watched == Text3) {
+    } else if (event->type() == QEvent::KeyRelease && watched == doseBox) {
         session_.run([this] { DoseKeyReleased(ctx_.form); });
     }
     return QWidget::eventFilter(watched, event);
@@ -245,41 +247,42 @@ void TrialEvaluationWindow::pullForm() {
     if (windowTitle() != QString::fromStdString(f.caption))
         setWindowTitle(QString::fromStdString(f.caption));
     for (int i = 0; i < 3; ++i)
-        if (SSTab1->tabText(i) != QString::fromStdString(f.SSTab1.captions[static_cast<std::size_t>(i)]))
-            SSTab1->setTabText(i, QString::fromStdString(f.SSTab1.captions[static_cast<std::size_t>(i)]));
-    if (SSTab1->currentIndex() != f.SSTab1.current) {
-        const QSignalBlocker block(SSTab1);
-        SSTab1->setCurrentIndex(f.SSTab1.current);
+        if (tabs->tabText(i) != QString::fromStdString(f.tabs.captions[static_cast<std::size_t>(i)]))
+            tabs->setTabText(i, QString::fromStdString(f.tabs.captions[static_cast<std::size_t>(i)]));
+    if (tabs->currentIndex() != f.tabs.current) {
+        const QSignalBlocker block(tabs);
+        tabs->setCurrentIndex(f.tabs.current);
     }
-    pull(Label4, f.Label4);
-    pull(labels_[0], f.Label1);
-    pull(labels_[1], f.Label2);
-    pull(labels_[2], f.Label3);
-    pull(TestFlockWt, f.TestFlockWt);
-    pull(TestQVL, f.TestQVL);
-    pull(TestAge, f.TestAge);
-    pull(ComboIngred, f.ComboIngred);
-    pull(Label6, f.Label6);
-    pull(CommandAnal, f.CommandAnal);
-    pull(Command2, f.Command2);
-    pull(Label5, f.Label5);
-    pull(Text1, f.Text1);
-    pull(Text2, f.Text2);
-    pull(Text3, f.Text3);
-    pull(Command1, f.Command1);
-    GridIngreds->setVisible(f.GridIngredsPlace.visible);
+    pull(introLabel, f.introLabel);
+    pull(labels_[0], f.finalWeightLabel);
+    pull(labels_[1], f.feedConversionLabel);
+    pull(labels_[2], f.finalAgeLabel);
+    pull(finalWeightBox, f.finalWeightBox);
+    pull(feedConversionBox, f.feedConversionBox);
+    pull(finalAgeBox, f.finalAgeBox);
+    pull(ingredientChoice, f.ingredientChoice);
+    pull(ingredientHelpLabel, f.ingredientHelpLabel);
+    pull(runAnalysisButton, f.runAnalysisButton);
+    pull(gridSearchButton, f.gridSearchButton);
+    pull(growthResultLabel, f.growthResultLabel);
+    pull(matrixHelpBox, f.matrixHelpBox);
+    pull(newIngredientNameBox, f.newIngredientNameBox);
+    pull(doseBox, f.doseBox);
+    pull(evaluateDoseButton, f.evaluateDoseButton);
+    ingredientTable->setVisible(f.ingredientTablePlace.visible);
     // As tall as its rows: the ingredient rows are all there is to it.
-    const int ingredsRows = std::max(0, f.GridIngreds.rows() - f.GridIngreds.fixedRows);
-    GridIngreds->setFixedHeight(GridIngreds->horizontalHeader()->sizeHint().height() +
-                                ingredsRows * GridIngreds->verticalHeader()->defaultSectionSize() +
-                                2 * GridIngreds->frameWidth());
-    if (f.gridResultHeaderHeightTwips > 0)
-        GridResult->horizontalHeader()->setFixedHeight(twipsToPixels(f.gridResultHeaderHeightTwips, this));
-    GridResult->horizontalHeader()->setDefaultAlignment(
-        f.gridResultHeaderWraps ? Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap) : Qt::AlignCenter);
-    GridIngreds->refresh();
-    GridOutcome->refresh();
-    GridResult->refresh();
+    const int ingredsRows = std::max(0, f.ingredientTable.rows() - f.ingredientTable.fixedRows);
+    ingredientTable->setFixedHeight(ingredientTable->horizontalHeader()->sizeHint().height() +
+                                    ingredsRows * ingredientTable->verticalHeader()->defaultSectionSize() +
+                                    2 * ingredientTable->frameWidth());
+    if (f.ingredientResultHeaderHeightTwips > 0)
+        ingredientResultTable->horizontalHeader()->setFixedHeight(
+            twipsToPixels(f.ingredientResultHeaderHeightTwips, this));
+    ingredientResultTable->horizontalHeader()->setDefaultAlignment(
+        f.ingredientResultHeaderWraps ? Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap) : Qt::AlignCenter);
+    ingredientTable->refresh();
+    growthResultTable->refresh();
+    ingredientResultTable->refresh();
     QString status = QString::fromStdString(f.statusText);
     if (f.evaluations > 0 && status.isEmpty())
         status = tr("Evaluations: %1").arg(f.evaluations);

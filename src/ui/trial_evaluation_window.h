@@ -26,24 +26,24 @@ public:
 
     void pullForm();
 
-    QTabWidget* SSTab1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* TestFlockWt = nullptr;
-    QLineEdit* TestQVL = nullptr;
-    QLineEdit* TestAge = nullptr;
-    QComboBox* ComboIngred = nullptr;
-    GridView* GridIngreds = nullptr;
-    QLabel* Label6 = nullptr;
-    QPushButton* CommandAnal = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* Label5 = nullptr;
-    GridView* GridOutcome = nullptr;
-    GridView* GridResult = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QMenu* Popup = nullptr;
+    QTabWidget* tabs = nullptr;                 // SSTab1
+    QLabel* introLabel = nullptr;               // Label4
+    QLineEdit* finalWeightBox = nullptr;        // TestFlockWt
+    QLineEdit* feedConversionBox = nullptr;     // TestQVL
+    QLineEdit* finalAgeBox = nullptr;           // TestAge
+    QComboBox* ingredientChoice = nullptr;      // ComboIngred
+    GridView* ingredientTable = nullptr;        // GridIngreds
+    QLabel* ingredientHelpLabel = nullptr;      // Label6
+    QPushButton* runAnalysisButton = nullptr;   // CommandAnal
+    QPushButton* gridSearchButton = nullptr;    // Command2
+    QLabel* growthResultLabel = nullptr;        // Label5
+    GridView* growthResultTable = nullptr;      // GridOutcome
+    GridView* ingredientResultTable = nullptr;  // GridResult
+    QPlainTextEdit* matrixHelpBox = nullptr;    // Text1
+    QLineEdit* newIngredientNameBox = nullptr;  // Text2
+    QLineEdit* doseBox = nullptr;               // Text3
+    QPushButton* evaluateDoseButton = nullptr;  // Command1
+    QMenu* tableMenu = nullptr;                 // Popup
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,7 +80,7 @@ TEST(Batch, CellsOfALineAreTypedIntoItsOwnCopyOnly) {
         s.open(kDemo);
         ASSERT_TRUE(s.selectLocation(typed[i].location));
         for (const CellChange& c : typed[i].cells)
-            s.form().GridCurrFeed.setText(c.row, c.diet, c.text);
+            s.form().dietTable.setText(c.row, c.diet, c.text);
         const CalcResult run = CalculateRunResult(s.context());
         EXPECT_EQ(cli::dumpJson(lines[i]["summary"]), cli::dumpJson(cli::SummaryJson(run.summary))) << i;
     }

@@ -58,10 +58,10 @@ struct CalcHarness {
 
     ModelState& m() { return *model; }
     AstartForm& form() { return main->form; }
-    TableModel& grid() { return main->form.GridCurrFeed; }
+    TableModel& grid() { return main->form.dietTable; }
 
-    // sex: ComboSex list position; weight: TextWt text; weightUnit: ComboWts position, also the unit the
-    // Location was saved in (so the typed values are read in it).
+    // sex: flockSexChoice list position; weight: flockWeightBox text; weightUnit: weightUnitChoice position,
+    // also the unit the Location was saved in (so the typed values are read in it).
     void load(int sex, const std::string& weight, const std::vector<DietColumn>& diets, int weightUnit = 0) {
         ModelState& mm = *model;
         AstartForm& f = form();
@@ -69,16 +69,16 @@ struct CalcHarness {
             for (std::size_t k = 0; k <= 3; ++k)
                 mm.GrowthCurve[s][k] = mm.BreedCurveTable[k][s][kRoss308];
         mm.MaleBreed = mm.FemaleBreed = kRoss308;
-        f.ComboMales.select(kRoss308);
-        f.ComboFemales.select(kRoss308);
+        f.maleBreedChoice.select(kRoss308);
+        f.femaleBreedChoice.select(kRoss308);
         mm.WeightUnit = static_cast<Int16>(weightUnit);
-        f.ComboWts.select(weightUnit);
-        f.ComboEnergy.select(0);
-        f.ComboFeedCost.select(0);
-        f.ComboAAs.select(0);
-        f.ComboSex.select(sex);
-        f.TextWt.text = weight;
-        f.ComboDiets.select(static_cast<int>(diets.size()));
+        f.weightUnitChoice.select(weightUnit);
+        f.energyUnitChoice.select(0);
+        f.costUnitChoice.select(0);
+        f.aminoAcidBasisChoice.select(0);
+        f.flockSexChoice.select(sex);
+        f.flockWeightBox.text = weight;
+        f.dietCountChoice.select(static_cast<int>(diets.size()));
         ChoiceChanged(ctx, ChoiceBox::Diets);
         for (std::size_t w = 1; w <= 15; ++w)
             mm.WeekTemperature[w] = mm.WeekReferenceTemperature[w] = w == 1   ? 35

@@ -43,16 +43,16 @@ double dayIntakeReaches(const ModelState& m, int sex, double amount) {
 }
 
 std::string historyCell(CalcHarness& h, int row, int col = 1) {
-    return h.form().GridSave.text(row, col);
+    return h.form().runHistoryTable.text(row, col);
 }
 
 TEST(CalculateRun, MixedFlockShowsResultsThatFollowFromTheDailyArrays) {
     CalcHarness h;
     h.load(kMixed, "2.5", threeDiets());
-    h.form().TextQVL.text = "1.60";
-    h.form().TextAge.text = "38";
-    h.form().TextCarcass.text = "old carcass";
-    h.form().TextCost.text = "old cost";
+    h.form().flockFeedConversionBox.text = "1.60";
+    h.form().flockAgeBox.text = "38";
+    h.form().carcassWeightsBox.text = "old carcass";
+    h.form().costPerBirdBox.text = "old cost";
 
     EXPECT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
     EXPECT_TRUE(h.dialogs.messages.empty());
@@ -69,19 +69,19 @@ TEST(CalculateRun, MixedFlockShowsResultsThatFollowFromTheDailyArrays) {
     EXPECT_DOUBLE_EQ(m.BodyWeight[0][10], (m.BodyWeight[1][10] + m.BodyWeight[2][10]) * 0.5);
 
     const double eaten = eatenBy(m, kMixed, d);
-    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(eaten / 2.5));
-    EXPECT_EQ(h.form().TextPredictedAge.text, sig4(m.FinalAge));
-    EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, kMixed, d));
+    EXPECT_EQ(h.form().predictedFeedConversionBox.text, sig4(eaten / 2.5));
+    EXPECT_EQ(h.form().predictedAgeBox.text, sig4(m.FinalAge));
+    EXPECT_EQ(h.form().carcassWeightsBox.text, carcassText(m, kMixed, d));
     // Cost per kg times kg eaten: the first two diets are eaten up, the last one takes the rest.
-    EXPECT_EQ(h.form().TextCost.text, sig4(0.42 * 0.35 + 0.40 * 1.40 + 0.38 * (eaten - 1.75)));
+    EXPECT_EQ(h.form().costPerBirdBox.text, sig4(0.42 * 0.35 + 0.40 * 1.40 + 0.38 * (eaten - 1.75)));
 
     // The flock's own figures stay as typed; the predictions have their own boxes. The boxes keep
     // their previous texts as tool tips.
-    EXPECT_EQ(h.form().TextQVL.text, "1.60");
-    EXPECT_EQ(h.form().TextAge.text, "38");
-    EXPECT_EQ(h.form().TextPredictedQVL.toolTip, "");
-    EXPECT_EQ(h.form().TextCarcass.toolTip, "Breast Wt, Thigh and Leg Meat old carcass");
-    EXPECT_EQ(h.form().TextCost.toolTip, "old cost");
+    EXPECT_EQ(h.form().flockFeedConversionBox.text, "1.60");
+    EXPECT_EQ(h.form().flockAgeBox.text, "38");
+    EXPECT_EQ(h.form().predictedFeedConversionBox.toolTip, "");
+    EXPECT_EQ(h.form().carcassWeightsBox.toolTip, "Breast Wt, Thigh and Leg Meat old carcass");
+    EXPECT_EQ(h.form().costPerBirdBox.toolTip, "old cost");
 
     // Row 3 now shows the feed eaten of each diet, row 1 the day each diet was used up.
     EXPECT_EQ(h.grid().text(3, 1), "0.350");
@@ -97,9 +97,9 @@ TEST(CalculateRun, MixedFlockShowsResultsThatFollowFromTheDailyArrays) {
     const auto ri = static_cast<std::size_t>(r);
     EXPECT_EQ(historyCell(h, 1), "Mixed");
     EXPECT_NEAR(ParseNumberOf(historyCell(h, 2)), 2.5, 1e-12);
-    EXPECT_EQ(historyCell(h, 3), h.form().TextPredictedQVL.text);
-    EXPECT_EQ(historyCell(h, 4), h.form().TextPredictedAge.text);
-    EXPECT_EQ(historyCell(h, 5), h.form().TextCost.text);
+    EXPECT_EQ(historyCell(h, 3), h.form().predictedFeedConversionBox.text);
+    EXPECT_EQ(historyCell(h, 4), h.form().predictedAgeBox.text);
+    EXPECT_EQ(historyCell(h, 5), h.form().costPerBirdBox.text);
     EXPECT_EQ(historyCell(h, 6), sig4(m.BodyWeight[1][ri] / 1000));
     EXPECT_EQ(historyCell(h, 7), sig4(m.BodyWeight[2][ri] / 1000));
     EXPECT_EQ(historyCell(h, 8), sig4(eatenBy(m, kMales, r) / (m.BodyWeight[1][ri] / 1000)));
@@ -149,8 +149,8 @@ TEST_P(SingleSexRun, LeavesTheOtherSexAtZeroWithAnEmptyFeedConversion) {
     EXPECT_EQ(m.SexFeedToGain[static_cast<std::size_t>(3 - c.sex)], 0.0);
     EXPECT_TRUE(std::isfinite(m.SexFeedToGain[s]));
     EXPECT_NEAR(m.BodyWeight[s][static_cast<std::size_t>(m.FinalDay)], 2400.0, 1e-6);
-    EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, c.sex, m.FinalDay));
-    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(eatenBy(m, c.sex, m.FinalDay) / 2.4));
+    EXPECT_EQ(h.form().carcassWeightsBox.text, carcassText(m, c.sex, m.FinalDay));
+    EXPECT_EQ(h.form().predictedFeedConversionBox.text, sig4(eatenBy(m, c.sex, m.FinalDay) / 2.4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sexes, SingleSexRun,
@@ -198,15 +198,16 @@ TEST(CalculateRun, PoundsShowCarcassAndFeedWeightsInPoundsAndLeaveAgeFeedConvers
     ASSERT_EQ(CalculateRunOutcome(lb.ctx), CalcOutcome::Completed);
 
     const double tol = 2e-3;
-    EXPECT_NEAR(ParseNumberOf(lb.form().TextPredictedAge.text),
-                ParseNumberOf(kg.form().TextPredictedAge.text), 0.011);
-    EXPECT_NEAR(ParseNumberOf(lb.form().TextPredictedQVL.text),
-                ParseNumberOf(kg.form().TextPredictedQVL.text), 0.0011);
+    EXPECT_NEAR(ParseNumberOf(lb.form().predictedAgeBox.text), ParseNumberOf(kg.form().predictedAgeBox.text),
+                0.011);
+    EXPECT_NEAR(ParseNumberOf(lb.form().predictedFeedConversionBox.text),
+                ParseNumberOf(kg.form().predictedFeedConversionBox.text), 0.0011);
     // Cost per kg times kg eaten, whatever the weight unit.
-    EXPECT_NEAR(ParseNumberOf(lb.form().TextCost.text), ParseNumberOf(kg.form().TextCost.text), 0.0011);
-    EXPECT_EQ(lb.form().TextCarcass.text, carcassText(lb.m(), kMixed, lb.m().FinalDay, 2.205));
-    const std::string& carcassKg = kg.form().TextCarcass.text;
-    const std::string& carcassLb = lb.form().TextCarcass.text;
+    EXPECT_NEAR(ParseNumberOf(lb.form().costPerBirdBox.text), ParseNumberOf(kg.form().costPerBirdBox.text),
+                0.0011);
+    EXPECT_EQ(lb.form().carcassWeightsBox.text, carcassText(lb.m(), kMixed, lb.m().FinalDay, 2.205));
+    const std::string& carcassKg = kg.form().carcassWeightsBox.text;
+    const std::string& carcassLb = lb.form().carcassWeightsBox.text;
     EXPECT_NEAR(ParseNumberOf(carcassLb), ParseNumberOf(carcassKg) * 2.205, tol * 2.205);
     const std::string legKg = carcassKg.substr(carcassKg.find(',') + 1);
     const std::string legLb = carcassLb.substr(carcassLb.find(',') + 1);
@@ -228,18 +229,18 @@ TEST(CalculateRun, PressingTwiceRepeatsTheResultsAndMovesTheFirstRunToPrevious) 
     const AstartForm first = h.form();
     ASSERT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
 
-    EXPECT_EQ(h.form().TextPredictedQVL.text, first.TextPredictedQVL.text);
-    EXPECT_EQ(h.form().TextPredictedAge.text, first.TextPredictedAge.text);
-    EXPECT_EQ(h.form().TextCarcass.text, first.TextCarcass.text);
-    EXPECT_EQ(h.form().TextCost.text, first.TextCost.text);
-    EXPECT_EQ(h.form().TextPredictedQVL.toolTip, first.TextPredictedQVL.text);
+    EXPECT_EQ(h.form().predictedFeedConversionBox.text, first.predictedFeedConversionBox.text);
+    EXPECT_EQ(h.form().predictedAgeBox.text, first.predictedAgeBox.text);
+    EXPECT_EQ(h.form().carcassWeightsBox.text, first.carcassWeightsBox.text);
+    EXPECT_EQ(h.form().costPerBirdBox.text, first.costPerBirdBox.text);
+    EXPECT_EQ(h.form().predictedFeedConversionBox.toolTip, first.predictedFeedConversionBox.text);
     for (int row = 0; row < 20; ++row)
         for (int d = 1; d <= 3; ++d)
-            EXPECT_EQ(h.grid().text(row, d), first.GridCurrFeed.text(row, d)) << row << "," << d;
+            EXPECT_EQ(h.grid().text(row, d), first.dietTable.text(row, d)) << row << "," << d;
     for (int row = 1; row <= 11; ++row) {
-        EXPECT_EQ(historyCell(h, row, 2), first.GridSave.text(row, 1)) << "Previous, row " << row;
-        EXPECT_EQ(historyCell(h, row, 1), first.GridSave.text(row, 1)) << "Current, row " << row;
-        EXPECT_EQ(historyCell(h, row, 5), first.GridSave.text(row, 1)) << "Initial, row " << row;
+        EXPECT_EQ(historyCell(h, row, 2), first.runHistoryTable.text(row, 1)) << "Previous, row " << row;
+        EXPECT_EQ(historyCell(h, row, 1), first.runHistoryTable.text(row, 1)) << "Current, row " << row;
+        EXPECT_EQ(historyCell(h, row, 5), first.runHistoryTable.text(row, 1)) << "Initial, row " << row;
         EXPECT_EQ(historyCell(h, row, 3), "") << "Earlier, row " << row;
     }
     EXPECT_EQ(h.grid().text(3, 1), "0.350");
@@ -261,24 +262,24 @@ TEST_P(RefusedRun, ShowsItsMessageAndChangesNoResult) {
     const RefusalCase c = GetParam();
     CalcHarness h;
     h.load(c.sex, c.weight, threeDiets());
-    h.form().TextQVL.text = "1.60";
+    h.form().flockFeedConversionBox.text = "1.60";
     const TableModel gridBefore = h.grid();
-    const TableModel historyBefore = h.form().GridSave;
+    const TableModel historyBefore = h.form().runHistoryTable;
 
     EXPECT_EQ(CalculateRunOutcome(h.ctx), c.outcome);
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0].rfind(c.message, 0), 0u) << h.dialogs.messages[0];
-    EXPECT_EQ(h.form().TextQVL.text, "1.60");
-    EXPECT_EQ(h.form().TextQVL.toolTip, "");
-    EXPECT_EQ(h.form().TextAge.text, "");
-    EXPECT_EQ(h.form().TextCarcass.text, "");
-    EXPECT_EQ(h.form().TextCost.text, "");
+    EXPECT_EQ(h.form().flockFeedConversionBox.text, "1.60");
+    EXPECT_EQ(h.form().flockFeedConversionBox.toolTip, "");
+    EXPECT_EQ(h.form().flockAgeBox.text, "");
+    EXPECT_EQ(h.form().carcassWeightsBox.text, "");
+    EXPECT_EQ(h.form().costPerBirdBox.text, "");
     for (int row = 0; row < 20; ++row)
         for (int d = 0; d <= 3; ++d)
             EXPECT_EQ(h.grid().text(row, d), gridBefore.text(row, d));
     for (int row = 0; row <= 11; ++row)
         for (int col = 0; col <= 5; ++col)
-            EXPECT_EQ(h.form().GridSave.text(row, col), historyBefore.text(row, col));
+            EXPECT_EQ(h.form().runHistoryTable.text(row, col), historyBefore.text(row, col));
     EXPECT_FALSE(h.main->state.CalcDone);
 }
 
@@ -313,9 +314,9 @@ TEST(CalculateRun, WithoutALoadedLocationDoesNothing) {
     h.m().GrowthCurve[1][0] = 0;
     EXPECT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::NotLoaded);
     EXPECT_TRUE(h.dialogs.shown.empty());
-    EXPECT_EQ(h.form().TextAge.text, "");
+    EXPECT_EQ(h.form().flockAgeBox.text, "");
     EXPECT_EQ(h.m().TargetValue, 0.0);
-    EXPECT_EQ(h.form().GridSave.text(1, 1), "");
+    EXPECT_EQ(h.form().runHistoryTable.text(1, 1), "");
 }
 
 TEST(CalculateRun, TargetMetExactlyAtTheEndOfADayReadsTheCarcassOfThatDay) {
@@ -345,9 +346,9 @@ TEST(CalculateRun, TargetMetExactlyAtTheEndOfADayReadsTheCarcassOfThatDay) {
     const ModelState& m = h.m();
     ASSERT_EQ(m.FinalAge, static_cast<double>(day));
     EXPECT_EQ(m.FinalDay, day);
-    EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, kMixed, day));
+    EXPECT_EQ(h.form().carcassWeightsBox.text, carcassText(m, kMixed, day));
     // The day after was never simulated: it still holds the baseline table, which is something else.
-    EXPECT_NE(h.form().TextCarcass.text, carcassText(m, kMixed, day + 1));
+    EXPECT_NE(h.form().carcassWeightsBox.text, carcassText(m, kMixed, day + 1));
 }
 
 TEST(CalculateRun, RunOutOfDaysReadsTheCarcassOfTheLastSimulatedDay) {
@@ -356,9 +357,9 @@ TEST(CalculateRun, RunOutOfDaysReadsTheCarcassOfTheLastSimulatedDay) {
     EXPECT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::OutOfDays);
     const ModelState& m = h.m();
     EXPECT_EQ(m.FinalAge, 72.0);
-    EXPECT_EQ(h.form().TextPredictedAge.text, "72.00");
+    EXPECT_EQ(h.form().predictedAgeBox.text, "72.00");
     EXPECT_GT(m.BodyWeight[0][71], 0.0);
-    EXPECT_EQ(h.form().TextCarcass.text, carcassText(m, kMixed, 71));
+    EXPECT_EQ(h.form().carcassWeightsBox.text, carcassText(m, kMixed, 71));
     // The history's whole-day figures come from day 71 too, never from the empty day 72.
     EXPECT_EQ(historyCell(h, 6), sig4(m.BodyWeight[1][71] / 1000));
     EXPECT_EQ(historyCell(h, 8), sig4(eatenBy(m, kMales, 71) / (m.BodyWeight[1][71] / 1000)));
@@ -395,8 +396,8 @@ TEST(CalculateRunResult, SummaryHoldsTheShownFiguresAndNamesTheAminoAcidThatHold
     const CalcResult run = CalculateRunResult(h.ctx);
     ASSERT_EQ(run.outcome, CalcOutcome::Completed);
     const RunSummary& s = run.summary;
-    EXPECT_EQ(h.form().TextPredictedQVL.text, sig4(s.feedToGain));
-    EXPECT_EQ(h.form().TextPredictedAge.text, sig4(s.finalAge));
+    EXPECT_EQ(h.form().predictedFeedConversionBox.text, sig4(s.feedToGain));
+    EXPECT_EQ(h.form().predictedAgeBox.text, sig4(s.finalAge));
     EXPECT_EQ(s.finalDay, h.m().FinalDay);
     EXPECT_EQ(s.finalWeightKg, 2.5);
     EXPECT_EQ(historyCell(h, 8), sig4(s.sexes[1].feedToGain));

@@ -16,7 +16,7 @@ TEST(DIETIN, ReadsEveryRowOfEachDietInTheUnitsInForce) {
     h.m().RunSex = kFemales;               // the sex of the previous run
     h.grid().setText(4, 2, "12,5");
     h.grid().setText(18, 3, "0.81");
-    h.form().ComboDiets.text = "   2";
+    h.form().dietCountChoice.text = "   2";
 
     DIETIN(h.ctx);
 
@@ -39,7 +39,7 @@ TEST(DIETIN, ReadsEveryRowOfEachDietInTheUnitsInForce) {
 TEST(DIETIN, ReadsNothingWithoutAFlockWeight) {
     CalcHarness h;
     h.load(kMixed, "", threeDiets());
-    h.form().ComboDiets.text = "   2";
+    h.form().dietCountChoice.text = "   2";
     DIETIN(h.ctx);
     EXPECT_EQ(h.m().DietCount, 3);  // as the diet-count box set it when picked
     EXPECT_EQ(h.m().DietFeedWeight[1], 0.0);
@@ -54,7 +54,7 @@ TEST(DIETIN, DietCountComesFromTheBoxTextAndStaysWithinTheFiveColumns) {
     for (const auto& c : cases) {
         CalcHarness h;
         h.load(kMixed, "2.5", threeDiets());
-        h.form().ComboDiets.text = c.text;
+        h.form().dietCountChoice.text = c.text;
         DIETIN(h.ctx);
         EXPECT_EQ(h.m().DietCount, c.count) << c.text;
     }
@@ -65,7 +65,7 @@ TEST(DIETIN, DietCountComesFromTheBoxTextAndStaysWithinTheFiveColumns) {
 TEST(CalculateRun, FillsMissingCalibrationEnergiesFromTheTable) {
     CalcHarness h;
     h.load(kMixed, "2.5", threeDiets());
-    h.form().ComboEnergy.select(4);  // MJ/kg for this run
+    h.form().energyUnitChoice.select(4);  // MJ/kg for this run
     h.grid().setText(4, 1, "12.55");
     h.grid().setText(4, 2, "12.97");
     h.grid().setText(4, 3, "13.39");

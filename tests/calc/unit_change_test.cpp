@@ -27,7 +27,8 @@ struct Shown {
 };
 
 Shown shown(CalcHarness& h) {
-    Shown s{h.form().TextQVL.text, h.form().TextAge.text, h.form().TextCost.text, {}};
+    Shown s{
+        h.form().flockFeedConversionBox.text, h.form().flockAgeBox.text, h.form().costPerBirdBox.text, {}};
     for (int d = 1; d <= 3; ++d)
         s.changeDays.push_back(h.grid().text(1, d));
     return s;
@@ -61,28 +62,28 @@ TEST(UnitChange, EachBoxRewritesItsRowAndTheFlockWeightInTheNewUnit) {
     h.grid().setText(2, 3, "n/a");   // so does a word
     h.grid().setText(4, 4, "3300");  // a diet beyond the diet count still means the same diet
 
-    pick(h, h.form().ComboWts, ChoiceBox::Wts, "Pounds");
+    pick(h, h.form().weightUnitChoice, ChoiceBox::Wts, "Pounds");
     EXPECT_EQ(h.m().WeightUnit, 1);
-    EXPECT_EQ(h.form().TextWt.text, "5.5125");
+    EXPECT_EQ(h.form().flockWeightBox.text, "5.5125");
     EXPECT_EQ(h.grid().text(3, 1), "0.77175");
     EXPECT_EQ(h.grid().text(3, 2), "3.087");
     EXPECT_EQ(h.grid().text(3, 3), "");
     EXPECT_EQ(h.grid().text(4, 1), "3000");  // other rows keep their texts
 
-    pick(h, h.form().ComboEnergy, ChoiceBox::Energy, "MJ/kg");
+    pick(h, h.form().energyUnitChoice, ChoiceBox::Energy, "MJ/kg");
     EXPECT_EQ(h.m().EnergyUnit, 4);
     EXPECT_EQ(h.grid().text(4, 1), "12.552");
     EXPECT_EQ(h.grid().text(4, 2), "12.9704");
     EXPECT_EQ(h.grid().text(4, 4), "13.8072");
-    pick(h, h.form().ComboEnergy, ChoiceBox::Energy, "Mcal/lb");
+    pick(h, h.form().energyUnitChoice, ChoiceBox::Energy, "Mcal/lb");
     EXPECT_EQ(h.grid().text(4, 1), ConvertedValueText(3000 / 2205.0));
 
-    pick(h, h.form().ComboFeedCost, ChoiceBox::FeedCost, "Cost/tonne");
+    pick(h, h.form().costUnitChoice, ChoiceBox::FeedCost, "Cost/tonne");
     EXPECT_EQ(h.m().CostUnit, 1);
     EXPECT_EQ(h.grid().text(2, 1), "420");
     EXPECT_EQ(h.grid().text(2, 2), "400");
     EXPECT_EQ(h.grid().text(2, 3), "n/a");
-    EXPECT_EQ(h.form().TextWt.text, "5.5125");  // the cost unit leaves the weights alone
+    EXPECT_EQ(h.form().flockWeightBox.text, "5.5125");  // the cost unit leaves the weights alone
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
@@ -95,13 +96,13 @@ TEST(UnitChange, RoundTripsGiveBackTheShownValues) {
         std::vector<std::string> tour;
     };
     const std::vector<Case> cases = {
-        {ChoiceBox::Wts, &AstartForm::ComboWts, 3, {"Pounds", "Grams", "Pounds", "Kilograms"}},
+        {ChoiceBox::Wts, &AstartForm::weightUnitChoice, 3, {"Pounds", "Grams", "Pounds", "Kilograms"}},
         {ChoiceBox::Energy,
-         &AstartForm::ComboEnergy,
+         &AstartForm::energyUnitChoice,
          4,
          {"MJ/kg", "Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg", "Kcal/Kg"}},
         {ChoiceBox::FeedCost,
-         &AstartForm::ComboFeedCost,
+         &AstartForm::costUnitChoice,
          2,
          {"Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb", "Cost/kg"}},
     };
@@ -117,7 +118,7 @@ TEST(UnitChange, RoundTripsGiveBackTheShownValues) {
         for (int d = 1; d <= 3; ++d)
             EXPECT_EQ(h.grid().text(c.row, d), before[static_cast<std::size_t>(d - 1)])
                 << c.tour[0] << " diet " << d;
-        EXPECT_EQ(h.form().TextWt.text, "2.5") << c.tour[0];
+        EXPECT_EQ(h.form().flockWeightBox.text, "2.5") << c.tour[0];
     }
 }
 
@@ -125,7 +126,7 @@ TEST(UnitChange, PoundsThenCalculateTwiceGivesTheKilogramResultBothTimes) {
     const Shown kg = kilogramRun();
     CalcHarness h;
     h.load(kMixed, "2.5", threeDiets());
-    pick(h, h.form().ComboWts, ChoiceBox::Wts, "Pounds");
+    pick(h, h.form().weightUnitChoice, ChoiceBox::Wts, "Pounds");
     ASSERT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
     const Shown first = shown(h);
     const std::string feedShown = h.grid().text(3, 3);
@@ -149,16 +150,16 @@ TEST(UnitChange, MegajoulesThenCalculateGivesTheKilocalorieResultWithoutMessages
     const Shown kcal = kilogramRun();
     CalcHarness h;
     h.load(kMixed, "2.5", threeDiets());
-    pick(h, h.form().ComboEnergy, ChoiceBox::Energy, "MJ/kg");
+    pick(h, h.form().energyUnitChoice, ChoiceBox::Energy, "MJ/kg");
     ASSERT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
     expectSame(shown(h), kcal, "MJ/kg");
     EXPECT_EQ(highEnergyMessages(h), 0);
     EXPECT_TRUE(h.dialogs.messages.empty());
 
     // A cost unit picked as well: the cost per bird stays the same money.
-    pick(h, h.form().ComboFeedCost, ChoiceBox::FeedCost, "Cost/100 lb");
+    pick(h, h.form().costUnitChoice, ChoiceBox::FeedCost, "Cost/100 lb");
     ASSERT_EQ(CalculateRunOutcome(h.ctx), CalcOutcome::Completed);
-    EXPECT_EQ(h.form().TextCost.text, kcal.cost);
+    EXPECT_EQ(h.form().costPerBirdBox.text, kcal.cost);
 }
 
 // A table whose energies are in kcal while the run reads them as MJ/kg (the box set without the
@@ -166,7 +167,7 @@ TEST(UnitChange, MegajoulesThenCalculateGivesTheKilocalorieResultWithoutMessages
 TEST(UnitChange, AnEnergyReadInTheWrongUnitGivesOneMessagePerRun) {
     CalcHarness h;
     h.load(kMixed, "2.5", threeDiets());
-    h.form().ComboEnergy.select(4);
+    h.form().energyUnitChoice.select(4);
     CalculateRun(h.ctx);
     EXPECT_EQ(highEnergyMessages(h), 1);
     ASSERT_FALSE(h.dialogs.messages.empty());
@@ -182,8 +183,8 @@ TEST(UnitChange, TheEnergyRuleGivesTheSameDietsInEitherUnit) {
         h.grid().setText(8, 1, "1.5");  // a typed lysine, which the rule scales by the energy ratio
         DietCellEdited(h.ctx, 8, 1);
         if (megajoules)
-            pick(h, h.form().ComboEnergy, ChoiceBox::Energy, "MJ/kg");
-        h.form().Check3.checked = true;
+            pick(h, h.form().energyUnitChoice, ChoiceBox::Energy, "MJ/kg");
+        h.form().proteinFollowsEnergyCheck.checked = true;
         RatioCheckClicked(h.ctx, RatioRule::Energy);
         h.grid().setText(4, 1, typed);
         DietCellEdited(h.ctx, 4, 1);

@@ -29,7 +29,7 @@ struct Snapshot {
     static Snapshot Of(const CalibrationHarness& h) {
         return {h.model.GrowthCurve, h.model.FeedEfficiencyCorrection,
                 h.model.TargetValue, h.model.EnergyUnit,
-                h.model.DietCount,   h.main.form.CommandCalibrate.backColour};
+                h.model.DietCount,   h.main.form.calibrateButton.backColour};
     }
 };
 
@@ -38,14 +38,15 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
     CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
     AstartForm& f = h.form();
     const std::string feedWeight = h.grid().text(3, 1);
-    f.Location.text = "Location";
-    f.ComboSex.select(-1);
-    f.TextAge.text = "70";
-    f.ComboMales.select(-1);
-    f.ComboDiets.select(0);  // "Diet No."
+    f.locationChoice.text = "Location";
+    f.flockSexChoice.select(-1);
+    f.flockAgeBox.text = "70";
+    f.maleBreedChoice.select(-1);
+    f.dietCountChoice.select(0);  // "Diet No."
     h.grid().setText(3, 1, "0");
-    f.TextWt.text = "0";
-    for (ComboBox* box : {&f.ComboEnergy, &f.ComboWts, &f.ComboFeedCost, &f.ComboAAs})
+    f.flockWeightBox.text = "0";
+    for (ComboBox* box :
+         {&f.energyUnitChoice, &f.weightUnitChoice, &f.costUnitChoice, &f.aminoAcidBasisChoice})
         box->select(-1);
     h.model.DietCount = 0;
     h.model.EnergyUnit = 3;
@@ -57,18 +58,18 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
         std::function<void()> mend;
     };
     const std::vector<Step> steps = {
-        {"Name your Location and Try again", false, false, [&] { f.Location.text = "Testfarm"; }},
-        {"Sex the Flock Sex", false, false, [&] { f.ComboSex.select(0); }},
-        {"Set a Flock Age above 0 and below 69.5 days", false, false, [&] { f.TextAge.text = "38"; }},
-        {"Choose a Male Breed and a Female Breed", false, false, [&] { f.ComboMales.select(25); }},
+        {"Name your Location and Try again", false, false, [&] { f.locationChoice.text = "Testfarm"; }},
+        {"Sex the Flock Sex", false, false, [&] { f.flockSexChoice.select(0); }},
+        {"Set a Flock Age above 0 and below 69.5 days", false, false, [&] { f.flockAgeBox.text = "38"; }},
+        {"Choose a Male Breed and a Female Breed", false, false, [&] { f.maleBreedChoice.select(25); }},
         {"The Male Breed has no growth values to calibrate from: choose another", false, false,
-         [&] { f.ComboMales.select(12); }},
-        {"Choose the No. of Diets", false, false, [&] { f.ComboDiets.select(3); }},
+         [&] { f.maleBreedChoice.select(12); }},
+        {"Choose the No. of Diets", false, false, [&] { f.dietCountChoice.select(3); }},
         {"Set the Feed Intake Values", true, true, [&] { h.grid().setText(3, 1, feedWeight); }},
-        {"Set a Target Value", true, true, [&] { f.TextWt.text = "2.5"; }},
-        {"Set the Energy Value", true, true, [&] { f.ComboEnergy.select(0); }},
-        {"Set the Weight Value", true, true, [&] { f.ComboWts.select(0); }},
-        {"Set the Feed Cost Value", true, true, [&] { f.ComboFeedCost.select(0); }},
+        {"Set a Target Value", true, true, [&] { f.flockWeightBox.text = "2.5"; }},
+        {"Set the Energy Value", true, true, [&] { f.energyUnitChoice.select(0); }},
+        {"Set the Weight Value", true, true, [&] { f.weightUnitChoice.select(0); }},
+        {"Set the Feed Cost Value", true, true, [&] { f.costUnitChoice.select(0); }},
         {"Set the Amino Acid Digest Value", true, true, [&] {}},
     };
     for (const Step& step : steps) {
@@ -91,7 +92,7 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
     }
     // The unit refusals come after the inputs were accepted: the button stays green, the breed average
     // is in the growth curve and the energy unit read before the amino-acid refusal is kept.
-    EXPECT_EQ(f.CommandCalibrate.backColour, kCalibrateAccepted);
+    EXPECT_EQ(f.calibrateButton.backColour, kCalibrateAccepted);
     EXPECT_EQ(h.model.DietCount, 3);
     EXPECT_EQ(h.model.GrowthCurve[1][0], h.model.BreedCurveTable[0][1][12]);
     EXPECT_EQ(h.model.EnergyUnit, 0);
@@ -105,7 +106,7 @@ TEST(CalibrateLocation, FlockAgesTheSeventyDayFitCannotServeAreRefused) {
                  {"99.5", true}, {"0.5", false}, {"69.4", false}};
     for (const auto& c : cases) {
         CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
-        h.form().TextAge.text = c.age;
+        h.form().flockAgeBox.text = c.age;
         h.dialogs.queueYesNo(false);  // an accepted age gets as far as the question
         const CalibrateOutcome out = CalibrateLocationOutcome(h.ctx, h.cal);
         EXPECT_EQ(out, c.refused ? CalibrateOutcome::Refused : CalibrateOutcome::Cancelled) << c.age;
@@ -123,8 +124,8 @@ TEST(CalibrateLocation, AnsweringNoChangesNothing) {
     const Snapshot after = Snapshot::Of(h);
     EXPECT_EQ(after.growthCurve, before.growthCurve);
     EXPECT_EQ(after.targetValue, before.targetValue);
-    EXPECT_EQ(h.form().TextQVL.text, "1.60");
-    EXPECT_EQ(h.form().CommandCalibrate.backColour, kButtonFace);
+    EXPECT_EQ(h.form().flockFeedConversionBox.text, "1.60");
+    EXPECT_EQ(h.form().calibrateButton.backColour, kButtonFace);
 }
 
 TEST(CalibrateLocation, ReferenceRunRefusedForItsEnergyStopsTheFit) {
@@ -138,7 +139,7 @@ TEST(CalibrateLocation, ReferenceRunRefusedForItsEnergyStopsTheFit) {
     EXPECT_EQ(msgs[1], "The reference run did not reach 70 days: check the energy of the diets");
     EXPECT_EQ(msgs.back(), "Hover over Results that have changed to see old values");
     EXPECT_EQ(h.cal.TotalEvaluations, 0);  // nothing was fitted
-    EXPECT_EQ(h.form().CommandCalibrate.backColour, kButtonFace);
+    EXPECT_EQ(h.form().calibrateButton.backColour, kButtonFace);
 }
 
 // One whole calibration of a mixed flock, shared by the tests of what the user sees.
@@ -146,8 +147,8 @@ class CalibratedMixedFlock : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         h_ = new CalibrationHarness(DemoDiets("Riverbend"), MixedFlock());
-        h_->form().repaintHook = [] { colours_.push_back(h_->form().CommandCalibrate.backColour); };
-        h_->form().TextCarcass.text = "old carcass";
+        h_->form().repaintHook = [] { colours_.push_back(h_->form().calibrateButton.backColour); };
+        h_->form().carcassWeightsBox.text = "old carcass";
         h_->dialogs.queueYesNo(true);
         outcome_ = CalibrateLocationOutcome(h_->ctx, h_->cal);
     }
@@ -170,8 +171,8 @@ TEST_F(CalibratedMixedFlock, ButtonColoursAreRepaintedAtEachChange) {
         rgb(174, 116, 91), rgb(255, 0, 0),   kButtonFace,
     };
     EXPECT_EQ(colours_, expected);
-    EXPECT_EQ(h_->form().Command1.backColour, rgb(128, 255, 128));
-    EXPECT_EQ(h_->form().CommandSave.backColour, rgb(128, 255, 128));
+    EXPECT_EQ(h_->form().calculateButton.backColour, rgb(128, 255, 128));
+    EXPECT_EQ(h_->form().saveCalibrationButton.backColour, rgb(128, 255, 128));
 }
 
 TEST_F(CalibratedMixedFlock, MessagesAndProgressCount) {
@@ -188,23 +189,23 @@ TEST_F(CalibratedMixedFlock, ResultBoxesShowTheCalculationAndKeepTheFitAsToolTip
     const ModelState& m = h_->model;
     const AstartForm& f = h_->form();
     // The closing calculation's results in the predicted boxes; the flock's figures stay as typed ...
-    EXPECT_EQ(f.TextPredictedQVL.text, FormatSig4(m.FeedToGain));
-    EXPECT_EQ(f.TextPredictedAge.text, FormatSig4(m.FinalAge));
-    EXPECT_EQ(f.TextQVL.text, "1.60");
-    EXPECT_EQ(f.TextAge.text, "38");
+    EXPECT_EQ(f.predictedFeedConversionBox.text, FormatSig4(m.FeedToGain));
+    EXPECT_EQ(f.predictedAgeBox.text, FormatSig4(m.FinalAge));
+    EXPECT_EQ(f.flockFeedConversionBox.text, "1.60");
+    EXPECT_EQ(f.flockAgeBox.text, "38");
     // ... the fit's last run as tool tips: it simulated the mixed flock to its own weight, so it agrees
     // with the calculation on the same diets to the shown digits.
-    EXPECT_NEAR(ParseNumberOf(f.TextPredictedQVL.toolTip), m.FeedToGain, 0.002);
-    EXPECT_NEAR(ParseNumberOf(f.TextPredictedAge.toolTip), m.FinalAge, 0.02);
+    EXPECT_NEAR(ParseNumberOf(f.predictedFeedConversionBox.toolTip), m.FeedToGain, 0.002);
+    EXPECT_NEAR(ParseNumberOf(f.predictedAgeBox.toolTip), m.FinalAge, 0.02);
     // Carcass: the text reads the meat weights at day Int(FinalAge), the tool tip the calculation's text.
     const int d = static_cast<int>(std::floor(m.FinalAge));
     const double breast = m.PartWeight[0][12][d] / 1000;
     const double legs = (m.PartWeight[0][16][d] + m.PartWeight[0][14][d]) * 0.001;
-    EXPECT_EQ(f.TextCarcass.text, " " + FormatSig4(breast) + " ,  " + FormatSig4(legs));
+    EXPECT_EQ(f.carcassWeightsBox.text, " " + FormatSig4(breast) + " ,  " + FormatSig4(legs));
     const std::string prefix = "Breast Wt, Thigh and Leg Meat ";
-    ASSERT_EQ(f.TextCarcass.toolTip.rfind(prefix, 0), 0u);
-    EXPECT_NE(f.TextCarcass.toolTip, prefix + "old carcass");
-    EXPECT_NE(f.TextCarcass.toolTip.substr(prefix.size()), f.TextCarcass.text);
+    ASSERT_EQ(f.carcassWeightsBox.toolTip.rfind(prefix, 0), 0u);
+    EXPECT_NE(f.carcassWeightsBox.toolTip, prefix + "old carcass");
+    EXPECT_NE(f.carcassWeightsBox.toolTip.substr(prefix.size()), f.carcassWeightsBox.text);
 }
 
 TEST_F(CalibratedMixedFlock, BestPointsAreKeptAndTheCorrectionsMoved) {
@@ -243,7 +244,7 @@ TEST(RewriteFeedWeights, LastDietTakesTheRestOfTheFlockFeed) {
         CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
         h.model.DietCount = static_cast<Int16>(c.diets);
         h.model.WeightUnit = static_cast<Int16>(c.weightUnit);
-        h.form().TextWt.text = c.weight;
+        h.form().flockWeightBox.text = c.weight;
         for (int a = 1; a <= c.diets; ++a)
             h.model.DietFeedWeight[a] = c.allotmentKg[static_cast<std::size_t>(a - 1)];
         RewriteFeedWeights(h.ctx, ParseNumberOf(c.fcr));

@@ -65,11 +65,12 @@ struct CalibrationHarness : MainWindowHarness {
         dialogs.messages.clear();
         dialogs.shown.clear();
         AstartForm& f = form();
-        f.Location.text = location;
-        for (ComboBox* box : {&f.ComboWts, &f.ComboEnergy, &f.ComboFeedCost, &f.ComboAAs})
+        f.locationChoice.text = location;
+        for (ComboBox* box :
+             {&f.weightUnitChoice, &f.energyUnitChoice, &f.costUnitChoice, &f.aminoAcidBasisChoice})
             box->select(0);
         model.EnergyUnit = model.WeightUnit = model.CostUnit = model.AminoAcidBasis = 0;
-        f.ComboDiets.select(static_cast<int>(diets.size()));
+        f.dietCountChoice.select(static_cast<int>(diets.size()));
         model.DietCount = static_cast<Int16>(diets.size());
         for (std::size_t d = 0; d < diets.size(); ++d) {
             const int col = static_cast<int>(d) + 1;
@@ -90,12 +91,12 @@ struct CalibrationHarness : MainWindowHarness {
 
     void setFlock(const FlockFigures& flock) {
         AstartForm& f = form();
-        f.TextWt.text = flock.weight;
-        f.TextQVL.text = flock.feedToGain;
-        f.TextAge.text = flock.age;
-        f.ComboSex.select(flock.sex);
-        f.ComboMales.select(flock.breed);
-        f.ComboFemales.select(flock.breed);
+        f.flockWeightBox.text = flock.weight;
+        f.flockFeedConversionBox.text = flock.feedToGain;
+        f.flockAgeBox.text = flock.age;
+        f.flockSexChoice.select(flock.sex);
+        f.maleBreedChoice.select(flock.breed);
+        f.femaleBreedChoice.select(flock.breed);
         model.MaleBreed = model.FemaleBreed = static_cast<Int16>(flock.breed);
     }
 };

@@ -49,18 +49,18 @@ TEST_P(DemoData, LoadsWithItsFlockBreedsAndDiets) {
     std::string error;
     ASSERT_TRUE(s.selectLocation(c.name, &error)) << error;
     const AstartForm& f = s.form();
-    EXPECT_EQ(f.ComboSex.text, c.sex);
-    EXPECT_EQ(ParseNumberOf(f.TextWt.text), ParseNumberOf(c.weight));
-    EXPECT_EQ(f.TextQVL.text, c.feedToGain);
-    EXPECT_EQ(f.TextAge.text, c.age);
-    EXPECT_EQ(f.ComboMales.text, c.breed);
-    EXPECT_EQ(f.ComboFemales.text, c.breed);
-    EXPECT_EQ(f.ComboWts.text, "Kilograms");
-    EXPECT_EQ(f.ComboEnergy.text, "Kcal/Kg");
-    EXPECT_EQ(f.ComboFeedCost.text, "Cost/kg");
+    EXPECT_EQ(f.flockSexChoice.text, c.sex);
+    EXPECT_EQ(ParseNumberOf(f.flockWeightBox.text), ParseNumberOf(c.weight));
+    EXPECT_EQ(f.flockFeedConversionBox.text, c.feedToGain);
+    EXPECT_EQ(f.flockAgeBox.text, c.age);
+    EXPECT_EQ(f.maleBreedChoice.text, c.breed);
+    EXPECT_EQ(f.femaleBreedChoice.text, c.breed);
+    EXPECT_EQ(f.weightUnitChoice.text, "Kilograms");
+    EXPECT_EQ(f.energyUnitChoice.text, "Kcal/Kg");
+    EXPECT_EQ(f.costUnitChoice.text, "Cost/kg");
     // Uncalibrated: the growth curves are the breed's averages, so the Location counts as calibrated.
     const ModelState& m = s.model();
-    const auto breed = static_cast<std::size_t>(f.ComboMales.listIndex);
+    const auto breed = static_cast<std::size_t>(f.maleBreedChoice.listIndex);
     for (std::size_t sex = 1; sex <= 2; ++sex)
         for (std::size_t k = 0; k <= 3; ++k)
             EXPECT_EQ(m.GrowthCurve[sex][k], m.BreedCurveTable[k][sex][breed]) << sex << "," << k;
@@ -70,15 +70,15 @@ TEST_P(DemoData, LoadsWithItsFlockBreedsAndDiets) {
     for (std::size_t i = 0; i < diets.size(); ++i) {
         const int d = static_cast<int>(i) + 1;
         const auto& row = diets[i];
-        EXPECT_EQ(ParseNumberOf(f.GridCurrFeed.text(1, d)), ParseNumberOf(row[5])) << "day of change " << d;
-        EXPECT_EQ(f.GridCurrFeed.text(2, d), row[3]) << "cost " << d;
-        EXPECT_EQ(ParseNumberOf(f.GridCurrFeed.text(3, d)), ParseNumberOf(row[4])) << "feed weight " << d;
+        EXPECT_EQ(ParseNumberOf(f.dietTable.text(1, d)), ParseNumberOf(row[5])) << "day of change " << d;
+        EXPECT_EQ(f.dietTable.text(2, d), row[3]) << "cost " << d;
+        EXPECT_EQ(ParseNumberOf(f.dietTable.text(3, d)), ParseNumberOf(row[4])) << "feed weight " << d;
         // Energy down to valine; calcium and phosphorus are not kept in the diet file.
         for (int r = 4; r <= 17; ++r)
-            EXPECT_EQ(f.GridCurrFeed.text(r, d), row[static_cast<std::size_t>(r + 2)])
+            EXPECT_EQ(f.dietTable.text(r, d), row[static_cast<std::size_t>(r + 2)])
                 << "row " << r << " diet " << d;
     }
-    EXPECT_EQ(f.Command1.backColour, kPressNext);
+    EXPECT_EQ(f.calculateButton.backColour, kPressNext);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +92,7 @@ TEST(DemoDataFolder, ListsTheThreeLocations) {
     cli::CliSession s;
     s.open(kDemo);
     const std::vector<std::string> expected = {"Hillcrest", "Northfield", "Riverbend", "SEARCH"};
-    EXPECT_EQ(s.form().Location.items, expected);
+    EXPECT_EQ(s.form().locationChoice.items, expected);
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
     session.open(demo.folder());
     ASSERT_TRUE(session.selectLocation("Riverbend"));
     const ModelState& m = session.model();
-    const TableModel& grid = session.form().GridCurrFeed;
-    ASSERT_EQ(session.form().ComboFeedCost.listIndex, 0);  // cost per kg as typed
-    ASSERT_EQ(session.form().ComboWts.listIndex, 0);       // allotments in kg
+    const TableModel& grid = session.form().dietTable;
+    ASSERT_EQ(session.form().costUnitChoice.listIndex, 0);    // cost per kg as typed
+    ASSERT_EQ(session.form().weightUnitChoice.listIndex, 0);  // allotments in kg
     const int diets = m.DietCount;
     ASSERT_GE(diets, 2);
     std::vector<double> cost, allotment;
@@ -119,7 +119,7 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
     EXPECT_NEAR(e.marginPerM2Year, perM2Year, 1e-7);
 
     // The history's new rows carry the same run.
-    const TableModel& history = session.form().GridSave;
+    const TableModel& history = session.form().runHistoryTable;
     EXPECT_EQ(history.text(12, 0), "Feed cost/kg live");
     EXPECT_EQ(history.text(12, 1), FormatSig4(e.feedCostPerKgLive));
     EXPECT_EQ(history.text(15, 1), FormatSig4(e.marginPerBird));

@@ -82,16 +82,16 @@ struct EnzymeHarness {
         OpenEnzymeWindow(ctx);
     }
 
-    TableModel& select() { return enzyme.form.GridSelect; }
+    TableModel& select() { return enzyme.form.selectionTable; }
     double cell(int row, int col) { return ParseNumberOf(h.grid().text(row, col)); }
 
     void chooseEnzyme(const std::string& name) {
-        enzyme.form.ComboEnzyme.select(enzyme.form.ComboEnzyme.findExact(name));
+        enzyme.form.enzymeChoice.select(enzyme.form.enzymeChoice.findExact(name));
         ChooseEnzyme(ctx);
     }
-    // The ingredient picked in ComboIngred, then a double-click on selection row `row`.
+    // The ingredient picked in ingredientChoice, then a double-click on selection row `row`.
     void chooseIngredient(int row, const std::string& name) {
-        enzyme.form.ComboIngred.select(enzyme.form.ComboIngred.findExact(name));
+        enzyme.form.ingredientChoice.select(enzyme.form.ingredientChoice.findExact(name));
         select().setCurrent(row, 0);
         ChooseEnzymeIngredient(ctx);
     }
@@ -100,20 +100,21 @@ struct EnzymeHarness {
 TEST(EnzymeLoad, ListsTheEnzymesInRecordOrderWithNullsReadAsZero) {
     EnzymeHarness t;
     ASSERT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
-    EXPECT_EQ(t.enzyme.form.ComboEnzyme.items, (std::vector<std::string>{"Xylanase", "Phytase"}));
-    EXPECT_FALSE(t.enzyme.form.ComboIngred.visible);
-    EXPECT_EQ(t.enzyme.form.GridEnzyme.text(5, 2), "Bran");
-    EXPECT_EQ(t.enzyme.form.GridEnzyme.text(5, 3), "0");
+    EXPECT_EQ(t.enzyme.form.enzymeChoice.items, (std::vector<std::string>{"Xylanase", "Phytase"}));
+    EXPECT_FALSE(t.enzyme.form.ingredientChoice.visible);
+    EXPECT_EQ(t.enzyme.form.enzymeRecordTable.text(5, 2), "Bran");
+    EXPECT_EQ(t.enzyme.form.enzymeRecordTable.text(5, 3), "0");
     EXPECT_EQ(t.select().text(0, 0), "Ingredient Name");
     EXPECT_EQ(t.select().text(0, 5), "Diet 5");
     EXPECT_EQ(t.select().cols(), 6);
     EXPECT_EQ(t.enzyme.form.caption, "Enzyme Set Up");
-    EXPECT_EQ(t.enzyme.form.Label2TopTwips, 4400);
+    EXPECT_EQ(t.enzyme.form.instructionsLabelTopTwips, 4400);
     EXPECT_TRUE(t.enzyme.form.visible);
 
     t.chooseEnzyme("Phytase");
-    EXPECT_TRUE(t.enzyme.form.ComboIngred.visible);
-    EXPECT_EQ(t.enzyme.form.ComboIngred.items, (std::vector<std::string>{"Corn", "Soybean Meal", "Bran"}));
+    EXPECT_TRUE(t.enzyme.form.ingredientChoice.visible);
+    EXPECT_EQ(t.enzyme.form.ingredientChoice.items,
+              (std::vector<std::string>{"Corn", "Soybean Meal", "Bran"}));
     EXPECT_EQ(t.enzyme.data->EnzymeMatrix[2][1][2][16], 0.12);
     EXPECT_EQ(t.enzyme.data->EnzymeMatrix[1][1][1][1], 150);
 }
@@ -248,14 +249,14 @@ TEST(EnzymeLoad, MoreThanTenEnzymesOrFiftyIngredientsAreCutWithANote) {
         big.push_back(record("Big", "Ingredient " + std::to_string(i), {{16, static_cast<double>(i)}}));
 
     EnzymeHarness many({{table1(records)}});
-    EXPECT_EQ(many.enzyme.form.ComboEnzyme.items.size(), 10u);
-    EXPECT_EQ(many.enzyme.form.ComboEnzyme.items.back(), "Enzyme 10");
+    EXPECT_EQ(many.enzyme.form.enzymeChoice.items.size(), 10u);
+    EXPECT_EQ(many.enzyme.form.enzymeChoice.items.back(), "Enzyme 10");
     EXPECT_EQ(many.enzyme.form.notes.size(), 1u);
 
     EnzymeHarness wide({{table1(big)}});
     wide.chooseEnzyme("Big");
-    ASSERT_EQ(wide.enzyme.form.ComboIngred.items.size(), 50u);
-    EXPECT_EQ(wide.enzyme.form.ComboIngred.items.back(), "Ingredient 50");
+    ASSERT_EQ(wide.enzyme.form.ingredientChoice.items.size(), 50u);
+    EXPECT_EQ(wide.enzyme.form.ingredientChoice.items.back(), "Ingredient 50");
     EXPECT_EQ(wide.enzyme.data->EnzymeMatrix[1][1][50][16], 50);
     EXPECT_EQ(wide.enzyme.form.notes.size(), 1u);
     wide.chooseIngredient(1, "Ingredient 50");
@@ -268,7 +269,7 @@ TEST(EnzymeLoad, AMissingFileOrTableGivesAClearMessageAndNoEnzymes) {
     EnzymeHarness noFile(std::nullopt);
     ASSERT_EQ(noFile.h.dialogs.messages.size(), 1u);
     EXPECT_NE(noFile.h.dialogs.messages[0].find("DataEnzyme.mdb"), std::string::npos);
-    EXPECT_TRUE(noFile.enzyme.form.ComboEnzyme.items.empty());
+    EXPECT_TRUE(noFile.enzyme.form.enzymeChoice.items.empty());
     EXPECT_TRUE(noFile.enzyme.form.visible);
 
     mdb::WriterTable other = table1(demoRecords());
@@ -276,11 +277,11 @@ TEST(EnzymeLoad, AMissingFileOrTableGivesAClearMessageAndNoEnzymes) {
     EnzymeHarness noTable({{other}});
     ASSERT_EQ(noTable.h.dialogs.messages.size(), 1u);
     EXPECT_NE(noTable.h.dialogs.messages[0].find("Table1"), std::string::npos);
-    EXPECT_TRUE(noTable.enzyme.form.ComboEnzyme.items.empty());
+    EXPECT_TRUE(noTable.enzyme.form.enzymeChoice.items.empty());
 
     EnzymeHarness empty({{table1({})}});
     EXPECT_TRUE(empty.h.dialogs.messages.empty());
-    EXPECT_TRUE(empty.enzyme.form.ComboEnzyme.items.empty());
+    EXPECT_TRUE(empty.enzyme.form.enzymeChoice.items.empty());
 }
 
 TEST(EnzymeLoad, TheProgramFolderCopyServesWhenTheDataFolderHasNoneAndTheMessageNamesBothFolders) {
@@ -290,7 +291,7 @@ TEST(EnzymeLoad, TheProgramFolderCopyServesWhenTheDataFolderHasNoneAndTheMessage
     CancelEnzyme(t.ctx);
     OpenEnzymeWindow(t.ctx);
     EXPECT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
-    EXPECT_EQ(t.enzyme.form.ComboEnzyme.items, (std::vector<std::string>{"Xylanase", "Phytase"}));
+    EXPECT_EQ(t.enzyme.form.enzymeChoice.items, (std::vector<std::string>{"Xylanase", "Phytase"}));
 
     EnzymeHarness none(std::nullopt);
     none.h.dialogs.messages.clear();
@@ -313,10 +314,10 @@ TEST(EnzymeWindow, CancelUnloadsSoTheNextOpeningReadsAgainWhileHidingKeepsTheCho
 
     CancelEnzyme(t.ctx);
     EXPECT_FALSE(t.enzyme.form.visible);
-    EXPECT_EQ(t.enzyme.form.ComboEnzyme.listIndex, -1);
+    EXPECT_EQ(t.enzyme.form.enzymeChoice.listIndex, -1);
     OpenEnzymeWindow(t.ctx);
     EXPECT_EQ(t.select().text(1, 0), "");
-    EXPECT_EQ(t.enzyme.form.ComboEnzyme.items.size(), 2u);
+    EXPECT_EQ(t.enzyme.form.enzymeChoice.items.size(), 2u);
 }
 
 TEST(EnzymeWindow, KeysActWithoutModifiersAndThePopupActsOnTheTablePressedLast) {
@@ -324,24 +325,24 @@ TEST(EnzymeWindow, KeysActWithoutModifiersAndThePopupActsOnTheTablePressedLast) 
     t.select().setText(1, 1, "20");
     t.select().setText(1, 2, "30");
     t.select().select(1, 1, 1, 2);
-    EXPECT_TRUE(GridSelectKey(t.ctx, 'c'));
+    EXPECT_TRUE(SelectionTableKey(t.ctx, 'c'));
     EXPECT_EQ(t.h.clipboard.contents, "20\t30");
     t.select().select(1, 1, 1, 2);  // a copy moves the current cell to the corner
-    EXPECT_TRUE(GridSelectKey(t.ctx, 'X'));
+    EXPECT_TRUE(SelectionTableKey(t.ctx, 'X'));
     EXPECT_EQ(t.select().text(1, 1), "");
     EXPECT_EQ(t.select().text(1, 2), "");
     t.select().setCurrent(1, 1);
-    EXPECT_TRUE(GridSelectKey(t.ctx, 'p'));
+    EXPECT_TRUE(SelectionTableKey(t.ctx, 'p'));
     EXPECT_EQ(t.select().text(1, 1), "20");
-    EXPECT_FALSE(GridSelectKey(t.ctx, 'Q'));
+    EXPECT_FALSE(SelectionTableKey(t.ctx, 'Q'));
 
-    ASSERT_EQ(t.enzyme.form.Popup1.size(), 4u);
-    EXPECT_EQ(t.enzyme.form.Popup1[1].caption, "Copy All");
+    ASSERT_EQ(t.enzyme.form.selectionTableMenu.size(), 4u);
+    EXPECT_EQ(t.enzyme.form.selectionTableMenu[1].caption, "Copy All");
     t.h.state().ActiveGrid = &t.h.grid();
     t.h.grid().select(4, 1, 4, 1);
     EnzymePopupCommand(t.ctx, 0);
     EXPECT_EQ(t.h.clipboard.contents, "3000");
-    GridSelectPressed(t.ctx);
+    SelectionTablePressed(t.ctx);
     t.select().select(1, 2, 1, 2);
     EnzymePopupCommand(t.ctx, 2);
     EXPECT_EQ(t.select().text(1, 2), "");

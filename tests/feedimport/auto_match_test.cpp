@@ -134,14 +134,14 @@ TEST(ProposeMatches, OpenDatabaseProposesByNameAndMarksWhatItProposed) {
         EXPECT_EQ(matchOf(t, r), "") << r;
     for (int r = 2; r <= 17; ++r)
         EXPECT_EQ(t.target().background(r, 1) == kProposedMatch, !matchOf(t, r).empty()) << r;
-    const Label& note = t.cloud.form.MatchNote;
+    const Label& note = t.cloud.form.matchNote;
     EXPECT_TRUE(note.visible);
     EXPECT_NE(note.caption.find("8 nutrient(s) were matched by their names"), std::string::npos)
         << note.caption;
     EXPECT_NE(note.caption.find("Not matched: ARGININE, HISTIDINE, TRYPTOPHANE"), std::string::npos)
         << note.caption;
     // Energy, protein and lysine are there: the finish button is lit.
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kPressNext);
 
     // The proposals are imported as matches by the finish.
     t.finish("Mill");
@@ -201,7 +201,7 @@ TEST(ProposeMatches, ADatabaseWithNoKnownNameSaysSoAndProposesNothing) {
     t.openAndRead("Formulation.mdb", true, true);
     for (int r = 2; r <= 17; ++r)
         EXPECT_EQ(matchOf(t, r), "") << r;
-    EXPECT_NE(t.cloud.form.MatchNote.caption.find("No nutrient of the database could be matched by its name"),
+    EXPECT_NE(t.cloud.form.matchNote.caption.find("No nutrient of the database could be matched by its name"),
               std::string::npos);
 }
 

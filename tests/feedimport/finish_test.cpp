@@ -64,9 +64,9 @@ TEST(FinishImport, FillsNamesCostsAndTheMatchedValues) {
         EXPECT_EQ(g.background(3, d), d <= 4 ? kFeedWeightRequest : kWindowBackground) << d;
     EXPECT_EQ(g.gridBackground, kButtonFace);
     EXPECT_EQ(t.h.model.DietCount, 4);
-    EXPECT_EQ(t.h.form().ComboDiets.text, "   4");
-    EXPECT_EQ(t.h.form().CommandCalibrate.backColour, kPressNext);
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kButtonFace);
+    EXPECT_EQ(t.h.form().dietCountChoice.text, "   4");
+    EXPECT_EQ(t.h.form().calibrateButton.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kButtonFace);
     EXPECT_FALSE(t.cloud.form.visible);
 }
 
@@ -128,7 +128,7 @@ TEST(FinishImport, NoMatchedNutrientIsRefusedAndChangesNothing) {
     EXPECT_NE(t.h.dialogs.messages[0].find("No nutrient of the database is matched"), std::string::npos);
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());  // no name was asked for
     EXPECT_EQ(t.diets().text(4, 1), "3000");
-    EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_EQ(t.h.form().locationChoice.items, std::vector<std::string>{"SEARCH"});
     EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
 
     // One matched nutrient is enough.
@@ -164,7 +164,7 @@ TEST(FinishImport, CostsArePutIntoTheLocationsCostUnitAndTheWindowSaysHow) {
         nutrients[0].unit = c.databaseUnit;
         t.writeDatabase({test::nutrientTable(nutrients), test::specTable(fourDiets()),
                          test::valueTable(allValues(4, 17))});
-        ComboBox& box = t.h.form().ComboFeedCost;
+        ComboBox& box = t.h.form().costUnitChoice;
         box.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
         box.select(c.locationUnit);
         t.openAndRead();
@@ -173,9 +173,9 @@ TEST(FinishImport, CostsArePutIntoTheLocationsCostUnitAndTheWindowSaysHow) {
         EXPECT_EQ(t.diets().text(2, 1), c.starterCost);
         EXPECT_EQ(box.listIndex, c.unitAfter);
         EXPECT_EQ(t.h.model.CostUnit, c.unitAfter);
-        EXPECT_TRUE(t.cloud.form.CostNote.visible);
-        EXPECT_NE(t.cloud.form.CostNote.caption.find(c.noteHas), std::string::npos)
-            << t.cloud.form.CostNote.caption;
+        EXPECT_TRUE(t.cloud.form.costNote.visible);
+        EXPECT_NE(t.cloud.form.costNote.caption.find(c.noteHas), std::string::npos)
+            << t.cloud.form.costNote.caption;
         EXPECT_NE(t.h.form().statusText.find(c.noteHas), std::string::npos) << t.h.form().statusText;
         // The cost per kg the runs use is the database's, whatever the unit shown.
         const double perKg = ConvertCost(t.h.model, 1, ParseNumberOf(t.diets().text(2, 1)));
@@ -271,7 +271,7 @@ TEST(FinishImport, TheDietCountIsTheLastDietWithADietNumberAboveZero) {
     t.matchStandard();
     t.finish("Mill");
     EXPECT_EQ(t.h.model.DietCount, 2);
-    EXPECT_EQ(t.h.form().ComboDiets.text, "   2");
+    EXPECT_EQ(t.h.form().dietCountChoice.text, "   2");
     EXPECT_EQ(t.diets().background(3, 2), kFeedWeightRequest);
     EXPECT_EQ(t.diets().background(3, 3), kWindowBackground);
 }
@@ -320,7 +320,7 @@ TEST(FinishImport, ACancelledNameChangesNothing) {
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
     EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
     EXPECT_EQ(t.diets().text(4, 1), "3000");
-    EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_EQ(t.h.form().locationChoice.items, std::vector<std::string>{"SEARCH"});
     EXPECT_EQ(t.h.state().LocationName, "Farm");
     EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
     EXPECT_EQ(t.cloud.form.notes.size(), 1u);
@@ -346,7 +346,7 @@ TEST(FinishImport, ANameThatIsNoFileNameIsRefusedAndChangesNothing) {
         EXPECT_NE(t.h.dialogs.messages[0].find(rule), std::string::npos) << t.h.dialogs.messages[0];
         EXPECT_NE(t.h.dialogs.messages[0].find("nothing was changed"), std::string::npos);
         EXPECT_EQ(t.diets().text(4, 1), "3000");
-        EXPECT_EQ(t.h.form().Location.items, std::vector<std::string>{"SEARCH"});
+        EXPECT_EQ(t.h.form().locationChoice.items, std::vector<std::string>{"SEARCH"});
         EXPECT_EQ(t.h.state().LocationName, "Farm");
         EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("KDXList.txt")));
     }
@@ -357,21 +357,21 @@ TEST(FinishImport, ANewNameIsInsertedFirstAndAKnownNameIsSelected) {
     t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
                      test::valueTable(allValues(4, 17))});
     t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .8", 2, 2));
-    t.h.form().Location.items = {"Farm", "SEARCH"};
+    t.h.form().locationChoice.items = {"Farm", "SEARCH"};
     t.openAndRead();
     t.matchStandard();
     t.finish("Mill");
-    EXPECT_EQ(t.h.form().Location.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
-    EXPECT_EQ(t.h.form().Location.text, "Mill");
+    EXPECT_EQ(t.h.form().locationChoice.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
+    EXPECT_EQ(t.h.form().locationChoice.text, "Mill");
     EXPECT_EQ(t.h.state().LocationName, "Mill");
 
     // The second import into the existing Location loads its calibration and keeps the list.
     t.cloud.form.visible = true;
     t.h.dialogs.messages.clear();
     t.finish("Farm");
-    EXPECT_EQ(t.h.form().Location.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
-    EXPECT_EQ(t.h.form().Location.text, "Farm");
-    EXPECT_EQ(t.h.form().Location.listIndex, 1);
+    EXPECT_EQ(t.h.form().locationChoice.items, (std::vector<std::string>{"Mill", "Farm", "SEARCH"}));
+    EXPECT_EQ(t.h.form().locationChoice.text, "Farm");
+    EXPECT_EQ(t.h.form().locationChoice.listIndex, 1);
     EXPECT_TRUE(t.h.dialogs.messages.empty()) << t.h.dialogs.messages[0];
     EXPECT_EQ(t.diets().text(4, 2), FormatSig4(valueOf(2, 2)));
 }
@@ -418,7 +418,7 @@ TEST(FinishImport, ANewLocationTakesTheAminoAcidBasisTheNamesStateAndAnExistingO
         }
         t.writeDatabase({test::nutrientTable(nutrients), test::specTable(fourDiets()),
                          test::valueTable(allValues(4, 17))});
-        ComboBox& box = t.h.form().ComboAAs;
+        ComboBox& box = t.h.form().aminoAcidBasisChoice;
         box.items = {"Total", "Avail"};
         box.select(c.basisBefore);
         t.h.model.AminoAcidBasis = static_cast<Int16>(c.basisBefore);
@@ -427,7 +427,7 @@ TEST(FinishImport, ANewLocationTakesTheAminoAcidBasisTheNamesStateAndAnExistingO
             std::string file = test::calibrationFile("Farm", " .8", 2, 2);
             file.replace(file.find("\t 1 "), 4, "\t " + std::to_string(c.basisBefore) + " ");
             t.h.dir.write("Farm.clb", file);
-            t.h.form().Location.items = {"Farm", "SEARCH"};
+            t.h.form().locationChoice.items = {"Farm", "SEARCH"};
             // The Location shown before the import is another one, on the other basis.
             box.select(1 - c.basisBefore);
             t.h.model.AminoAcidBasis = static_cast<Int16>(1 - c.basisBefore);
@@ -446,7 +446,7 @@ TEST(FinishImport, ANewLocationTakesTheAminoAcidBasisTheNamesStateAndAnExistingO
         EXPECT_EQ(t.h.model.AminoAcidBasis, c.basisAfter);
         EXPECT_EQ(box.listIndex, c.basisAfter);
         EXPECT_EQ(box.text, box.items[static_cast<std::size_t>(c.basisAfter)]);
-        const Label& note = t.cloud.form.AminoAcidNote;
+        const Label& note = t.cloud.form.aminoAcidNote;
         if (*c.noteHas == '\0') {
             EXPECT_FALSE(note.visible);
             EXPECT_EQ(note.caption, "");
@@ -474,7 +474,7 @@ TEST(FinishImport, TheLocationShownIsAskedAboutUnderItsOwnNameBeforeAnotherIsFil
         t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .797", 12, 13));
         t.h.dir.write("Young.clb", test::calibrationFile("Young", " .5", 2, 2));
         const std::string young = t.h.dir.read("Young.clb");
-        ComboBox& box = t.h.form().Location;
+        ComboBox& box = t.h.form().locationChoice;
         box.items = {"Farm", "Young", "SEARCH"};
         box.select(0);
         SelectLocation(t.h.ctx);
@@ -529,13 +529,13 @@ TEST(FinishImport, WhatImportDataAskedAboutIsNotAskedAgain) {
         t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),
                          test::valueTable(allValues(4, 17))});
         t.h.dir.write("Farm.clb", test::calibrationFile("Farm", " .797", 12, 13));
-        t.h.form().Location.items = {"Farm", "SEARCH"};
-        t.h.form().Location.select(0);
+        t.h.form().locationChoice.items = {"Farm", "SEARCH"};
+        t.h.form().locationChoice.select(0);
         SelectLocation(t.h.ctx);
         t.diets().setText(4, 1, "3333");
         t.h.dialogs.queueYesNo(true);  // "Enter Yes if Using a KDX Database"
         t.h.dialogs.queueSaveChanges(SaveChoice::Discard);
-        CommandImport(t.h.ctx);
+        ImportClicked(t.h.ctx);
         if (editedAfter)
             t.diets().setText(5, 1, "25");
         t.openAndRead();

@@ -101,16 +101,16 @@ struct ImportHarness {
     FeedImportContext ctx{h.ctx, cloud};
 
     ImportHarness() {
-        h.form().Location.items = {"SEARCH"};
+        h.form().locationChoice.items = {"SEARCH"};
         for (const char* entry : {"Diet No.", "   1", "   2", "   3", "   4", "   5"})
-            h.form().ComboDiets.addItem(entry);
-        h.form().ComboDiets.select(0);
+            h.form().dietCountChoice.addItem(entry);
+        h.form().dietCountChoice.select(0);
         LoadFrmCloud(ctx);
     }
 
     std::string folder() const { return h.dir.folder(); }
-    TableModel& target() { return cloud.form.GridTarget; }
-    TableModel& list() { return cloud.form.Grid1; }
+    TableModel& target() { return cloud.form.targetTable; }
+    TableModel& list() { return cloud.form.nutrientList; }
     TableModel& diets() { return h.grid(); }
 
     void writeDatabase(const std::vector<mdb::WriterTable>& tables,
@@ -130,14 +130,14 @@ struct ImportHarness {
         if (h.files.fileExists(folder() + kNutrientListFile))
             h.dialogs.queueYesNo(useList);
         if (propose) {
-            Command2Clicked(ctx);
+            OpenDatabaseClicked(ctx);
         } else if (OpenDatabase(ctx)) {
-            ctx.form().Command2.backColour = kButtonFace;
+            ctx.form().openDatabaseButton.backColour = kButtonFace;
             ReadDatabase(ctx);
         }
     }
 
-    // The Grid1 row whose nutrient has this database number, or -1.
+    // The nutrientList row whose nutrient has this database number, or -1.
     int listRowOf(int number) {
         for (int r = 1; r < list().rows(); ++r) {
             const std::string& t = list().text(r, 0);

@@ -14,15 +14,15 @@ struct ReadWindow : ImportHarness {
         writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable({{1, "A", 1}}),
                        test::valueTable({})});
         openAndRead();
-        cloud.form.Command3.backColour = kButtonFace;
+        cloud.form.finishButton.backColour = kButtonFace;
     }
 };
 
 TEST(Matching, DroppingThreeNutrientsOnRowFourFillsRowsFourToSix) {
     ReadWindow t;
-    Grid1Clicked(t.cloud.form, t.listRowOf(4), 0, ListClick::Plain);
-    Grid1Clicked(t.cloud.form, t.listRowOf(6), 0, ListClick::Shift);
-    const std::string dragged = Grid1DragText(t.cloud.form);
+    NutrientListClicked(t.cloud.form, t.listRowOf(4), 0, ListClick::Plain);
+    NutrientListClicked(t.cloud.form, t.listRowOf(6), 0, ListClick::Shift);
+    const std::string dragged = NutrientListDragText(t.cloud.form);
     EXPECT_EQ(dragged, "4 ARGININE %\n5 HISTIDINE %\n6 LYSINE %");
     ASSERT_TRUE(DropOnTarget(t.ctx, 4, 1, dragged));
     EXPECT_EQ(t.target().text(4, 1), "4 ARGININE %");
@@ -34,19 +34,19 @@ TEST(Matching, DroppingThreeNutrientsOnRowFourFillsRowsFourToSix) {
 
 TEST(Matching, CtrlClickPicksRowsApartAndTheDragOffersThemInTableOrder) {
     ReadWindow t;
-    Grid1Clicked(t.cloud.form, t.listRowOf(9), 0, ListClick::Plain);
-    Grid1Clicked(t.cloud.form, t.listRowOf(3), 0, ListClick::Ctrl);
-    Grid1Clicked(t.cloud.form, t.listRowOf(12), 0, ListClick::Ctrl);
-    Grid1Clicked(t.cloud.form, t.listRowOf(9), 0, ListClick::Ctrl);  // deselects
-    EXPECT_EQ(Grid1DragText(t.cloud.form), "3 CRUDE PROTEIN %\n12 THREONINE %");
+    NutrientListClicked(t.cloud.form, t.listRowOf(9), 0, ListClick::Plain);
+    NutrientListClicked(t.cloud.form, t.listRowOf(3), 0, ListClick::Ctrl);
+    NutrientListClicked(t.cloud.form, t.listRowOf(12), 0, ListClick::Ctrl);
+    NutrientListClicked(t.cloud.form, t.listRowOf(9), 0, ListClick::Ctrl);  // deselects
+    EXPECT_EQ(NutrientListDragText(t.cloud.form), "3 CRUDE PROTEIN %\n12 THREONINE %");
 }
 
 TEST(Matching, RowsPickedInTheEmptySecondColumnStillOfferTheirNutrients) {
     ReadWindow t;
     t.target().setText(8, 1, "kept");
-    Grid1Clicked(t.cloud.form, t.listRowOf(7), 1, ListClick::Plain);
-    Grid1Clicked(t.cloud.form, t.listRowOf(8), 1, ListClick::Shift);
-    const std::string dragged = Grid1DragText(t.cloud.form);
+    NutrientListClicked(t.cloud.form, t.listRowOf(7), 1, ListClick::Plain);
+    NutrientListClicked(t.cloud.form, t.listRowOf(8), 1, ListClick::Shift);
+    const std::string dragged = NutrientListDragText(t.cloud.form);
     EXPECT_EQ(dragged, "7 TRYPTOPHAN %\n8 PHE+TYR %");
     ASSERT_TRUE(DropOnTarget(t.ctx, 7, 1, dragged));
     EXPECT_EQ(t.target().text(7, 1), "7 TRYPTOPHAN %");
@@ -87,20 +87,20 @@ TEST(Matching, TheFinishButtonLightsOnceEnergyProteinAndLysineAreMatched) {
     ReadWindow t;
     t.match(2, 2);
     t.match(3, 3);
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kButtonFace);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kButtonFace);
     t.match(5, 5);
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kButtonFace);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kButtonFace);
     DropOnTarget(t.ctx, 6, 1, "6 LYSINE %");
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kPressNext);
 
     // An edit that empties lysine again does not take the colour back; a typed match lights it.
     ReadWindow u;
     u.target().setText(2, 1, "e");
     u.target().setText(3, 1, "p");
     u.target().setText(6, 1, "l");
-    EXPECT_EQ(u.cloud.form.Command3.backColour, kButtonFace);
+    EXPECT_EQ(u.cloud.form.finishButton.backColour, kButtonFace);
     TargetEdited(u.ctx, 6, 1);
-    EXPECT_EQ(u.cloud.form.Command3.backColour, kPressNext);
+    EXPECT_EQ(u.cloud.form.finishButton.backColour, kPressNext);
 }
 
 TEST(Matching, KeysInTheTargetTableRunTheTableKeyHandlingAndSignal) {
@@ -111,7 +111,7 @@ TEST(Matching, KeysInTheTargetTableRunTheTableKeyHandlingAndSignal) {
     t.target().setCurrent(6, 1);
     TargetKeyPressed(t.ctx, GridKey::C, true, false);
     EXPECT_EQ(t.h.clipboard.contents, "6 LYSINE %");
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kPressNext);
 }
 
 // A list of five rows with rows 2 and 3 selected.

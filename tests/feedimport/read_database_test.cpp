@@ -40,10 +40,10 @@ TEST(OpenDatabase, CancelledDialogAsksNothingFurther) {
     ImportHarness t;
     t.h.dialogs.queueOpen(std::nullopt);
     t.h.state().LocationReady = true;
-    Command2Clicked(t.ctx);
+    OpenDatabaseClicked(t.ctx);
     EXPECT_EQ(t.h.dialogs.shown.size(), 1u);
     EXPECT_TRUE(t.h.state().LocationReady);
-    EXPECT_EQ(t.cloud.form.Command2.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.openDatabaseButton.backColour, kPressNext);
 }
 
 TEST(ReadDatabase, ListsNutrientsWithTheirNumberNameAndUnitAndTheDiets) {
@@ -79,11 +79,11 @@ TEST(ReadDatabase, ListsNutrientsWithTheirNumberNameAndUnitAndTheDiets) {
     EXPECT_EQ(t.target().text(16, 0), "CALCIUM");
     EXPECT_EQ(t.target().text(17, 0), "AVAIL_PHOS");
 
-    EXPECT_TRUE(t.cloud.form.Command3.visible);
-    EXPECT_TRUE(t.cloud.form.Undo.visible);
-    EXPECT_TRUE(t.cloud.form.Label2.visible);
-    EXPECT_EQ(t.cloud.form.Command1.backColour, kPressNext);
-    EXPECT_EQ(t.cloud.form.Command2.backColour, kButtonFace);
+    EXPECT_TRUE(t.cloud.form.finishButton.visible);
+    EXPECT_TRUE(t.cloud.form.undoButton.visible);
+    EXPECT_TRUE(t.cloud.form.sortHintLabel.visible);
+    EXPECT_EQ(t.cloud.form.rereadDatabaseButton.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.openDatabaseButton.backColour, kButtonFace);
 }
 
 // Numbers 2 to 60 carry too short a name, so only what the scan reaches beyond them is listed.
@@ -177,7 +177,7 @@ TEST(ReadDatabase, AMissingTableOrColumnIsReportedAndTheWindowIsLeftAsItWas) {
             << t.h.dialogs.messages[0];
         EXPECT_EQ(t.list().rows(), 100);
         EXPECT_EQ(t.list().text(5, 0), "kept");
-        EXPECT_FALSE(t.cloud.form.Command3.visible);
+        EXPECT_FALSE(t.cloud.form.finishButton.visible);
         EXPECT_FALSE(t.cloud.state.DatabaseRead);
     }
 }
@@ -208,9 +208,9 @@ TEST(LoadFrmCloud, ProposesTheNewOneNameAndSetsTheRowHeadingsAndTheColours) {
     EXPECT_EQ(t.h.state().RowHeadings[18], "VALINE");
     EXPECT_EQ(t.list().rows(), 100);
     EXPECT_EQ(t.list().Row, 1);
-    EXPECT_EQ(t.cloud.form.Command2.backColour, kPressNext);
-    EXPECT_EQ(t.cloud.form.Command3.backColour, kPressNext);
-    EXPECT_FALSE(t.cloud.form.Command3.visible);
+    EXPECT_EQ(t.cloud.form.openDatabaseButton.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kPressNext);
+    EXPECT_FALSE(t.cloud.form.finishButton.visible);
     EXPECT_EQ(t.cloud.form.caption, "Feed Data Base");
 }
 

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(DietEditTest, ProteinRuleScalesAminoAcidsToTheReferenceDiet) {
     UpdateRestict(h.ctx);
-    h.form().Check1.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
     type(kProtein, "22");
     // 22 x 1.1 / 20 = 1.21; 22 x 1.3 / 20 = 1.43; 22 x 0.45 / 20 = 0.495.
     EXPECT_EQ(cell(kLysine), "1.210");
@@ -54,7 +54,7 @@ TEST_F(DietEditTest, ProteinRuleScalesAminoAcidsToTheReferenceDiet) {
 TEST_F(DietEditTest, ProteinRuleScalesATypedAminoAcidByTheChangeSinceTheSnapshot) {
     UpdateRestict(h.ctx);  // snapshot protein 20
     type(kMethionine, "0.5");
-    h.form().Check1.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
     type(kProtein, "22");
     // The typed 0.5 follows protein: 0.5 x 22 / 20 = 0.55 (the proportion alone would give 0.495).
     EXPECT_EQ(cell(kMethionine), "0.550");
@@ -65,7 +65,7 @@ TEST_F(DietEditTest, ProteinRuleScalesATypedAminoAcidByTheChangeSinceTheSnapshot
 TEST_F(DietEditTest, ProteinRuleWithoutSnapshotClearsTypedValuesAndKeepsTheProportion) {
     // No snapshot taken: the ratio stays 0.
     type(kMethionine, "0.5");
-    h.form().Check1.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
     type(kProtein, "22");
     EXPECT_EQ(typed(10), 0);
     EXPECT_EQ(cell(kMethionine), "0.495");
@@ -76,7 +76,7 @@ TEST_F(DietEditTest, LysineRuleLeavesArginineAndUsesTheReferenceAsMissingSnapsho
     ref(10) = 0.5;
     show(kLysine, "1");
     show(kArginine, "1.25");
-    h.form().Check2.checked = true;
+    h.form().aminoAcidsFollowLysineCheck.checked = true;
     type(kHistidine, "0.4");  // a typed value, scaled by 1.2 / 1.0 (the snapshot falls back to 1.0)
     type(kLysine, "1.2");
     EXPECT_EQ(cell(kMethionine), "0.600");  // 1.2 x 0.5 / 1.0
@@ -90,7 +90,7 @@ TEST_F(DietEditTest, LysineRuleLeavesArginineAndUsesTheReferenceAsMissingSnapsho
 TEST_F(DietEditTest, LysineRuleRecordsTheEditedLysineAsTheRuleShowsIt) {
     ref(5) = 1.0;
     show(kLysine, "1");
-    h.form().Check2.checked = true;
+    h.form().aminoAcidsFollowLysineCheck.checked = true;
     type(kLysine, "1.23456");
     // The rule rewrites the lysine cell as 1.23456 x 1.0 / 1.0 with three decimals, and the typed value
     // is read from the cell after the rule: 1.235, not the 1.23456 that was typed.
@@ -101,7 +101,7 @@ TEST_F(DietEditTest, LysineRuleRecordsTheEditedLysineAsTheRuleShowsIt) {
 TEST_F(DietEditTest, LysineRuleWithoutReferenceLysineSaysSoAndChangesNothing) {
     ref(5) = 0;
     show(kMethionine, "0.45");
-    h.form().Check2.checked = true;
+    h.form().aminoAcidsFollowLysineCheck.checked = true;
     type(kLysine, "1.2");
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0], "No previous value for Lysine found");
@@ -115,7 +115,7 @@ TEST_F(DietEditTest, EnergyRuleInMcalPerKgScalesProteinAndAminoAcids) {
     UpdateRestict(h.ctx);  // snapshot energy 3
     type(kProtein, "21");  // a typed protein, set to the new proportion by the rule
     type(kLysine, "1.155");
-    h.form().Check3.checked = true;
+    h.form().proteinFollowsEnergyCheck.checked = true;
     type(kEnergy, "3.15");
     // 3.15 x 21 / 3 = 22.05.
     EXPECT_EQ(cell(kProtein), "22.05");
@@ -130,7 +130,7 @@ TEST_F(DietEditTest, EnergyRuleInMcalPerKgScalesProteinAndAminoAcids) {
 TEST_F(DietEditTest, EnergyRuleWithoutReferenceEnergyChangesNothing) {
     ref(1) = 0;
     show(kProtein, "21");
-    h.form().Check3.checked = true;
+    h.form().proteinFollowsEnergyCheck.checked = true;
     type(kEnergy, "3.15");
     EXPECT_EQ(cell(kProtein), "21");
     EXPECT_EQ(h.dialogs.messages.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(DietEditTest, EnergyRuleWithoutReferenceEnergyChangesNothing) {
 
 TEST_F(DietEditTest, RuleBeforeAnyRunAsksForARunAndStillRecordsTheTypedValue) {
     ref(2) = 0;
-    h.form().Check1.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
     type(kProtein, "22");
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0], "Run Current Calc First");
@@ -149,16 +149,16 @@ TEST_F(DietEditTest, RuleBeforeAnyRunAsksForARunAndStillRecordsTheTypedValue) {
 
 TEST_F(DietEditTest, ClearingOrZeroingProteinUnticksTheLysineRule) {
     for (const char* text : {"", "0"}) {
-        h.form().Check2.checked = true;
+        h.form().aminoAcidsFollowLysineCheck.checked = true;
         type(kProtein, text);
-        EXPECT_FALSE(h.form().Check2.checked) << "protein text '" << text << "'";
+        EXPECT_FALSE(h.form().aminoAcidsFollowLysineCheck.checked) << "protein text '" << text << "'";
     }
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
 TEST_F(DietEditTest, EditsAboveTheFeedWeightRowRunNoRuleAndRecordNothing) {
-    h.form().Check1.checked = true;
-    h.form().Check3.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
+    h.form().proteinFollowsEnergyCheck.checked = true;
     for (int row : {0, 1, 2}) {
         type(row, "7");
     }
@@ -171,7 +171,7 @@ TEST_F(DietEditTest, EditsAboveTheFeedWeightRowRunNoRuleAndRecordNothing) {
 
 TEST_F(DietEditTest, OnlyTheKeyNutrientOfTheTickedRuleTriggersIt) {
     UpdateRestict(h.ctx);
-    h.form().Check1.checked = true;
+    h.form().aminoAcidsFollowProteinCheck.checked = true;
     type(kEnergy, "3200");  // energy edits belong to the energy rule only
     type(kLysine, "1.5");   // lysine edits to the lysine rule only
     EXPECT_EQ(cell(kArginine), std::to_string(1.3));
@@ -199,28 +199,28 @@ TEST_F(DietEditTest, SnapshotTakesEnergyToValineOfEveryDiet) {
 TEST(RatioChecks, OnlyOneRuleIsTickedAtATime) {
     test::MainWindowHarness h;
     auto& f = h.form();
-    f.Check2.checked = f.Check3.checked = true;
-    f.Check1.checked = true;
+    f.aminoAcidsFollowLysineCheck.checked = f.proteinFollowsEnergyCheck.checked = true;
+    f.aminoAcidsFollowProteinCheck.checked = true;
     RatioCheckClicked(h.ctx, RatioRule::Protein);
-    EXPECT_TRUE(f.Check1.checked);
-    EXPECT_FALSE(f.Check2.checked);
-    EXPECT_FALSE(f.Check3.checked);
+    EXPECT_TRUE(f.aminoAcidsFollowProteinCheck.checked);
+    EXPECT_FALSE(f.aminoAcidsFollowLysineCheck.checked);
+    EXPECT_FALSE(f.proteinFollowsEnergyCheck.checked);
 
-    f.Check3.checked = true;
+    f.proteinFollowsEnergyCheck.checked = true;
     RatioCheckClicked(h.ctx, RatioRule::Energy);
-    EXPECT_FALSE(f.Check1.checked);
-    EXPECT_TRUE(f.Check3.checked);
+    EXPECT_FALSE(f.aminoAcidsFollowProteinCheck.checked);
+    EXPECT_TRUE(f.proteinFollowsEnergyCheck.checked);
 
-    f.Check2.checked = true;
+    f.aminoAcidsFollowLysineCheck.checked = true;
     RatioCheckClicked(h.ctx, RatioRule::Lysine);
-    EXPECT_TRUE(f.Check2.checked);
-    EXPECT_FALSE(f.Check3.checked);
+    EXPECT_TRUE(f.aminoAcidsFollowLysineCheck.checked);
+    EXPECT_FALSE(f.proteinFollowsEnergyCheck.checked);
 
     // Unticking changes no other box.
-    f.Check1.checked = true;
-    f.Check2.checked = false;
+    f.aminoAcidsFollowProteinCheck.checked = true;
+    f.aminoAcidsFollowLysineCheck.checked = false;
     RatioCheckClicked(h.ctx, RatioRule::Lysine);
-    EXPECT_TRUE(f.Check1.checked);
+    EXPECT_TRUE(f.aminoAcidsFollowProteinCheck.checked);
 }
 
 TEST(DietGridKeys, KeyOnFeedWeightRowDropsItsHighlightAndClipboardKeysStillWork) {

@@ -74,27 +74,28 @@ struct LocationHarness {
         main.state.DataFolder = dir.folder();
         main.state.ProgramFolder = dir.folder();
         AstartForm& f = main.form;
-        f.GridCurrFeed.resize(20, 6);
+        f.dietTable.resize(20, 6);
         for (int r = 0; r < 20; ++r) {
             main.state.RowHeadings[static_cast<std::size_t>(r + 1)] =
                 dietRowHeadings()[static_cast<std::size_t>(r)];
-            f.GridCurrFeed.setText(r, 0, dietRowHeadings()[static_cast<std::size_t>(r)]);
+            f.dietTable.setText(r, 0, dietRowHeadings()[static_cast<std::size_t>(r)]);
         }
-        f.ComboSex.items = {"Mixed", "Males", "Females"};
-        f.ComboDiets.items = {"Diet No.", "   1", "   2", "   3", "   4", "   5"};
-        f.ComboWts.items = {"Kilograms", "Pounds", "Grams"};
-        f.ComboEnergy.items = {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"};
-        f.ComboAAs.items = {"Total", "Avail"};
-        f.ComboFeedCost.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
-        f.ComboMales.items = {"General",      "Ross AP95",       "Cobb 500",        "Cobb 700",
-                              "Cobb Sasso",   "Hubbard Classic", "Hubbard F15",     "Hubbard Efficiency Plus",
-                              "Indian River", "Hybro G",         "Hybro PG+",       "Hybro PN",
-                              "Ross 308",     "Ross 708",        "Arbor Acres Plus"};
-        f.ComboFemales.items = f.ComboMales.items;
+        f.flockSexChoice.items = {"Mixed", "Males", "Females"};
+        f.dietCountChoice.items = {"Diet No.", "   1", "   2", "   3", "   4", "   5"};
+        f.weightUnitChoice.items = {"Kilograms", "Pounds", "Grams"};
+        f.energyUnitChoice.items = {"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"};
+        f.aminoAcidBasisChoice.items = {"Total", "Avail"};
+        f.costUnitChoice.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
+        f.maleBreedChoice.items = {
+            "General",      "Ross AP95",       "Cobb 500",        "Cobb 700",
+            "Cobb Sasso",   "Hubbard Classic", "Hubbard F15",     "Hubbard Efficiency Plus",
+            "Indian River", "Hybro G",         "Hybro PG+",       "Hybro PN",
+            "Ross 308",     "Ross 708",        "Arbor Acres Plus"};
+        f.femaleBreedChoice.items = f.maleBreedChoice.items;
     }
     AstartForm& form() { return main.form; }
     MainWindowState& state() { return main.state; }
-    TableModel& grid() { return main.form.GridCurrFeed; }
+    TableModel& grid() { return main.form.dietTable; }
 };
 
 }  // namespace ruvezuv::test

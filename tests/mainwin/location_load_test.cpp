@@ -72,12 +72,13 @@ Snapshot snapshot(test::LocationHarness& h) {
         for (int c = 0; c < h.grid().cols(); ++c)
             s.texts.push_back(h.grid().text(r, c));
     AstartForm& f = h.form();
-    for (const ComboBox* box : {&f.ComboSex, &f.ComboDiets, &f.ComboWts, &f.ComboEnergy, &f.ComboAAs,
-                                &f.ComboFeedCost, &f.ComboMales, &f.ComboFemales}) {
+    for (const ComboBox* box :
+         {&f.flockSexChoice, &f.dietCountChoice, &f.weightUnitChoice, &f.energyUnitChoice,
+          &f.aminoAcidBasisChoice, &f.costUnitChoice, &f.maleBreedChoice, &f.femaleBreedChoice}) {
         s.texts.push_back(box->text);
         s.numbers.push_back(box->listIndex);
     }
-    for (const TextBox* box : {&f.TextWt, &f.TextQVL, &f.TextAge})
+    for (const TextBox* box : {&f.flockWeightBox, &f.flockFeedConversionBox, &f.flockAgeBox})
         s.texts.push_back(box->text);
     return s;
 }
@@ -94,7 +95,7 @@ TEST_F(LoadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
     EXPECT_TRUE(h.dialogs.messages.empty());
     const ModelState& m = h.model;
     EXPECT_EQ(m.AminoAcidBasis, 1);
-    EXPECT_EQ(h.form().ComboAAs.text, "Avail");
+    EXPECT_EQ(h.form().aminoAcidBasisChoice.text, "Avail");
     EXPECT_EQ(m.GrowthCurve[1][0], 43.356);
     EXPECT_EQ(m.GrowthCurve[1][3], 0.078);
     EXPECT_EQ(m.GrowthCurve[2][2], 5.991);
@@ -102,7 +103,7 @@ TEST_F(LoadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
     EXPECT_EQ(m.GainEnergyCurve[2][1], 1.25);
     EXPECT_EQ(m.DietCount, 3);
     EXPECT_EQ(h.state().LocationDietCount, 3);
-    EXPECT_EQ(h.form().ComboDiets.text, "   3");
+    EXPECT_EQ(h.form().dietCountChoice.text, "   3");
     // Change days as file texts of the values; the last one is read whole.
     EXPECT_EQ(h.grid().text(1, 1), " 21");
     EXPECT_EQ(h.grid().text(1, 3), " 42.5");
@@ -116,13 +117,13 @@ TEST_F(LoadLocationTest, CalibrationFileAloneFillsModelAndWindow) {
     EXPECT_EQ(m.FeedEfficiencyCorrection[1], 1.0123);
     EXPECT_EQ(m.FeedEfficiencyCorrection[2], 0.9876);
     EXPECT_EQ(m.EnergyUnit, 2);
-    EXPECT_EQ(h.form().ComboEnergy.text, "Mcal/kg");
+    EXPECT_EQ(h.form().energyUnitChoice.text, "Mcal/kg");
     EXPECT_EQ(m.CostUnit, 4);
-    EXPECT_EQ(h.form().ComboFeedCost.text, "Cost/100 lb");
+    EXPECT_EQ(h.form().costUnitChoice.text, "Cost/100 lb");
     EXPECT_EQ(m.MaleBreed, 12);
     EXPECT_EQ(m.FemaleBreed, 13);
-    EXPECT_EQ(h.form().ComboMales.text, "Ross 308");
-    EXPECT_EQ(h.form().ComboFemales.text, "Ross 708");
+    EXPECT_EQ(h.form().maleBreedChoice.text, "Ross 308");
+    EXPECT_EQ(h.form().femaleBreedChoice.text, "Ross 708");
     // The weekly temperatures (31 in the file) are read past, never taken: the reference ones return.
     EXPECT_EQ(m.WeekTemperature[1], 35);
     EXPECT_EQ(m.WeekTemperature[15], 20);
@@ -207,7 +208,7 @@ TEST_F(LoadLocationTest, FourteenLinesAreEnoughAndTheRestIsOptional) {
     EXPECT_EQ(h.model.CostUnit, 4);
     // Line 30 missing: the general breed, not the breed of the Location shown before.
     EXPECT_EQ(h.model.MaleBreed, 0);
-    EXPECT_EQ(h.form().ComboMales.text, "General");
+    EXPECT_EQ(h.form().maleBreedChoice.text, "General");
 
     std::vector<std::string> badBreed = full;
     badBreed[29] = " 40 \t 13 ";
@@ -225,11 +226,11 @@ TEST_F(LoadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
                                   " 2 ", "Change on Age(0) or Wt (1)", " 1 ", "Change of Age days", " 7",
                                   " 21.25", "Feed Weight", "0.5", "1.25"}));
     ASSERT_TRUE(LoadLocation(h.ctx));
-    EXPECT_EQ(h.form().ComboSex.listIndex, 1);
+    EXPECT_EQ(h.form().flockSexChoice.listIndex, 1);
     EXPECT_EQ(h.model.FinalWeightKg, 2.75);
-    EXPECT_EQ(h.form().TextWt.text, " 2.75");
+    EXPECT_EQ(h.form().flockWeightBox.text, " 2.75");
     EXPECT_EQ(h.model.DietCount, 2);
-    EXPECT_EQ(h.form().ComboDiets.text, "   2");
+    EXPECT_EQ(h.form().dietCountChoice.text, "   2");
     EXPECT_EQ(h.state().LocationDietCount, 3);  // the calibration file's count stays
     EXPECT_EQ(h.grid().text(1, 1), "7.");
     EXPECT_EQ(h.grid().text(1, 2), "21.25");
@@ -239,25 +240,25 @@ TEST_F(LoadLocationTest, SettingsAndFlockFilesOverrideInTheirOrder) {
     h.dir.write("Farm.stg", crlf({"Farm", "Flock Sex      ", "Males", "Target Weight", "2.75"}));
     h.dir.write("Farm.cal", crlf({" 2 ", "2.6", "1.71", "40", " 3 ", "40"}));
     ASSERT_TRUE(LoadLocation(h.ctx));
-    EXPECT_EQ(h.form().ComboSex.listIndex, 2);
-    EXPECT_EQ(h.form().ComboSex.text, "Females");
-    EXPECT_EQ(h.form().TextWt.text, "2.6");
-    EXPECT_EQ(h.form().TextQVL.text, "1.71");
-    EXPECT_EQ(h.form().TextAge.text, "40");
+    EXPECT_EQ(h.form().flockSexChoice.listIndex, 2);
+    EXPECT_EQ(h.form().flockSexChoice.text, "Females");
+    EXPECT_EQ(h.form().flockWeightBox.text, "2.6");
+    EXPECT_EQ(h.form().flockFeedConversionBox.text, "1.71");
+    EXPECT_EQ(h.form().flockAgeBox.text, "40");
 }
 
 // What a short companion file does not give is empty: the boxes never keep the Location shown before.
 TEST_F(LoadLocationTest, ShortCompanionFilesLeaveEmptyWhatTheyWouldHaveSet) {
     h.dir.write("Farm.clb", crlf(calibrationLines()));
-    h.form().TextWt.text = "kept";
-    h.form().TextQVL.text = "kept too";
+    h.form().flockWeightBox.text = "kept";
+    h.form().flockFeedConversionBox.text = "kept too";
     h.dir.write("Farm.stg", crlf({"Farm", "Flock Sex      "}));
     h.dir.write("Farm.cal", crlf({" 1 "}));
     ASSERT_TRUE(LoadLocation(h.ctx));
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.form().TextWt.text, "");
-    EXPECT_EQ(h.form().TextQVL.text, "");
-    EXPECT_EQ(h.form().ComboSex.listIndex, 1);
+    EXPECT_EQ(h.form().flockWeightBox.text, "");
+    EXPECT_EQ(h.form().flockFeedConversionBox.text, "");
+    EXPECT_EQ(h.form().flockSexChoice.listIndex, 1);
 }
 
 TEST(ReadChangeDaysTest, CountsTabsAndTakesAtMostFiveValues) {
@@ -290,7 +291,7 @@ TEST(LocationRoundTripTest, WrittenFilesReadBackIntoAFreshWindow) {
     writer.model.AminoAcidBasis = 1;
     // The table as a run of the females shows its results: change days and feed weights (grams)
     // rounded to four digits; the save writes the run's precise values behind them.
-    writer.form().ComboSex.select(2);
+    writer.form().flockSexChoice.select(2);
     writer.model.DietChangeDay[2] = {0, 9.5, 20, 33, 0, 0};
     writer.model.DietFeedWeight = {0, 0.5, 1.25, 2, 0, 0};
     for (int d = 1; d <= 3; ++d) {
@@ -329,10 +330,10 @@ TEST(LocationRoundTripTest, WrittenFilesReadBackIntoAFreshWindow) {
     EXPECT_EQ(r.MaleBreed, 12);
     EXPECT_EQ(r.FemaleBreed, 13);
     EXPECT_EQ(reader.state().LocationDietCount, 3);
-    EXPECT_EQ(reader.form().ComboSex.text, "Females");
-    EXPECT_EQ(reader.form().TextWt.text, "2.5");
-    EXPECT_EQ(reader.form().TextQVL.text, "1.65");
-    EXPECT_EQ(reader.form().TextAge.text, "42");
+    EXPECT_EQ(reader.form().flockSexChoice.text, "Females");
+    EXPECT_EQ(reader.form().flockWeightBox.text, "2.5");
+    EXPECT_EQ(reader.form().flockFeedConversionBox.text, "1.65");
+    EXPECT_EQ(reader.form().flockAgeBox.text, "42");
     EXPECT_EQ(r.FinalWeightKg, 2.5);
     // Change days of the females, through the settings file.
     EXPECT_EQ(reader.grid().text(1, 1), "9.5");

@@ -27,13 +27,16 @@ std::vector<std::string> shown(test::LocationHarness& h) {
         for (int c = 0; c < h.grid().cols(); ++c)
             out.push_back(h.grid().text(r, c) + "|" + std::to_string(h.grid().background(r, c)));
     out.push_back(std::to_string(h.grid().gridBackground));
-    for (const TextBox* box : {&f.TextWt, &f.TextQVL, &f.TextAge, &f.TextCost, &f.TextCarcass})
+    for (const TextBox* box : {&f.flockWeightBox, &f.flockFeedConversionBox, &f.flockAgeBox,
+                               &f.costPerBirdBox, &f.carcassWeightsBox})
         out.push_back(box->text + "|" + box->toolTip);
-    for (const ComboBox* box : {&f.ComboSex, &f.ComboDiets, &f.ComboWts, &f.ComboEnergy, &f.ComboAAs,
-                                &f.ComboFeedCost, &f.ComboMales, &f.ComboFemales})
+    for (const ComboBox* box :
+         {&f.flockSexChoice, &f.dietCountChoice, &f.weightUnitChoice, &f.energyUnitChoice,
+          &f.aminoAcidBasisChoice, &f.costUnitChoice, &f.maleBreedChoice, &f.femaleBreedChoice})
         out.push_back(box->text + "|" + std::to_string(box->listIndex) + "|" +
                       std::to_string(box->items.size()));
-    for (const Button* b : {&f.Command1, &f.CommandCalibrate, &f.CommandSave, &f.Command3})
+    for (const Button* b :
+         {&f.calculateButton, &f.calibrateButton, &f.saveCalibrationButton, &f.evaluateTrialButton})
         out.push_back(std::to_string(b->backColour));
     out.push_back(f.statusText);
     const ModelState& m = h.model;
@@ -55,11 +58,11 @@ TEST(ShowLocationTest, NothingOfTheLocationShownBeforeSurvives) {
         test::LocationHarness h;
         ShowLocation(demoLocation(before), h.model, h.main);
         AstartForm& f = h.form();
-        f.TextCost.text = "1.583";
-        f.TextCost.toolTip = "1.2";
-        f.TextCarcass.text = "612 / 540";
-        f.TextCarcass.toolTip = "Breast Wt, Thigh and Leg Meat 600 / 530";
-        f.TextQVL.toolTip = "1.575";
+        f.costPerBirdBox.text = "1.583";
+        f.costPerBirdBox.toolTip = "1.2";
+        f.carcassWeightsBox.text = "612 / 540";
+        f.carcassWeightsBox.toolTip = "Breast Wt, Thigh and Leg Meat 600 / 530";
+        f.flockFeedConversionBox.toolTip = "1.575";
         for (int d = 1; d <= 5; ++d)
             h.grid().setText(0, d, "104BR WITHDRAWAL 3205");
         h.grid().setText(6, 0, "104BR WITHDRAWAL 3205");
@@ -67,23 +70,23 @@ TEST(ShowLocationTest, NothingOfTheLocationShownBeforeSurvives) {
         h.grid().setBackground(3, 2, kButtonFace);
         h.grid().gridBackground = kButtonFace;
         f.statusText = "Calibration done: 2529 evaluations";
-        f.CommandSave.backColour = kPressNext;
-        f.Command1.backColour = kPressNext;
-        f.CommandCalibrate.backColour = kPressNext;
+        f.saveCalibrationButton.backColour = kPressNext;
+        f.calculateButton.backColour = kPressNext;
+        f.calibrateButton.backColour = kPressNext;
         h.model.CalibrationDietEnergy[1][5] = 3300;
 
         ShowLocation(demoLocation("Riverbend"), h.model, h.main);
         test::LocationHarness fresh;
         ShowLocation(demoLocation("Riverbend"), fresh.model, fresh.main);
         EXPECT_EQ(shown(h), shown(fresh)) << "after " << before;
-        EXPECT_EQ(f.TextCost.text, "");
-        EXPECT_EQ(f.TextCarcass.text, "");
+        EXPECT_EQ(f.costPerBirdBox.text, "");
+        EXPECT_EQ(f.carcassWeightsBox.text, "");
         EXPECT_EQ(f.statusText, "");
         EXPECT_EQ(h.grid().text(6, 0), "Arginine");
         EXPECT_EQ(h.grid().text(0, 4), "");
         EXPECT_EQ(h.grid().text(2, 4), "");
-        EXPECT_EQ(f.ComboDiets.text, "   3");
-        EXPECT_EQ(f.TextQVL.text, "1.60");
+        EXPECT_EQ(f.dietCountChoice.text, "   3");
+        EXPECT_EQ(f.flockFeedConversionBox.text, "1.60");
     }
 }
 

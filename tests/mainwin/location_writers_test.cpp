@@ -63,7 +63,7 @@ TEST(CalibrationFileTextTest, MatchesTheHandWrittenFile) {
 
     // Right after a run of the males the table shows their days rounded; line 7 takes the run's
     // precise days of the flock sex chosen: 7, 14 and 28 ("7.00" below 9.999).
-    h.form().ComboSex.select(1);
+    h.form().flockSexChoice.select(1);
     h.model.DietChangeDay[1] = {0, 7, 14.0004, 28, 0, 0};
     for (int d = 1; d <= 3; ++d)
         h.grid().setText(1, d, FormatSig4(h.model.DietChangeDay[1][static_cast<std::size_t>(d)]));
@@ -105,7 +105,7 @@ TEST(DietFileTextTest, EighteenLinesPerDietWithHeadingTabValue) {
     test::LocationHarness h;
     test::fillSampleLocation(h);
     h.model.DietCount = 2;
-    h.form().ComboDiets.select(2);
+    h.form().dietCountChoice.select(2);
     h.grid().setText(5, 0, "");                       // an empty heading gets its standard name back
     h.grid().setText(0, 2, "Grower, crumble, fine");  // commas would split the line for the reader
     h.grid().setText(6, 0, "Arg, total");

@@ -97,12 +97,12 @@ struct BasicMainWindowHarness {
                    .databases = std::move(provider)}) {
         main.state.DataFolder = dir.folder();
         main.state.ProgramFolder = dir.folder();
-        main.form.GridCurrFeed.resize(20, 6);
-        main.form.GridSave.resize(12, 6);
+        main.form.dietTable.resize(20, 6);
+        main.form.runHistoryTable.resize(12, 6);
     }
     AstartForm& form() { return main.form; }
     MainWindowState& state() { return main.state; }
-    TableModel& grid() { return main.form.GridCurrFeed; }
+    TableModel& grid() { return main.form.dietTable; }
 };
 
 using MainWindowHarness = BasicMainWindowHarness<FakeDatabases>;

@@ -30,12 +30,12 @@ inline void fillSampleLocation(LocationHarness& h) {
     m.BreedBreastFactor[13] = 0.98;
 
     h.state().LocationName = "Farm";
-    f.Location.text = "Farm";
-    f.ComboSex.select(0);
-    f.ComboDiets.select(3);
-    f.TextWt.text = "2,5";
-    f.TextQVL.text = "1.65";
-    f.TextAge.text = "42";
+    f.locationChoice.text = "Farm";
+    f.flockSexChoice.select(0);
+    f.dietCountChoice.select(3);
+    f.flockWeightBox.text = "2,5";
+    f.flockFeedConversionBox.text = "1.65";
+    f.flockAgeBox.text = "42";
     TableModel& g = h.grid();
     const char* names[] = {"", "Starter", "Grower", "Finisher"};
     for (int d = 1; d <= 3; ++d) {

@@ -63,7 +63,7 @@ TEST_F(SaveLocationTest, SavesAllFourFilesAfterAskingForEachPath) {
 }
 
 TEST_F(SaveLocationTest, NameTypedWithExtensionAndDietFileUnderTheBoxName) {
-    h.form().Location.text = "Farm2";
+    h.form().locationChoice.text = "Farm2";
     h.dialogs.queueSave(chosen("Barn.clb"));
     for (int i = 0; i < 3; ++i)
         h.dialogs.queueInputDefault();
@@ -184,7 +184,7 @@ TEST_F(SaveLocationTest, DottedNamesAreLocationsOfTheirOwn) {
         test::LocationHarness run;
         test::fillSampleLocation(run);
         const SavedLocation other(run.dir, neighbour);
-        run.form().Location.text = name;
+        run.form().locationChoice.text = name;
         run.dialogs.queueSave(FileChoice{run.dir.folder() + name + ".clb", name + ".clb"});
         for (int i = 0; i < 3; ++i)
             run.dialogs.queueInputDefault();
@@ -228,7 +228,7 @@ TEST_F(SaveLocationTest, NamesThatAreNoFileNamesAreRefusedAndNothingIsWritten) {
         std::filesystem::create_directory(run.dir.file("data"));
         run.state().DataFolder = run.dir.folder() + "data/";
         const SavedLocation farm(run.dir, "data/Farm");
-        run.form().Location.text = c.box;
+        run.form().locationChoice.text = c.box;
         run.dialogs.queueSave(FileChoice{run.dir.folder() + "data/" + c.chosen, c.chosen});
         if (!c.typed.empty())
             run.dialogs.queueInput(run.dir.folder() + "data/" + c.typed);
@@ -291,20 +291,21 @@ TEST(AddList1Test, OpeningAFolderRemovesTemporariesOfKilledSaves) {
         h.dir.write(name, "x");
     AddList1(h.ctx);
     EXPECT_EQ(filesIn(h.dir.path()), (std::vector<std::string>{"Farm.clb", "Farm.stg"}));
-    EXPECT_EQ(h.form().Location.items, (std::vector<std::string>{"Farm", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.items, (std::vector<std::string>{"Farm", "SEARCH"}));
 }
 
 TEST(AddList1Test, ListsLowerCaseClbNamesThenSearch) {
     test::LocationHarness h;
-    h.form().Location.items = {"stale"};
+    h.form().locationChoice.items = {"stale"};
     AddList1(h.ctx);
-    EXPECT_EQ(h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_EQ(h.form().locationChoice.items, std::vector<std::string>{"SEARCH"});
 
     h.files.listing =
         std::vector<std::string>{"Farm.clb", "Farm.clb.bak", "Farm.CLB", "Zeta.clb", "a.clb.clb"};
     AddList1(h.ctx);
-    EXPECT_EQ(h.form().Location.items, (std::vector<std::string>{"Farm", "Farm", "Zeta", "a", "SEARCH"}));
-    EXPECT_EQ(h.form().Location.listIndex, -1);
+    EXPECT_EQ(h.form().locationChoice.items,
+              (std::vector<std::string>{"Farm", "Farm", "Zeta", "a", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.listIndex, -1);
 }
 
 TEST(AddList1Test, RealFolderListsOnlyMatchingFilesSortedByName) {
@@ -312,7 +313,7 @@ TEST(AddList1Test, RealFolderListsOnlyMatchingFilesSortedByName) {
     for (const char* name : {"West.clb", "East.clb", "East.stg", "KDXList.txt", "Upper.CLB"})
         h.dir.write(name, "x");
     AddList1(h.ctx);
-    EXPECT_EQ(h.form().Location.items, (std::vector<std::string>{"East", "West", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.items, (std::vector<std::string>{"East", "West", "SEARCH"}));
 }
 
 }  // namespace

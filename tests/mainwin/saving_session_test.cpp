@@ -41,9 +41,9 @@ struct Desk {
         dialogs.shown.clear();
     }
     AstartForm& form() { return session.form(); }
-    TableModel& grid() { return session.form().GridCurrFeed; }
+    TableModel& grid() { return session.form().dietTable; }
     void select(const std::string& name) {
-        form().Location.select(form().Location.findExact(name));
+        form().locationChoice.select(form().locationChoice.findExact(name));
         SelectLocation(ctx);
     }
     void type(int row, int d, const std::string& text) {
@@ -87,7 +87,7 @@ TEST(SavingSession, ALocationSavedAfterAnotherWasCalculatedKeepsItsOwnValues) {
     desk.select("Hillcrest");
     ASSERT_EQ(desk.prompts(), 1);
     EXPECT_EQ(desk.dialogs.shown.front().text, "Save the changes to Riverbend?");
-    EXPECT_EQ(desk.form().TextCost.text, "");
+    EXPECT_EQ(desk.form().costPerBirdBox.text, "");
     ASSERT_TRUE(desk.save("Hillcrest"));
     for (int n : {5, 7, 8, 9})
         EXPECT_EQ(desk.line("Hillcrest.clb", n), demoLine("Hillcrest.clb", n)) << "line " << n;
@@ -124,7 +124,7 @@ TEST(SavingSession, AnImportedLocationIsSavedWithItsOwnDiets) {
     ASSERT_EQ(CalculateRunOutcome(desk.ctx), CalcOutcome::Completed);
     InsertLocation(desk.ctx, "NewFarm");  // as the import finishes ("Import Data" asked before)
     EXPECT_TRUE(HasUnsavedChanges(desk.ctx));
-    desk.form().ComboDiets.select(4);
+    desk.form().dietCountChoice.select(4);
     ChoiceChanged(desk.ctx, ChoiceBox::Diets);
     const char* energies[] = {"2950", "3050", "3150", "3250"};
     const char* weights[] = {"0.4", "1.2", "2.1", "2.9"};
@@ -140,7 +140,7 @@ TEST(SavingSession, AnImportedLocationIsSavedWithItsOwnDiets) {
     EXPECT_EQ(desk.line("NewFarm.clb", 9), "\"ENERGY\"\t 2950\t 3050\t 3150\t 3250 ");
     desk.select("Hillcrest");
     desk.select("NewFarm");
-    EXPECT_EQ(desk.form().ComboDiets.text, "   4");
+    EXPECT_EQ(desk.form().dietCountChoice.text, "   4");
     EXPECT_EQ(desk.grid().text(3, 1), "0.40");  // "Calibrate Location" finds its feed intake
     EXPECT_EQ(desk.grid().text(4, 4), "3250");
     EXPECT_EQ(desk.prompts(), 0) << "saved Locations are left without a question";
@@ -182,15 +182,15 @@ TEST(SavingSession, UnsavedChangesAreSavedKeptOrGivenUpAsTheUserAnswers) {
     };
     const Change changes[] = {
         {"diet cell", [](Desk& d) { d.type(5, 2, "22.0"); }},
-        {"flock box", [](Desk& d) { d.form().TextQVL.text = "1.70"; }},
+        {"flock box", [](Desk& d) { d.form().flockFeedConversionBox.text = "1.70"; }},
         {"unit",
          [](Desk& d) {
-             d.form().ComboFeedCost.select(1);
+             d.form().costUnitChoice.select(1);
              ChoiceChanged(d.ctx, ChoiceBox::FeedCost);
          }},
         {"breed",
          [](Desk& d) {
-             d.form().ComboMales.select(5);
+             d.form().maleBreedChoice.select(5);
              ChoiceChanged(d.ctx, ChoiceBox::Males);
          }},
         {"calibration", [](Desk& d) { d.session.model().GrowthCurve[1][1] = 0.91; }},
@@ -216,7 +216,7 @@ TEST(SavingSession, UnsavedChangesAreSavedKeptOrGivenUpAsTheUserAnswers) {
             const std::string after = desk.dir.read("Riverbend.clb") + desk.dir.read("Riverbend.dts") +
                                       desk.dir.read("Riverbend.cal");
             if (answer == SaveChoice::Cancel) {
-                EXPECT_EQ(desk.form().Location.text, "Riverbend") << c.what;
+                EXPECT_EQ(desk.form().locationChoice.text, "Riverbend") << c.what;
                 EXPECT_EQ(desk.session.state().LocationName, "Riverbend") << c.what;
                 EXPECT_TRUE(HasUnsavedChanges(desk.ctx)) << c.what << ": the change is still there";
                 EXPECT_EQ(after, before) << c.what;
@@ -235,13 +235,13 @@ TEST(SavingSession, ReReadImportAndClosingAskFirstAndCancelChangesNothing) {
     const std::string folder = desk.session.state().DataFolder;
 
     desk.dialogs.queueSaveChanges(SaveChoice::Cancel);
-    CommandNewRead(desk.ctx);
+    RereadDietsClicked(desk.ctx);
     EXPECT_EQ(desk.grid().text(4, 1), "2990");
     EXPECT_EQ(desk.session.state().DataFolder, folder);
 
     desk.dialogs.queueYesNo(true);
     desk.dialogs.queueSaveChanges(SaveChoice::Cancel);
-    CommandImport(desk.ctx);
+    ImportClicked(desk.ctx);
     EXPECT_EQ(desk.windows.importOpened, 0);
 
     desk.dialogs.queueSaveChanges(SaveChoice::Cancel);
@@ -250,7 +250,7 @@ TEST(SavingSession, ReReadImportAndClosingAskFirstAndCancelChangesNothing) {
 
     desk.dialogs.queueYesNo(true);
     desk.dialogs.queueSaveChanges(SaveChoice::Discard);
-    CommandImport(desk.ctx);
+    ImportClicked(desk.ctx);
     EXPECT_EQ(desk.windows.importOpened, 1);
     EXPECT_TRUE(desk.dialogs.unexpected.empty());
 }

@@ -23,7 +23,7 @@ protected:
         h.dialogs.shown.clear();
     }
     void choose(const std::string& entry) {
-        ComboBox& box = h.form().Location;
+        ComboBox& box = h.form().locationChoice;
         const int i = box.findExact(entry);
         ASSERT_GE(i, 0) << entry;
         box.select(i);
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SelectionTest, StartUpListsTheLocationsThenSearch) {
     start();
-    EXPECT_EQ(h.form().Location.items, list({"Farm", "Young", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.items, list({"Farm", "Young", "SEARCH"}));
 }
 
 TEST_F(SelectionTest, SelectingLoadsTheLocationAndResetsTheWindow) {
@@ -53,8 +53,8 @@ TEST_F(SelectionTest, SelectingLoadsTheLocationAndResetsTheWindow) {
     EXPECT_TRUE(h.state().LocationReady);
     EXPECT_FALSE(h.state().CalcDone);
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.797);
-    EXPECT_EQ(h.form().ComboMales.text, "Ross 308");
-    EXPECT_EQ(h.form().ComboFemales.text, "Ross 708");
+    EXPECT_EQ(h.form().maleBreedChoice.text, "Ross 308");
+    EXPECT_EQ(h.form().femaleBreedChoice.text, "Ross 708");
     EXPECT_EQ(h.grid().text(0, 0), "Diet Type");
     const double weeks[16] = {0, 35, 29, 23, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
     for (std::size_t w = 1; w <= 15; ++w) {
@@ -62,46 +62,46 @@ TEST_F(SelectionTest, SelectingLoadsTheLocationAndResetsTheWindow) {
         EXPECT_EQ(h.model.WeekTemperature[w], weeks[w]) << "week " << w;
     }
     // Calibrated: the calculation is the next step.
-    EXPECT_EQ(h.form().Command1.backColour, kPressNext);
-    EXPECT_NE(h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_EQ(h.form().calculateButton.backColour, kPressNext);
+    EXPECT_NE(h.form().calibrateButton.backColour, kPressNext);
 }
 
 TEST_F(SelectionTest, AnUncalibratedLocationPointsToCalibration) {
     start();
     choose("Young");
     EXPECT_EQ(h.model.GrowthCurve[1][1], 0);
-    EXPECT_EQ(h.form().CommandCalibrate.backColour, kPressNext);
-    EXPECT_NE(h.form().Command1.backColour, kPressNext);
+    EXPECT_EQ(h.form().calibrateButton.backColour, kPressNext);
+    EXPECT_NE(h.form().calculateButton.backColour, kPressNext);
 }
 
 TEST_F(SelectionTest, SelectingTwiceLeavesFifteenBreedNames) {
     start();
     choose("Farm");
     choose("Farm");
-    EXPECT_EQ(h.form().ComboMales.items.size(), 15u);
-    EXPECT_EQ(h.form().ComboFemales.items.size(), 15u);
-    EXPECT_EQ(h.form().ComboMales.items.front(), "General");
-    EXPECT_EQ(h.form().ComboFemales.items.back(), "Arbor Acres Plus");
+    EXPECT_EQ(h.form().maleBreedChoice.items.size(), 15u);
+    EXPECT_EQ(h.form().femaleBreedChoice.items.size(), 15u);
+    EXPECT_EQ(h.form().maleBreedChoice.items.front(), "General");
+    EXPECT_EQ(h.form().femaleBreedChoice.items.back(), "Arbor Acres Plus");
 }
 
 TEST_F(SelectionTest, TypingANewNameAndLeavingLoadsNothing) {
     start();
     h.state().CalcDone = true;
-    h.form().Location.text = "NewFarm";
+    h.form().locationChoice.text = "NewFarm";
     LocationTextEdited(h.ctx);
     EXPECT_FALSE(h.state().CalcDone);
-    EXPECT_EQ(h.form().Location.listIndex, -1);
+    EXPECT_EQ(h.form().locationChoice.listIndex, -1);
     LocationLostFocus(h.ctx);
     EXPECT_EQ(h.state().LocationName, "");
     EXPECT_FALSE(h.state().LocationReady);
     EXPECT_EQ(h.model.GrowthCurve[1][0], 0);
-    EXPECT_EQ(h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_EQ(h.form().calibrateButton.backColour, kPressNext);
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
 TEST_F(SelectionTest, TypingAListedNameAndLeavingLoadsIt) {
     start();
-    h.form().Location.text = "Farm";
+    h.form().locationChoice.text = "Farm";
     LocationTextEdited(h.ctx);
     LocationLostFocus(h.ctx);
     EXPECT_EQ(h.state().LocationName, "Farm");
@@ -120,9 +120,9 @@ TEST_F(SelectionTest, InsertedNameComesFirstAndIsSelected) {
     start();
     h.dir.write("Trial1.clb", test::calibrationFile("Trial1", " .88", 1, 2));
     InsertLocation(h.ctx, "Trial1");
-    EXPECT_EQ(h.form().Location.items, list({"Trial1", "Farm", "Young", "SEARCH"}));
-    EXPECT_EQ(h.form().Location.listIndex, 0);
-    EXPECT_EQ(h.form().Location.text, "Trial1");
+    EXPECT_EQ(h.form().locationChoice.items, list({"Trial1", "Farm", "Young", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.listIndex, 0);
+    EXPECT_EQ(h.form().locationChoice.text, "Trial1");
     EXPECT_TRUE(h.state().LocationReady);
     EXPECT_EQ(h.state().LocationName, "Trial1");
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.88);
@@ -132,12 +132,12 @@ TEST_F(SelectionTest, InsertedNewNameWithoutFilesIsSelectedQuietlyAndKeepsTheTab
     start();
     choose("Farm");
     h.grid().setText(4, 1, "3210");  // what an import has put into the table
-    h.form().CommandCalibrate.backColour = kButtonFace;
+    h.form().calibrateButton.backColour = kButtonFace;
     const double maleC = h.model.GrowthCurve[1][1];
     InsertLocation(h.ctx, "BrandNew");
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.form().Location.items.front(), "BrandNew");
-    EXPECT_EQ(h.form().Location.text, "BrandNew");
+    EXPECT_EQ(h.form().locationChoice.items.front(), "BrandNew");
+    EXPECT_EQ(h.form().locationChoice.text, "BrandNew");
     EXPECT_EQ(h.state().LocationName, "BrandNew");
     EXPECT_TRUE(h.state().LocationReady);
     EXPECT_FALSE(h.state().CalcDone);
@@ -150,12 +150,12 @@ TEST_F(SelectionTest, InsertedNewNameWithoutFilesIsSelectedQuietlyAndKeepsTheTab
 TEST_F(SelectionTest, InsertingBeyondTwentyNamesKeepsThemAll) {
     start();
     for (int i = 1; i <= 25; ++i)
-        h.form().Location.items.insert(h.form().Location.items.begin(), "L" + std::to_string(i));
+        h.form().locationChoice.items.insert(h.form().locationChoice.items.begin(), "L" + std::to_string(i));
     InsertLocation(h.ctx, "Imported");
-    ASSERT_EQ(h.form().Location.items.size(), 29u);
-    EXPECT_EQ(h.form().Location.items[0], "Imported");
-    EXPECT_EQ(h.form().Location.items[1], "L25");
-    EXPECT_EQ(h.form().Location.items.back(), "SEARCH");
+    ASSERT_EQ(h.form().locationChoice.items.size(), 29u);
+    EXPECT_EQ(h.form().locationChoice.items[0], "Imported");
+    EXPECT_EQ(h.form().locationChoice.items[1], "L25");
+    EXPECT_EQ(h.form().locationChoice.items.back(), "SEARCH");
     EXPECT_TRUE(h.state().LocationReady);
 }
 
@@ -163,12 +163,12 @@ TEST_F(SelectionTest, AnUnreadableLocationKeepsTheWindowAsItWas) {
     start();
     choose("Farm");
     std::filesystem::remove(h.dir.file("Young.clb"));
-    h.form().Command1.backColour = kButtonFace;
+    h.form().calculateButton.backColour = kButtonFace;
     choose("Young");
     EXPECT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.state().LocationName, "Farm");
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.797);
-    EXPECT_NE(h.form().CommandCalibrate.backColour, kPressNext);
+    EXPECT_NE(h.form().calibrateButton.backColour, kPressNext);
 }
 
 TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
@@ -185,21 +185,21 @@ TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
     EXPECT_EQ(h.dialogs.shown[0].title, "Calibration File");
     EXPECT_EQ(h.dialogs.shown[0].defaultAnswer, "*.clb");
     EXPECT_EQ(h.state().DataFolder, firstFolder + "other/");
-    EXPECT_EQ(h.form().Location.items, list({"Acre", "Barn", "SEARCH"}));
-    EXPECT_EQ(h.form().Location.text, "Barn");
+    EXPECT_EQ(h.form().locationChoice.items, list({"Acre", "Barn", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.text, "Barn");
     EXPECT_EQ(h.state().LocationName, "Barn");
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.9);
-    EXPECT_EQ(h.form().ComboMales.text, "Cobb 700");
+    EXPECT_EQ(h.form().maleBreedChoice.text, "Cobb 700");
 
     // The start folder was fixed at the first search; a cancelled search changes nothing.
     h.dialogs.queueOpen(std::nullopt);
     choose("SEARCH");
     EXPECT_EQ(h.state().DataFolder, firstFolder + "other/");
-    EXPECT_EQ(h.form().Location.items, list({"Acre", "Barn", "SEARCH"}));
+    EXPECT_EQ(h.form().locationChoice.items, list({"Acre", "Barn", "SEARCH"}));
     EXPECT_EQ(h.state().LocationName, "Barn");
     EXPECT_DOUBLE_EQ(h.model.GrowthCurve[1][1], 0.9);
-    EXPECT_EQ(h.form().Location.text, "Barn");
-    EXPECT_EQ(h.form().Location.listIndex, 1);
+    EXPECT_EQ(h.form().locationChoice.text, "Barn");
+    EXPECT_EQ(h.form().locationChoice.listIndex, 1);
     EXPECT_TRUE(h.dialogs.unexpected.empty());
     EXPECT_EQ(h.state().SearchStartFolder, firstFolder);
 }
@@ -207,7 +207,7 @@ TEST_F(SelectionTest, SearchOpensAnotherFolderAndSelectsTheChosenLocation) {
 TEST_F(SelectionTest, LeavingTheBoxNeverStartsASearch) {
     start();
     choose("Farm");
-    ComboBox& box = h.form().Location;
+    ComboBox& box = h.form().locationChoice;
     box.select(box.findExact("SEARCH"));
     LocationLostFocus(h.ctx);
     EXPECT_TRUE(h.dialogs.shown.empty());
@@ -242,9 +242,9 @@ TEST(ImportQuestion, YesOpensTheImportWindowNoDoesNothing) {
     test::MainWindowHarness h;
     h.dialogs.queueYesNo(false);
     h.dialogs.queueYesNo(true);
-    CommandImport(h.ctx);
+    ImportClicked(h.ctx);
     EXPECT_TRUE(h.windows.opened.empty());
-    CommandImport(h.ctx);
+    ImportClicked(h.ctx);
     EXPECT_EQ(h.windows.opened, std::vector<std::string>{"import"});
     ASSERT_EQ(h.dialogs.shown.size(), 2u);
     EXPECT_EQ(h.dialogs.shown[0].text, "Enter Yes if Using a KDX Database - No - Exit");

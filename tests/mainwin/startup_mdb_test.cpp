@@ -50,10 +50,10 @@ TEST(StartUpWithAccessFile, ReadsDietInfoAndReportsTheMissingTable) {
     ASSERT_EQ(h.state().DietInfoTable.size(), 2u);
     EXPECT_EQ(h.state().DietInfoTable[1][1], "Farm");
 
-    h.form().Location.text = "Farm";
-    h.form().ComboDiets.select(2);  // "   2"
+    h.form().locationChoice.text = "Farm";
+    h.form().dietCountChoice.select(2);  // "   2"
     h.model.DietCost[2] = 99;
-    CommandNewRead(ctx);
+    RereadDietsClicked(ctx);
     EXPECT_EQ(h.model.DietCost[1], 251.5);
     EXPECT_EQ(h.model.DietCost[2], 0);
     EXPECT_EQ(h.model.DietFeedWeight[2], 1.6);

@@ -46,61 +46,61 @@ TEST_F(StartUpTest, MissingGrowDataIsReportedAndStartUpGoesOn) {
     EXPECT_TRUE(h.state().InitialValuesTable.empty());
     EXPECT_TRUE(h.state().DietInfoTable.empty());
     // The later steps ran: history headings and a list of a folder without Locations.
-    EXPECT_EQ(h.form().GridSave.text(1, 0), "Flock Sex");
-    EXPECT_EQ(h.form().Location.items, std::vector<std::string>{"SEARCH"});
+    EXPECT_EQ(h.form().runHistoryTable.text(1, 0), "Flock Sex");
+    EXPECT_EQ(h.form().locationChoice.items, std::vector<std::string>{"SEARCH"});
     EXPECT_TRUE(h.dialogs.unexpected.empty());
 }
 
 TEST_F(StartUpTest, ControlsGetTheirEntriesCaptionsAndToolTips) {
     StartUp(h.ctx);
     const AstartForm& f = h.form();
-    EXPECT_EQ(f.ComboSex.items, (std::vector<std::string>{"Mixed", "Males", "Females"}));
-    EXPECT_EQ(f.ComboDiets.items,
+    EXPECT_EQ(f.flockSexChoice.items, (std::vector<std::string>{"Mixed", "Males", "Females"}));
+    EXPECT_EQ(f.dietCountChoice.items,
               (std::vector<std::string>{"Diet No.", "   1", "   2", "   3", "   4", "   5"}));
-    EXPECT_EQ(f.ComboDiets.text, "Diet No.");
+    EXPECT_EQ(f.dietCountChoice.text, "Diet No.");
     EXPECT_EQ(h.model.DietCount, 0);
-    EXPECT_EQ(f.ComboWts.items, (std::vector<std::string>{"Kilograms", "Pounds", "Grams"}));
-    EXPECT_EQ(f.ComboEnergy.items,
+    EXPECT_EQ(f.weightUnitChoice.items, (std::vector<std::string>{"Kilograms", "Pounds", "Grams"}));
+    EXPECT_EQ(f.energyUnitChoice.items,
               (std::vector<std::string>{"Kcal/Kg", "Kcal/lb", "Mcal/kg", "Mcal/lb", "MJ/kg"}));
-    EXPECT_EQ(f.ComboAAs.items, (std::vector<std::string>{"Total", "Avail"}));
-    EXPECT_EQ(f.ComboFeedCost.items,
+    EXPECT_EQ(f.aminoAcidBasisChoice.items, (std::vector<std::string>{"Total", "Avail"}));
+    EXPECT_EQ(f.costUnitChoice.items,
               (std::vector<std::string>{"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"}));
-    EXPECT_EQ(f.ComboWts.text, "Weight");
-    EXPECT_EQ(f.ComboEnergy.text, "Energy Unit");
-    EXPECT_EQ(f.ComboAAs.text, "Amino Acids");
-    EXPECT_EQ(f.ComboFeedCost.text, "Feed Cost");
+    EXPECT_EQ(f.weightUnitChoice.text, "Weight");
+    EXPECT_EQ(f.energyUnitChoice.text, "Energy Unit");
+    EXPECT_EQ(f.aminoAcidBasisChoice.text, "Amino Acids");
+    EXPECT_EQ(f.costUnitChoice.text, "Feed Cost");
 
-    EXPECT_EQ(f.Location.toolTip, "OverWrite Name to Create a New Location");
-    EXPECT_EQ(f.TextCarcass.toolTip, "Wt of Breast Meat and Leg Thigh Meat");
-    EXPECT_EQ(f.TextWt.toolTip, "Average live weight of the flock: the run grows the flock to it");
-    EXPECT_EQ(f.TextAge.toolTip, "Average flock age in days when the flock reaches its weight");
-    EXPECT_EQ(f.TextCost.toolTip, "Feed cost per bird of the last run");
-    EXPECT_EQ(f.CommandCalibrate.toolTip, "When you start, the calibration is the first step.");
-    EXPECT_EQ(f.Command2.toolTip, "Enzyme Values are from Quorvella, LLC and not real");
-    EXPECT_EQ(f.Command1.caption, "Calculate with Diets in Grid");
-    EXPECT_EQ(f.CommandNewRead.caption, "ReRead Diet Input");
-    EXPECT_EQ(f.CommandSave.caption, "Save Calibration");
-    EXPECT_EQ(f.CommandImport.caption, "Import Data");
-    EXPECT_EQ(f.Command3.caption, "Evaluate Trial");
-    EXPECT_EQ(f.Option1.caption, "More Information");
-    EXPECT_EQ(f.Option2.caption, "Keep Track");
-    EXPECT_EQ(f.Check2.caption, "Or When Lysine Changes, ratio Amino Acids to Lysine");
-    ASSERT_EQ(f.Popup1.size(), 5u);
-    EXPECT_EQ(f.Popup1[4].caption, "Save Grid as tab separated Text (*.txt)");
-    EXPECT_EQ(f.Popup1[4].shortcut, "Ctrl+S");
+    EXPECT_EQ(f.locationChoice.toolTip, "OverWrite Name to Create a New Location");
+    EXPECT_EQ(f.carcassWeightsBox.toolTip, "Wt of Breast Meat and Leg Thigh Meat");
+    EXPECT_EQ(f.flockWeightBox.toolTip, "Average live weight of the flock: the run grows the flock to it");
+    EXPECT_EQ(f.flockAgeBox.toolTip, "Average flock age in days when the flock reaches its weight");
+    EXPECT_EQ(f.costPerBirdBox.toolTip, "Feed cost per bird of the last run");
+    EXPECT_EQ(f.calibrateButton.toolTip, "When you start, the calibration is the first step.");
+    EXPECT_EQ(f.addEnzymeButton.toolTip, "Enzyme Values are from Quorvella, LLC and not real");
+    EXPECT_EQ(f.calculateButton.caption, "Calculate with Diets in Grid");
+    EXPECT_EQ(f.rereadDietsButton.caption, "ReRead Diet Input");
+    EXPECT_EQ(f.saveCalibrationButton.caption, "Save Calibration");
+    EXPECT_EQ(f.importButton.caption, "Import Data");
+    EXPECT_EQ(f.evaluateTrialButton.caption, "Evaluate Trial");
+    EXPECT_EQ(f.moreInformationOption.caption, "More Information");
+    EXPECT_EQ(f.keepTrackOption.caption, "Keep Track");
+    EXPECT_EQ(f.aminoAcidsFollowLysineCheck.caption, "Or When Lysine Changes, ratio Amino Acids to Lysine");
+    ASSERT_EQ(f.dietTableMenu.size(), 5u);
+    EXPECT_EQ(f.dietTableMenu[4].caption, "Save Grid as tab separated Text (*.txt)");
+    EXPECT_EQ(f.dietTableMenu[4].shortcut, "Ctrl+S");
     EXPECT_EQ(f.widthTwips, 14000);
 #if RUVEZUV_ENZYME_EDITION
-    EXPECT_TRUE(f.Command2.visible);
+    EXPECT_TRUE(f.addEnzymeButton.visible);
     EXPECT_EQ(f.caption, "Enzyme Effect on Ruvezuv Growth by Quorvella LLC");
 #else
-    EXPECT_FALSE(f.Command2.visible);
+    EXPECT_FALSE(f.addEnzymeButton.visible);
     EXPECT_EQ(f.caption, "Ruvezuv Growth by Quorvella, LLC");
 #endif
 }
 
 TEST_F(StartUpTest, DietTableHeadingsBreedsAndModelDefaults) {
     StartUp(h.ctx);
-    const TableModel& g = h.form().GridCurrFeed;
+    const TableModel& g = h.form().dietTable;
     EXPECT_EQ(g.text(0, 0), "Diet Type");
     EXPECT_EQ(g.text(3, 0), "Feed Weight");
     EXPECT_EQ(g.text(8, 0), "Lysine ");
@@ -110,10 +110,10 @@ TEST_F(StartUpTest, DietTableHeadingsBreedsAndModelDefaults) {
     EXPECT_EQ(h.state().NutrientNames[6], "Tryptophane %");
     EXPECT_EQ(h.state().CalibrationLabels[5], "Change wt, kg");
 
-    ASSERT_EQ(h.form().ComboMales.items.size(), 15u);
-    EXPECT_EQ(h.form().ComboMales.items[2], "Cobb 500");
-    EXPECT_EQ(h.form().ComboFemales.items[14], "Arbor Acres Plus");
-    EXPECT_EQ(h.form().ComboMales.text, "General");
+    ASSERT_EQ(h.form().maleBreedChoice.items.size(), 15u);
+    EXPECT_EQ(h.form().maleBreedChoice.items[2], "Cobb 500");
+    EXPECT_EQ(h.form().femaleBreedChoice.items[14], "Arbor Acres Plus");
+    EXPECT_EQ(h.form().maleBreedChoice.text, "General");
     EXPECT_EQ(h.state().BreedCount, 14);
     // Breed table: Cobb 500 males W0, Arbor Acres Plus females B; breast factor of Cobb 700.
     EXPECT_EQ(h.model.BreedCurveTable[0][1][2], 39.0665);
@@ -150,8 +150,8 @@ TEST_F(StartUpTest, MissingTableGetsItsOwnMessageAndTheOtherIsStillRead) {
     EXPECT_NE(h.dialogs.messages[0].find("InitialValues"), std::string::npos) << h.dialogs.messages[0];
     EXPECT_TRUE(h.state().InitialValuesTable.empty());
     EXPECT_EQ(h.state().DietInfoTable.size(), 1u);
-    EXPECT_EQ(h.form().GridSave.text(0, 1), "Current");
-    EXPECT_EQ(h.form().Location.items.back(), "SEARCH");
+    EXPECT_EQ(h.form().runHistoryTable.text(0, 1), "Current");
+    EXPECT_EQ(h.form().locationChoice.items.back(), "SEARCH");
 }
 
 TEST_F(StartUpTest, TablesWithTooFewColumnsAreReportedAndNotRead) {
@@ -171,7 +171,7 @@ TEST_F(StartUpTest, AFileThatIsNoDatabaseIsReported) {
     StartUp(h.ctx);
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_NE(h.dialogs.messages[0].find("not a database"), std::string::npos);
-    EXPECT_EQ(h.form().Location.items.back(), "SEARCH");
+    EXPECT_EQ(h.form().locationChoice.items.back(), "SEARCH");
 }
 
 class ReReadTest : public StartUpTest {
@@ -186,16 +186,16 @@ protected:
         diet.rows.push_back(dietRecord("Farm", 1, 111, 1.1, 1, 1111));  // after diet 3: never read
         growData({{"InitialValues", fullInitialValues()}, {"DietInfo", diet}});
         StartUp(h.ctx);
-        h.form().Location.text = "Farm";
+        h.form().locationChoice.text = "Farm";
     }
     void choose(const std::string& diets) {
-        h.form().ComboDiets.select(h.form().ComboDiets.findExact(diets));
+        h.form().dietCountChoice.select(h.form().dietCountChoice.findExact(diets));
     }
 };
 
 TEST_F(ReReadTest, TakesTheRecordsOfTheLocationUpToTheDietCount) {
     choose("   2");
-    CommandNewRead(h.ctx);
+    RereadDietsClicked(h.ctx);
     EXPECT_EQ(h.state().DataFolder, h.dir.folder() + "formulation/");
     EXPECT_EQ(h.model.DietCount, 2);
     EXPECT_EQ(h.model.DietCost[1], 250);  // the other Location's diet 1 was skipped
@@ -222,7 +222,7 @@ TEST_F(ReReadTest, TakesTheRecordsOfTheLocationUpToTheDietCount) {
 TEST_F(ReReadTest, OtherLocationsAreSkippedAndAnEmptyLocationEndsTheScan) {
     choose("   3");
     h.state().DietInfoTable[2][1] = "";  // Farm diet 2: an empty Location column ends the scan
-    CommandNewRead(h.ctx);
+    RereadDietsClicked(h.ctx);
     EXPECT_EQ(h.model.DietCost[1], 250);
     EXPECT_EQ(h.model.DietCost[2], 0);  // the Farm record of diet 2 ended the scan
     EXPECT_EQ(h.model.DietCost[3], 0);
@@ -234,14 +234,14 @@ TEST_F(ReReadTest, EmptyCostKeepsThePreviousCost) {
     choose("   1");
     h.model.DietCost[1] = 7;
     h.state().DietInfoTable[0][3] = "";
-    CommandNewRead(h.ctx);
+    RereadDietsClicked(h.ctx);
     EXPECT_EQ(h.model.DietCost[1], 7);
     EXPECT_EQ(h.model.DietFeedWeight[1], 0.8);
 }
 
 TEST_F(ReReadTest, NoDietCountReadsNothingAndDrawsNoColumn) {
     choose("Diet No.");
-    CommandNewRead(h.ctx);
+    RereadDietsClicked(h.ctx);
     EXPECT_EQ(h.model.DietCount, 0);
     EXPECT_EQ(h.model.DietCost[1], 0);
     EXPECT_EQ(h.grid().text(0, 1), "");
@@ -273,43 +273,43 @@ protected:
 
 TEST_F(ChoicesTest, EachBoxStoresItsValue) {
     AstartForm& f = h.form();
-    pick(f.ComboDiets, ChoiceBox::Diets, "   3");
+    pick(f.dietCountChoice, ChoiceBox::Diets, "   3");
     EXPECT_EQ(h.model.DietCount, 3);
-    pick(f.ComboDiets, ChoiceBox::Diets, "Diet No.");
+    pick(f.dietCountChoice, ChoiceBox::Diets, "Diet No.");
     EXPECT_EQ(h.model.DietCount, 0);
 
     h.model.WeightUnit = 1;
-    pick(f.ComboEnergy, ChoiceBox::Energy, "Mcal/kg");
+    pick(f.energyUnitChoice, ChoiceBox::Energy, "Mcal/kg");
     EXPECT_EQ(h.model.EnergyUnit, 2);
     EXPECT_EQ(h.model.WeightUnit, 1);
-    pick(f.ComboFeedCost, ChoiceBox::FeedCost, "Cost/100 lb");
+    pick(f.costUnitChoice, ChoiceBox::FeedCost, "Cost/100 lb");
     EXPECT_EQ(h.model.CostUnit, 4);
-    pick(f.ComboAAs, ChoiceBox::AAs, "Avail");
+    pick(f.aminoAcidBasisChoice, ChoiceBox::AAs, "Avail");
     EXPECT_EQ(h.model.AminoAcidBasis, 1);
-    pick(f.ComboMales, ChoiceBox::Males, "Ross 308");
+    pick(f.maleBreedChoice, ChoiceBox::Males, "Ross 308");
     EXPECT_EQ(h.model.MaleBreed, 12);
-    pick(f.ComboFemales, ChoiceBox::Females, "Hybro G");
+    pick(f.femaleBreedChoice, ChoiceBox::Females, "Hybro G");
     EXPECT_EQ(h.model.FemaleBreed, 9);
 
     // The weight unit is taken at once as well, so the table is read in the unit it is shown in.
-    pick(f.ComboWts, ChoiceBox::Wts, "Grams");
+    pick(f.weightUnitChoice, ChoiceBox::Wts, "Grams");
     EXPECT_EQ(h.model.WeightUnit, 2);
     // The sex box is read when a run starts.
     h.model.RunSex = 0;
-    pick(f.ComboSex, ChoiceBox::Sex, "Females");
+    pick(f.flockSexChoice, ChoiceBox::Sex, "Females");
     EXPECT_EQ(h.model.RunSex, 0);
 }
 
 TEST_F(ChoicesTest, TypedBreedTextMatchingNoEntryKeepsTheBreed) {
     h.model.MaleBreed = 5;
-    h.form().ComboMales.listIndex = -1;
-    h.form().ComboMales.text = "Ross";
+    h.form().maleBreedChoice.listIndex = -1;
+    h.form().maleBreedChoice.text = "Ross";
     ChoiceChanged(h.ctx, ChoiceBox::Males);
     EXPECT_EQ(h.model.MaleBreed, 5);
 }
 
 TEST_F(ChoicesTest, TypedDietCountBeyondTheTableIsKeptToFiveDiets) {
-    h.form().ComboDiets.text = "9";
+    h.form().dietCountChoice.text = "9";
     ChoiceChanged(h.ctx, ChoiceBox::Diets);
     EXPECT_EQ(h.model.DietCount, 5);
 }
@@ -356,25 +356,25 @@ TEST(ButtonsTest, GuardsAndWindows) {
               (std::vector<std::string>(2, "Run the Current Calc first to make a comparison")));
     EXPECT_TRUE(h.windows.opened.empty());
 
-    h.form().TextCarcass.text = " 0.500 ,  0.400";
+    h.form().carcassWeightsBox.text = " 0.500 ,  0.400";
     h.state().CalcDone = true;
-    h.form().Option2.value = true;
+    h.form().keepTrackOption.value = true;
     EvaluateTrialClicked(h.ctx);
     AddEnzymeClicked(h.ctx);
     MoreInformationClicked(h.ctx);
     KeepTrackClicked(h.ctx);
     EndProgram(h.ctx);
     EXPECT_EQ(h.windows.opened, (std::vector<std::string>{"trial", "enzyme", "about", "history", "end"}));
-    EXPECT_FALSE(h.form().Option2.value);
+    EXPECT_FALSE(h.form().keepTrackOption.value);
     EXPECT_EQ(h.dialogs.messages.size(), 2u);
 }
 
 TEST(ResizeTest, RestoresTableHeightAndWhiteBackground) {
     test::MainWindowHarness h;
-    h.form().GridCurrFeedHeightTwips = 100;
+    h.form().dietTableHeightTwips = 100;
     MainWindowResized(h.ctx);
-    EXPECT_EQ(h.form().GridCurrFeedHeightTwips, 6000);
-    EXPECT_EQ(h.form().GridCurrFeed.gridBackground, rgb(255, 255, 255));
+    EXPECT_EQ(h.form().dietTableHeightTwips, 6000);
+    EXPECT_EQ(h.form().dietTable.gridBackground, rgb(255, 255, 255));
 }
 
 }  // namespace

@@ -263,8 +263,8 @@ TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) 
     const CalcResult calc = CalculateRunResult(r.session.context());
     ASSERT_EQ(calc.outcome, CalcOutcome::Completed);
     expectSameFlock(calc.summary, out.flock);
-    EXPECT_EQ(r.session.form().TextWt.text, "2.71");
-    EXPECT_EQ(r.session.form().GridCurrFeed.text(4, 1), "2950");
+    EXPECT_EQ(r.session.form().flockWeightBox.text, "2.71");
+    EXPECT_EQ(r.session.form().dietTable.text(4, 1), "2950");
 }
 
 TEST(OptimiserProgramme, AppliedAsANewLocationTheProgrammeCalculatesAndSavesUnderItsNameOnly) {
@@ -290,12 +290,12 @@ TEST(OptimiserProgramme, AppliedAsANewLocationTheProgrammeCalculatesAndSavesUnde
 
     EXPECT_TRUE(ApplyAsNewLocation(s.context(), p->setup, out, "Hillcrest").has_value());
     EXPECT_TRUE(ApplyAsNewLocation(s.context(), p->setup, out, "a/b").has_value());
-    EXPECT_EQ(s.form().Location.text, "Riverbend");
-    EXPECT_EQ(s.form().GridCurrFeed.text(4, 2), "3100");  // nothing applied by a refused name
+    EXPECT_EQ(s.form().locationChoice.text, "Riverbend");
+    EXPECT_EQ(s.form().dietTable.text(4, 2), "3100");  // nothing applied by a refused name
 
     ASSERT_FALSE(ApplyAsNewLocation(s.context(), p->setup, out, "RiverNew").has_value());
-    EXPECT_EQ(s.form().Location.text, "RiverNew");
-    EXPECT_EQ(s.form().GridCurrFeed.text(4, 2), "3180");
+    EXPECT_EQ(s.form().locationChoice.text, "RiverNew");
+    EXPECT_EQ(s.form().dietTable.text(4, 2), "3180");
     const CalcResult calc = CalculateRunResult(s.context());
     ASSERT_EQ(calc.outcome, CalcOutcome::Completed);
     expectSameFlock(calc.summary, out.flock);

@@ -76,21 +76,21 @@ TEST(TermHelp, TheAminoAcidBasisSaysWhichBasisToChoose) {
 
 TEST(NextStep, OnlyOneCommandIsTheNextStep) {
     AstartForm form;
-    form.Location.text = "Riverbend";
+    form.locationChoice.text = "Riverbend";
     NextStep next;
     next.observe(form);
     EXPECT_EQ(next.next(), NextStep::kCommands);
 
     // A Location without a calibration: calibrate first.
-    form.CommandCalibrate.backColour = kPressNext;
+    form.calibrateButton.backColour = kPressNext;
     next.observe(form);
     EXPECT_EQ(next.next(), NextStep::Calibrate);
 
     // The calibration paints Calculate and Save; saving the fit comes first, then calculating.
     next.pressed(NextStep::Calibrate);
-    form.CommandCalibrate.backColour = kButtonFace;
-    form.Command1.backColour = kPressNext;
-    form.CommandSave.backColour = kPressNext;
+    form.calibrateButton.backColour = kButtonFace;
+    form.calculateButton.backColour = kPressNext;
+    form.saveCalibrationButton.backColour = kPressNext;
     next.observe(form);
     EXPECT_EQ(next.next(), NextStep::Save);
     next.pressed(NextStep::Save);
@@ -101,8 +101,8 @@ TEST(NextStep, OnlyOneCommandIsTheNextStep) {
     EXPECT_EQ(next.next(), NextStep::kCommands);
 
     // Another Location: its selection paints its next step again, even with the colour unchanged.
-    form.Location.text = "Hillcrest";
-    form.CommandSave.backColour = kButtonFace;
+    form.locationChoice.text = "Hillcrest";
+    form.saveCalibrationButton.backColour = kButtonFace;
     next.observe(form);
     EXPECT_EQ(next.next(), NextStep::Calculate);
 }
@@ -115,15 +115,15 @@ namespace {
 
 TEST(RunChanges, SaysWhichBoxesAndDietCellsDifferAndShiftsWithTheHistory) {
     AstartForm form;
-    form.Location.text = "Riverbend";
-    form.TextWt.text = "2.5";
-    form.GridCurrFeed.resize(20, 6);
-    form.GridCurrFeed.setText(8, 2, "1.10");
-    form.GridCurrFeed.setText(3, 1, "0.35");
+    form.locationChoice.text = "Riverbend";
+    form.flockWeightBox.text = "2.5";
+    form.dietTable.resize(20, 6);
+    form.dietTable.setText(8, 2, "1.10");
+    form.dietTable.setText(3, 1, "0.35");
     const RunInputs first = InputsOf(form, 2);
-    form.TextWt.text = "2.6";
-    form.GridCurrFeed.setText(8, 2, "1.05");
-    form.GridCurrFeed.setText(3, 1, "0.36");  // feed weight: a result, not an input
+    form.flockWeightBox.text = "2.6";
+    form.dietTable.setText(8, 2, "1.05");
+    form.dietTable.setText(3, 1, "0.36");  // feed weight: a result, not an input
     const RunInputs second = InputsOf(form, 2);
     EXPECT_EQ(DescribeChanges(first, second),
               (std::vector<std::string>{"Flock Weight: 2.5 -> 2.6", "Diet 2, Lysine: 1.10 -> 1.05"}));

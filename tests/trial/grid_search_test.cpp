@@ -16,7 +16,7 @@ using test::TrialHarness;
 struct GridTrial : TrialHarness {
     GridTrial() {
         setDiets({{}, {}});
-        form.GridOutcome.resize(22, 15);
+        form.growthResultTable.resize(22, 15);
         for (int i = 1; i <= 2; ++i)
             for (int k = 1; k <= 16; ++k)
                 model.DietNutrients[i][k] = k == 1 ? 3000.0 + 100.0 * i : 0.1 * k + i;
@@ -64,16 +64,16 @@ TEST(GridSearch, RunsAndTracesTheWholeGrid) {
     // The objective as written: age off by 0 and feed:gain 1.8 in the scripted run.
     EXPECT_EQ(ParseNumberOf(trace[0]), 0.0);
     EXPECT_EQ(h.model.TargetValue, 2500.0);
-    EXPECT_EQ(h.form.SSTab1.current, 1);
+    EXPECT_EQ(h.form.tabs.current, 1);
 }
 
 TEST(GridSearch, ClearsWhatAnEarlierAnalysisShowed) {
     GridTrial h;
-    h.form.GridOutcome.setText(20, 14, "old");
-    h.form.GridOutcome.setBackground(5, 2, rgb(255, 179, 255));
+    h.form.growthResultTable.setText(20, 14, "old");
+    h.form.growthResultTable.setBackground(5, 2, rgb(255, 179, 255));
     GridSearchClicked(h.ctx);
-    EXPECT_EQ(h.form.GridOutcome.text(20, 14), "");
-    EXPECT_EQ(h.form.GridOutcome.background(5, 2), kWindowBackground);
+    EXPECT_EQ(h.form.growthResultTable.text(20, 14), "");
+    EXPECT_EQ(h.form.growthResultTable.background(5, 2), kWindowBackground);
 }
 
 TEST(GridSearch, TheObjectiveWeighsAgeByAThousand) {
@@ -102,7 +102,7 @@ TEST(GridSearch, TiesAreNoNewBestOnTheGridButAreAcceptedByTheAminoSearch) {
             EXPECT_EQ(h.trial.AdjustedDiet[i][a], compounded(h.base(i, a), 10)) << i << " " << a;
     }
     EXPECT_EQ(h.trial.TrialTarget[0], 0.0);
-    const TableModel& out = h.form.GridOutcome;
+    const TableModel& out = h.form.growthResultTable;
     EXPECT_EQ(out.text(1, 0), "Best Fit");
     EXPECT_EQ(out.text(2, 1), "Fixed Wt.");
     EXPECT_EQ(out.text(3, 0), "Outcome >");
@@ -195,7 +195,7 @@ TEST(GridSearch, AnUnwritableTraceIsSaidOnceAndTheSearchStillRuns) {
         EXPECT_EQ(h.runs, 441 + 2 * 12 * 10);
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_NE(h.dialogs.messages[0].find("no trace"), std::string::npos);
-        EXPECT_EQ(h.form.GridOutcome.text(1, 0), "Best Fit");
+        EXPECT_EQ(h.form.growthResultTable.text(1, 0), "Best Fit");
     }
 }
 

@@ -201,15 +201,17 @@ TEST(TrialColours, PinkOnlyBeyondTheThresholds) {
     };
     for (const Case& c : cases) {
         TrialHarness h;
-        h.form.GridOutcome.resize(22, 15);
+        h.form.growthResultTable.resize(22, 15);
         h.model.FeedToGain = c.fcr;
         h.model.FinalAge = c.age;
         h.trial.TrialTarget[2] = c.fcrTarget;
         h.trial.TrialTarget[3] = c.ageTarget;
         ColourOutcomeFit(h.ctx);
-        EXPECT_EQ(h.form.GridOutcome.background(5, 2), c.fcrPink ? rgb(255, 179, 255) : kWindowBackground)
+        EXPECT_EQ(h.form.growthResultTable.background(5, 2),
+                  c.fcrPink ? rgb(255, 179, 255) : kWindowBackground)
             << c.fcr;
-        EXPECT_EQ(h.form.GridOutcome.background(5, 3), c.agePink ? rgb(255, 179, 255) : kWindowBackground)
+        EXPECT_EQ(h.form.growthResultTable.background(5, 3),
+                  c.agePink ? rgb(255, 179, 255) : kWindowBackground)
             << c.age;
     }
 }
@@ -228,7 +230,7 @@ TEST(TrialColours, TheAnalysisButtonChangesPastTwoAndFourThousandEvaluations) {
     for (const Case& c : cases) {
         TrialForm form;
         ColourAnalysisProgress(form, c.icount);
-        EXPECT_EQ(form.CommandAnal.backColour, c.colour) << c.icount;
+        EXPECT_EQ(form.runAnalysisButton.backColour, c.colour) << c.icount;
         EXPECT_EQ(form.repaintRequests, c.repaints) << c.icount;
     }
 }
@@ -270,7 +272,7 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     EXPECT_EQ(h.trial.IngredientContribution[1][1][1], 50.0 * 3350.0 / 100.0);
     EXPECT_EQ(h.trial.IngredientContribution[1][1][2], 50.0 * 8.5 / 100.0);
 
-    const TableModel& out = h.form.GridOutcome;
+    const TableModel& out = h.form.growthResultTable;
     EXPECT_EQ(out.text(1, 0), "Corn 50");
     EXPECT_NEAR(ParseNumberOf(out.text(1, 1)), 3.0, 0.02);
     EXPECT_NEAR(ParseNumberOf(out.text(1, 2)), 4.0, 0.02);
@@ -297,9 +299,9 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     // The best fit is shown and judged: no pink for a fit this close.
     EXPECT_EQ(out.background(5, 2), kWindowBackground);
     EXPECT_EQ(out.background(5, 3), kWindowBackground);
-    EXPECT_EQ(h.form.CommandAnal.backColour, kButtonFace);
-    EXPECT_EQ(h.form.SSTab1.current, 1);
-    EXPECT_FALSE(h.form.GridIngredsPlace.visible);
+    EXPECT_EQ(h.form.runAnalysisButton.backColour, kButtonFace);
+    EXPECT_EQ(h.form.tabs.current, 1);
+    EXPECT_FALSE(h.form.ingredientTablePlace.visible);
     // The progress colours were requested with repaints (green at the start, twice).
     EXPECT_GE(h.form.repaintRequests, 2);
 }
@@ -320,7 +322,7 @@ TEST(RunAnalysis, FollowsTheMinimiserOnTheScriptedFlock) {
     EXPECT_EQ(h.trial.TrialFit[1], 30.000020453571253);
     EXPECT_EQ(h.trial.TrialFit[2], 39.99857588736078);
     EXPECT_EQ(h.form.evaluations, 101);
-    EXPECT_EQ(h.form.GridOutcome.text(5, 6), " 101");
+    EXPECT_EQ(h.form.growthResultTable.text(5, 6), " 101");
 }
 
 // An emptied name does not take the ingredient out: the analysis still fits it, its row shows no name.
@@ -328,11 +330,11 @@ TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
     LinearTrial h;
     h.choose(1, 0, {"50"});
     ChooseIngredient(h.ctx);  // the second double-click empties the name
-    ASSERT_EQ(h.form.GridIngreds.text(1, 0), "");
+    ASSERT_EQ(h.form.ingredientTable.text(1, 0), "");
     const AnalysisSummary summary = RunAnalysis(h.ctx);
     ASSERT_TRUE(summary.ran);
     EXPECT_EQ(h.trial.AnalysisIngredient[1], 1);
-    EXPECT_EQ(h.form.GridOutcome.text(1, 0), " 50");
+    EXPECT_EQ(h.form.growthResultTable.text(1, 0), " 50");
     EXPECT_NEAR(h.trial.TrialFit[1], 30.0, 0.2);
 }
 
@@ -400,15 +402,15 @@ TEST(RunAnalysis, FourIngredientsKeepTheFourthRow) {
         h.choose(r, r - 1, {"10", "10"});
     RunAnalysis(h.ctx);
     ASSERT_TRUE(h.dialogs.messages.empty());
-    const TableModel& out = h.form.GridOutcome;
+    const TableModel& out = h.form.growthResultTable;
     EXPECT_EQ(out.text(4, 0), "Ing4 10");
     EXPECT_EQ(out.text(4, 1), FormatSig4(h.trial.TrialFit[7] / 10.0));
     EXPECT_EQ(out.text(4, 2), FormatSig4(h.trial.TrialFit[8] / 10.0));
     EXPECT_EQ(out.text(4, 5), "Best Fit");
     EXPECT_EQ(out.text(4, 6), "Fixed Wt.");
     // The results tab revises the fourth ingredient from its own row.
-    EXPECT_EQ(h.form.GridResult.text(0, 6), "New Ing4");
-    EXPECT_EQ(h.form.GridResult.text(2, 6),
+    EXPECT_EQ(h.form.ingredientResultTable.text(0, 6), "New Ing4");
+    EXPECT_EQ(h.form.ingredientResultTable.text(2, 6),
               FormatSig4((1.0 + ParseNumberOf(out.text(4, 1)) / 100.0) * 3000.0));
 }
 
@@ -439,17 +441,17 @@ TEST(RunAnalysis, RefusesWithTheFirstFailedCheck) {
         h.targets(c.weight, c.fcr, c.age);
         for (int r : c.rows) {
             h.trial.SelectedIngredient[static_cast<std::size_t>(r)] = 1;
-            h.form.GridIngreds.setText(r, 0, "Corn");
+            h.form.ingredientTable.setText(r, 0, "Corn");
         }
-        h.form.GridOutcome.setText(1, 0, "kept");
+        h.form.growthResultTable.setText(1, 0, "kept");
         RunAnalysis(h.ctx);
         ASSERT_EQ(h.dialogs.messages.size(), 1u) << c.message;
         EXPECT_EQ(h.dialogs.messages[0], c.message);
         EXPECT_EQ(h.runs, 0);
-        EXPECT_EQ(h.form.CommandAnal.backColour, kPressNext);
-        EXPECT_EQ(h.form.SSTab1.current, 0);
-        EXPECT_EQ(h.form.GridOutcome.text(1, 0), "kept");
-        EXPECT_EQ(h.form.GridResult.text(1, 0), "");  // fillResult did not run
+        EXPECT_EQ(h.form.runAnalysisButton.backColour, kPressNext);
+        EXPECT_EQ(h.form.tabs.current, 0);
+        EXPECT_EQ(h.form.growthResultTable.text(1, 0), "kept");
+        EXPECT_EQ(h.form.ingredientResultTable.text(1, 0), "");  // fillResult did not run
     }
 }
 
@@ -495,15 +497,15 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
         h.dialogs.messages.clear();
         h.targets(c.weight, c.fcr, c.age);
         h.choose(1, 0, {"60", c.inclusion});
-        h.form.GridOutcome.setText(1, 0, "kept");
-        h.form.CommandAnal.backColour = kButtonFace;
+        h.form.growthResultTable.setText(1, 0, "kept");
+        h.form.runAnalysisButton.backColour = kButtonFace;
         const AnalysisSummary summary = RunAnalysis(h.ctx);
         EXPECT_FALSE(summary.ran);
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_NE(h.dialogs.messages[0].find(c.message), std::string::npos) << h.dialogs.messages[0];
         EXPECT_EQ(h.runs, 0);
-        EXPECT_EQ(h.form.CommandAnal.backColour, kButtonFace);
-        EXPECT_EQ(h.form.GridOutcome.text(1, 0), "kept");
+        EXPECT_EQ(h.form.runAnalysisButton.backColour, kButtonFace);
+        EXPECT_EQ(h.form.growthResultTable.text(1, 0), "kept");
         EXPECT_EQ(h.trial.AnalysisCount, 0);
 
         // The grid search takes the same figures (it has no inclusion rates).
@@ -585,8 +587,8 @@ TEST(RunAnalysis, TwoIngredientsInOtherUnitsFollowASecondIndependentEvaluation) 
     EXPECT_EQ(h.trial.AdjustedDiet[2][5], 0.0);
     EXPECT_EQ(h.trial.AdjustedDiet[2][14], 0.9498580904404041);
     // The table shows the fit in percent and the adjusted energy back in MJ/kg.
-    EXPECT_EQ(h.form.GridOutcome.text(2, 1), FormatSig4(93.41349962126986 / 10.0));
-    EXPECT_EQ(h.form.GridOutcome.text(7, 1), FormatSig4(3228.855615339561 / (1000 / 4.184)));
+    EXPECT_EQ(h.form.growthResultTable.text(2, 1), FormatSig4(93.41349962126986 / 10.0));
+    EXPECT_EQ(h.form.growthResultTable.text(7, 1), FormatSig4(3228.855615339561 / (1000 / 4.184)));
 }
 
 }  // namespace

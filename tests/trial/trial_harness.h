@@ -72,7 +72,7 @@ struct TrialHarness {
 
     // Diet table with the given diets: each diet is its nutrients 1..16 (energy in the display unit).
     void setDiets(const std::vector<std::vector<std::string>>& diets) {
-        TableModel& g = main.form.GridCurrFeed;
+        TableModel& g = main.form.dietTable;
         g.resize(20, static_cast<int>(diets.size()) + 1);
         for (int n = 1; n <= 16; ++n)
             g.setText(n + 3, 0, kRowLabels[n]);
@@ -90,17 +90,17 @@ struct TrialHarness {
 
     // Chooses list entry `item` for ingredient row `row` and types its inclusion in each diet.
     void choose(int row, int item, const std::vector<std::string>& rates) {
-        form.ComboIngred.select(item);
-        form.GridIngreds.setCurrent(row, 0);
+        form.ingredientChoice.select(item);
+        form.ingredientTable.setCurrent(row, 0);
         ChooseIngredient(ctx);
         for (std::size_t d = 0; d < rates.size(); ++d)
-            form.GridIngreds.setText(row, static_cast<int>(d) + 1, rates[d]);
+            form.ingredientTable.setText(row, static_cast<int>(d) + 1, rates[d]);
     }
 
     void targets(const std::string& weight, const std::string& fcr, const std::string& age) {
-        form.TestFlockWt.text = weight;
-        form.TestQVL.text = fcr;
-        form.TestAge.text = age;
+        form.finalWeightBox.text = weight;
+        form.feedConversionBox.text = fcr;
+        form.finalAgeBox.text = age;
     }
 };
 

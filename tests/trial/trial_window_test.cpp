@@ -168,15 +168,15 @@ TEST(TrialWindow, LoadLaysOutTheTablesAndOffersTheIngredients) {
                   matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
     h.load();
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.form.widthTwips, h.form.SSTab1.widthTwips + 300);
-    EXPECT_EQ(h.form.GridIngreds.cols(), 6);
-    EXPECT_EQ(h.form.GridIngreds.text(0, 0), "Ingredient Name");
-    EXPECT_EQ(h.form.GridIngreds.text(0, 5), "Diet 5");
-    EXPECT_EQ(h.form.GridIngreds.colWidth(0), 2400);
-    EXPECT_EQ(h.form.GridIngreds.colWidth(3), 1500);
-    EXPECT_EQ(h.form.GridOutcome.text(0, 2), "Protein/Lysine Increase");
-    EXPECT_EQ(h.form.GridOutcomePlace.height, 4400);
-    EXPECT_EQ(h.form.ComboIngred.items, (std::vector<std::string>{"Corn", "Wheat"}));
+    EXPECT_EQ(h.form.widthTwips, h.form.tabs.widthTwips + 300);
+    EXPECT_EQ(h.form.ingredientTable.cols(), 6);
+    EXPECT_EQ(h.form.ingredientTable.text(0, 0), "Ingredient Name");
+    EXPECT_EQ(h.form.ingredientTable.text(0, 5), "Diet 5");
+    EXPECT_EQ(h.form.ingredientTable.colWidth(0), 2400);
+    EXPECT_EQ(h.form.ingredientTable.colWidth(3), 1500);
+    EXPECT_EQ(h.form.growthResultTable.text(0, 2), "Protein/Lysine Increase");
+    EXPECT_EQ(h.form.growthResultTablePlace.height, 4400);
+    EXPECT_EQ(h.form.ingredientChoice.items, (std::vector<std::string>{"Corn", "Wheat"}));
     EXPECT_EQ(h.trial.TrialIngredientNames[2], "Wheat");
     EXPECT_EQ(h.trial.TrialMatrix[2][1], 3120.0);
     EXPECT_EQ(h.trial.TrialMatrix[1][2], 8.5);
@@ -185,8 +185,8 @@ TEST(TrialWindow, LoadLaysOutTheTablesAndOffersTheIngredients) {
     EXPECT_EQ(h.trial.MainGridNutrients[1][2], 22.5);
     EXPECT_EQ(h.trial.MainGridNutrients[1][3], 1.4);
     EXPECT_EQ(h.trial.MainGridNutrients[2][1], 3100.0);
-    EXPECT_EQ(h.form.Text2.text, "New Name Here");
-    EXPECT_EQ(h.form.Text3.text, "Dose, % Here");
+    EXPECT_EQ(h.form.newIngredientNameBox.text, "New Name Here");
+    EXPECT_EQ(h.form.doseBox.text, "Dose, % Here");
 }
 
 TEST(TrialWindow, AMissingOrDamagedMatrixIsSaidAndOffersNothing) {
@@ -196,7 +196,7 @@ TEST(TrialWindow, AMissingOrDamagedMatrixIsSaidAndOffersNothing) {
         h.load();
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_NE(h.dialogs.messages[0].find("AlxMatrix.tbx could not be read"), std::string::npos);
-        EXPECT_TRUE(h.form.ComboIngred.items.empty());
+        EXPECT_TRUE(h.form.ingredientChoice.items.empty());
     }
     {
         TrialHarness h;
@@ -208,7 +208,7 @@ TEST(TrialWindow, AMissingOrDamagedMatrixIsSaidAndOffersNothing) {
                                              "expected"),
                   std::string::npos)
             << h.dialogs.messages[0];
-        EXPECT_TRUE(h.form.ComboIngred.items.empty());
+        EXPECT_TRUE(h.form.ingredientChoice.items.empty());
         EXPECT_EQ(h.trial.TrialMatrix[1][1], 0.0);
     }
 }
@@ -219,16 +219,16 @@ TEST(TrialWindow, DoubleClicksWriteAndEmptyIngredientRows) {
     h.writeMatrix(kHeader + matrixLine("1", "Corn", matrixValues("3350", "8.5")) +
                   matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
     h.load();
-    TableModel& g = h.form.GridIngreds;
+    TableModel& g = h.form.ingredientTable;
 
-    h.form.ComboIngred.select(1);
+    h.form.ingredientChoice.select(1);
     g.setCurrent(2, 3);
     ChooseIngredient(h.ctx);
     EXPECT_EQ(g.text(2, 0), "Wheat");
     EXPECT_EQ(h.trial.SelectedIngredient[2], 2);
 
     // A second double-click empties the name but keeps the choice.
-    h.form.ComboIngred.select(0);
+    h.form.ingredientChoice.select(0);
     ChooseIngredient(h.ctx);
     EXPECT_EQ(g.text(2, 0), "");
     EXPECT_EQ(h.trial.SelectedIngredient[2], 2);
@@ -239,8 +239,8 @@ TEST(TrialWindow, DoubleClicksWriteAndEmptyIngredientRows) {
     EXPECT_EQ(h.trial.SelectedIngredient[2], 1);
 
     // Nothing chosen in the list: the row shows the box's text and holds no ingredient.
-    h.form.ComboIngred.listIndex = -1;
-    h.form.ComboIngred.text = "Select up to 4 Ingredients";
+    h.form.ingredientChoice.listIndex = -1;
+    h.form.ingredientChoice.text = "Select up to 4 Ingredients";
     g.setCurrent(1, 0);
     ChooseIngredient(h.ctx);
     EXPECT_EQ(g.text(1, 0), "Select up to 4 Ingredients");
@@ -254,13 +254,13 @@ TEST(TrialWindow, DoubleClicksWriteAndEmptyIngredientRows) {
 
 TEST(TrialWindow, TabsShowTheIngredientTableOnTheFirstTabOnly) {
     TrialForm form;
-    form.GridOutcomePlace.visible = false;
+    form.growthResultTablePlace.visible = false;
     SelectTrialTab(form, 2);
-    EXPECT_FALSE(form.GridIngredsPlace.visible);
-    EXPECT_TRUE(form.GridOutcomePlace.visible);
-    EXPECT_EQ(form.SSTab1.current, 2);
+    EXPECT_FALSE(form.ingredientTablePlace.visible);
+    EXPECT_TRUE(form.growthResultTablePlace.visible);
+    EXPECT_EQ(form.tabs.current, 2);
     SelectTrialTab(form, 0);
-    EXPECT_TRUE(form.GridIngredsPlace.visible);
+    EXPECT_TRUE(form.ingredientTablePlace.visible);
 }
 
 TEST(TrialWindow, HelpOnlyFromTheHelpCells) {
@@ -272,8 +272,8 @@ TEST(TrialWindow, HelpOnlyFromTheHelpCells) {
     const Case cases[] = {{3, 4, true}, {4, 4, true}, {5, 4, false}, {3, 3, false}, {2, 4, false}};
     for (const Case& c : cases) {
         TrialHarness h;
-        h.form.GridOutcome.resize(22, 15);
-        h.form.GridOutcome.setCurrent(c.row, c.col);
+        h.form.growthResultTable.resize(22, 15);
+        h.form.growthResultTable.setCurrent(c.row, c.col);
         OutcomeDoubleClicked(h.ctx);
         ASSERT_EQ(h.dialogs.messages.size(), c.shown ? 1u : 0u) << c.row << "," << c.col;
         if (c.shown) {

@@ -15,11 +15,11 @@ namespace {
 using test::SessionFixture;
 
 TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhenClosed) {
-    w->Option1->click();
+    w->moreInformationOption->click();
     AboutDialog* about = session->aboutDialog();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
-    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_TRUE(w->moreInformationOption->isChecked());
     EXPECT_EQ(about->windowTitle(), " Quorvella Systems");
     const QString text = about->lblDescription->text();
     EXPECT_TRUE(text.startsWith("Altamix(TM).exe:  This Program computes growth"));
@@ -34,13 +34,13 @@ TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhen
     }
     about->cmdOK->click();
     EXPECT_FALSE(about->isVisible());
-    EXPECT_FALSE(w->Option1->isChecked());
-    EXPECT_FALSE(form().Option1.value);
+    EXPECT_FALSE(w->moreInformationOption->isChecked());
+    EXPECT_FALSE(form().moreInformationOption.value);
 
-    w->Option1->click();
+    w->moreInformationOption->click();
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_FALSE(about->isVisible());
-    EXPECT_FALSE(w->Option1->isChecked());
+    EXPECT_FALSE(w->moreInformationOption->isChecked());
 }
 
 }  // namespace

@@ -17,40 +17,40 @@ using test::SessionFixture;
 // the typed amount, as Tab does, and the next run reads it.
 TEST_F(SessionFixture, EnterInTheFeedWeightRowKeepsTheTypedAmount) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    const std::string ageBefore = form().TextPredictedAge.text;
-    editCell(w->GridCurrFeed, 3, 1, "0.6");  // types, presses Enter and waits for the committed text
-    EXPECT_EQ(form().GridCurrFeed.text(3, 1), "0.6");
-    EXPECT_EQ(form().GridCurrFeed.background(3, 1), kButtonFace);
-    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(2, 0)).toString(), "0.6");
-    w->Command1->click();
-    EXPECT_NE(form().TextPredictedAge.text, ageBefore);  // a longer starter phase is another flock
+    w->calculateButton->click();
+    const std::string ageBefore = form().predictedAgeBox.text;
+    editCell(w->dietTable, 3, 1, "0.6");  // types, presses Enter and waits for the committed text
+    EXPECT_EQ(form().dietTable.text(3, 1), "0.6");
+    EXPECT_EQ(form().dietTable.background(3, 1), kButtonFace);
+    EXPECT_EQ(w->dietTable->model()->data(w->dietTable->model()->index(2, 0)).toString(), "0.6");
+    w->calculateButton->click();
+    EXPECT_NE(form().predictedAgeBox.text, ageBefore);  // a longer starter phase is another flock
 }
 
 TEST_F(SessionFixture, EditingAProteinCellWithTheProteinRuleTickedRatiosTheAminoAcids) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    w->Check1->click();
-    EXPECT_TRUE(form().Check1.checked);
-    editCell(w->GridCurrFeed, 5, 1, "25.3");
+    w->calculateButton->click();
+    w->aminoAcidsFollowProteinCheck->click();
+    EXPECT_TRUE(form().aminoAcidsFollowProteinCheck.checked);
+    editCell(w->dietTable, 5, 1, "25.3");
     // Starter: 23 % protein and 1.44 % lysine at the run; 25.3 × 1.44 / 23 = 1.584.
-    EXPECT_EQ(form().GridCurrFeed.text(8, 1), "1.584");
-    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(7, 0)).toString(), "1.584");
+    EXPECT_EQ(form().dietTable.text(8, 1), "1.584");
+    EXPECT_EQ(w->dietTable->model()->data(w->dietTable->model()->index(7, 0)).toString(), "1.584");
     // Arginine 1.48 × 25.3 / 23 = 1.628; diet 2 is untouched.
-    EXPECT_EQ(form().GridCurrFeed.text(6, 1), "1.628");
-    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(8, 2)), 1.29);
+    EXPECT_EQ(form().dietTable.text(6, 1), "1.628");
+    EXPECT_DOUBLE_EQ(number(form().dietTable.text(8, 2)), 1.29);
 }
 
 TEST_F(SessionFixture, PopupCopyGivesTabSeparatedTextOfTheHighlightedCells) {
     selectLocation("Riverbend");
-    GridView* grid = w->GridCurrFeed;
+    GridView* grid = w->dietTable;
     const auto cellAt = [&](int r, int c) {
         return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
     };
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(4, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellAt(5, 2));
     popupEntry(grid, 5, 2, "Copy Highlighted Cells");
-    const TableModel& t = form().GridCurrFeed;
+    const TableModel& t = form().dietTable;
     const QString expected = QString::fromStdString(t.text(4, 1) + "\t" + t.text(4, 2) + "\n" + t.text(5, 1) +
                                                     "\t" + t.text(5, 2));
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
@@ -60,11 +60,11 @@ TEST_F(SessionFixture, PopupCopyGivesTabSeparatedTextOfTheHighlightedCells) {
 TEST_F(SessionFixture, TextFromASpreadsheetWithCrLfRowsPastesCleanlyAtTheCurrentCell) {
     selectLocation("Riverbend");
     QApplication::clipboard()->setText("1.11\t2.22\r\n3.33\t4.44\r\n");
-    GridView* grid = w->GridCurrFeed;
+    GridView* grid = w->dietTable;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(5, 0)).center());
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-    const TableModel& t = form().GridCurrFeed;
+    const TableModel& t = form().dietTable;
     EXPECT_EQ(t.text(6, 1), "1.11");
     EXPECT_EQ(t.text(6, 2), "2.22");
     EXPECT_EQ(t.text(7, 1), "3.33");
@@ -74,8 +74,8 @@ TEST_F(SessionFixture, TextFromASpreadsheetWithCrLfRowsPastesCleanlyAtTheCurrent
 
 TEST_F(SessionFixture, SaveGridWritesTheDietTableAsTabSeparatedTextWithCrLfLines) {
     selectLocation("Riverbend");
-    QTest::mouseClick(w->GridCurrFeed->viewport(), Qt::LeftButton, {},
-                      w->GridCurrFeed->visualRect(w->GridCurrFeed->model()->index(0, 0)).center());
+    QTest::mouseClick(w->dietTable->viewport(), Qt::LeftButton, {},
+                      w->dietTable->visualRect(w->dietTable->model()->index(0, 0)).center());
     // Ctrl+S asks where to save, proposing the Location's copy in the data folder, and says what it wrote.
     answers.file(QString::fromStdString(dir.file("Riverbend Copy.txt").string()));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
@@ -83,7 +83,7 @@ TEST_F(SessionFixture, SaveGridWritesTheDietTableAsTabSeparatedTextWithCrLfLines
     EXPECT_EQ(answers.seen.back(), "Save Grid as tab separated Text");
     EXPECT_TRUE(statusText().contains("Riverbend Copy.txt")) << statusText().toStdString();
     const std::string text = dir.read("Riverbend Copy.txt");
-    const TableModel& t = form().GridCurrFeed;
+    const TableModel& t = form().dietTable;
     const std::string energyLine =
         t.text(4, 0) + "\t" + t.text(4, 1) + "\t" + t.text(4, 2) + "\t" + t.text(4, 3);
     EXPECT_NE(text.find("\r\n" + energyLine), std::string::npos);
@@ -93,8 +93,8 @@ TEST_F(SessionFixture, SaveGridWritesTheDietTableAsTabSeparatedTextWithCrLfLines
 
 TEST_F(SessionFixture, PopupCopyAllPasteAndClearActOnTheDietTable) {
     selectLocation("Riverbend");
-    GridView* grid = w->GridCurrFeed;
-    TableModel& t = form().GridCurrFeed;
+    GridView* grid = w->dietTable;
+    TableModel& t = form().dietTable;
     const auto cellAt = [&](int r, int c) {
         return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
     };
@@ -125,29 +125,29 @@ TEST_F(SessionFixture, PopupCopyAllPasteAndClearActOnTheDietTable) {
 
 TEST_F(SessionFixture, ReReadDietInputShowsTheDietsOfTheStartUpDatabase) {
     selectLocation("Riverbend");
-    editCell(w->GridCurrFeed, 4, 1, "2800");
-    EXPECT_EQ(form().GridCurrFeed.text(18, 1), "");  // the Location's diet file has no calcium
+    editCell(w->dietTable, 4, 1, "2800");
+    EXPECT_EQ(form().dietTable.text(18, 1), "");  // the Location's diet file has no calcium
     // The edited energy is not saved: the program asks, and the user gives it up.
     answers.discard();
-    w->CommandNewRead->click();
+    w->rereadDietsButton->click();
     EXPECT_TRUE(answers.seen.contains("Save the changes to Riverbend?"))
         << answers.seen.join(" | ").toStdString();
     // DietInfo of GrowData.mdb (data/db/GrowData/DietInfo.csv), Riverbend diet 1: day 10, 3000 kcal/kg,
     // calcium 0.96; diet 3: 3200 kcal/kg, available phosphorus 0.40.
-    const TableModel& t = form().GridCurrFeed;
+    const TableModel& t = form().dietTable;
     EXPECT_EQ(t.text(0, 1), "Diet  1");
     EXPECT_DOUBLE_EQ(number(t.text(1, 1)), 10);
     EXPECT_DOUBLE_EQ(number(t.text(4, 1)), 3000);
     EXPECT_DOUBLE_EQ(number(t.text(18, 1)), 0.96);
     EXPECT_DOUBLE_EQ(number(t.text(4, 3)), 3200);
     EXPECT_DOUBLE_EQ(number(t.text(19, 3)), 0.40);
-    EXPECT_EQ(w->GridCurrFeed->model()->headerData(0, Qt::Horizontal).toString(), "Diet  1");
+    EXPECT_EQ(w->dietTable->model()->headerData(0, Qt::Horizontal).toString(), "Diet  1");
 }
 
 TEST_F(SessionFixture, ClipboardKeysOfTheDietTableCopyCutAndPaste) {
     selectLocation("Riverbend");
-    GridView* grid = w->GridCurrFeed;
-    TableModel& t = form().GridCurrFeed;
+    GridView* grid = w->dietTable;
+    TableModel& t = form().dietTable;
     const auto cellAt = [&](int r, int c) {
         return grid->visualRect(grid->model()->index(r - 1, c - 1)).center();
     };

@@ -92,12 +92,12 @@ TEST_F(SessionFixture, EconomicsPanelEditsTheSettingsAndShowsTheLastRun) {
     EXPECT_EQ(session->main().state.Economics.mortalityPercent, 2.5);
     EXPECT_TRUE(panel->ProblemLine->text().isEmpty());
 
-    w->Command1->click();
+    w->calculateButton->click();
     const RunEconomics& e = session->main().state.LastEconomics;
     ASSERT_TRUE(e.valid) << e.problem;
     EXPECT_EQ(panel->Results[4]->text().toStdString(), FormatSig4(e.marginPerBird));
     EXPECT_EQ(panel->Results[5]->text().toStdString(), FormatSig4(e.marginPerM2Year));
-    EXPECT_EQ(form().GridSave.text(15, 1), FormatSig4(e.marginPerBird));
+    EXPECT_EQ(form().runHistoryTable.text(15, 1), FormatSig4(e.marginPerBird));
 
     // Another Location shows its own settings, not the ones typed here. The run's values in the diet
     // table are not saved: the program asks, the user gives them up.

@@ -21,8 +21,8 @@ int visibleSeries(QChart* chart) {
 
 TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture) {
     selectLocation("Riverbend");  // a mixed flock: males, females and the flock
-    w->Command1->click();
-    w->CommandChart->click();
+    w->calculateButton->click();
+    w->growthChartButton->click();
     GrowthChartWindow* chart = session->growthChart();
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->isVisible());
@@ -32,11 +32,11 @@ TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture
     auto* flock = qobject_cast<QLineSeries*>(chart->weightChart()->series().back());
     ASSERT_NE(flock, nullptr);
     EXPECT_EQ(flock->name(), "Flock");
-    EXPECT_NEAR(flock->points().back().y(), w->TextWt->text().toDouble(), 0.01);
-    EXPECT_NEAR(flock->points().back().x(), std::ceil(w->TextPredictedAge->text().toDouble()), 1.0);
+    EXPECT_NEAR(flock->points().back().y(), w->flockWeightBox->text().toDouble(), 0.01);
+    EXPECT_NEAR(flock->points().back().x(), std::ceil(w->predictedAgeBox->text().toDouble()), 1.0);
 
-    type(w->TextWt, "2.2");
-    w->Command1->click();
+    type(w->flockWeightBox, "2.2");
+    w->calculateButton->click();
     EXPECT_EQ(visibleSeries(chart->weightChart()), 6);  // the earlier run drawn faintly as well
 
     answers.file(QString::fromStdString(dir.file("chart.png").string()));

@@ -19,20 +19,20 @@ using test::SessionFixture;
 
 TEST_F(SessionFixture, TheHistoryFollowsEveryRunNamesTheLocationAndWhatChangedAndCopies) {
     selectLocation("Riverbend");
-    w->Option2->click();  // opened before any run
+    w->keepTrackOption->click();  // opened before any run
     HistoryWindow* h = session->historyWindow();
     ASSERT_NE(h, nullptr);
     const TableModel& saved = h->gridSavedModel();
     EXPECT_EQ(saved.text(2, 1), "");
 
-    w->Command1->click();
-    type(w->TextWt, "2.8");
-    w->Command1->click();
-    editCell(w->GridCurrFeed, 8, 2, "1.05");  // lysine of the grower
-    w->Command1->click();
+    w->calculateButton->click();
+    type(w->flockWeightBox, "2.8");
+    w->calculateButton->click();
+    editCell(w->dietTable, 8, 2, "1.05");  // lysine of the grower
+    w->calculateButton->click();
     ASSERT_TRUE(h->isVisible());
     for (int c = 1; c <= 5; ++c)
-        EXPECT_EQ(saved.text(2, c), form().GridSave.text(2, c)) << c;
+        EXPECT_EQ(saved.text(2, c), form().runHistoryTable.text(2, c)) << c;
     EXPECT_TRUE(h->LocationLine->text().contains("Current: Riverbend"))
         << h->LocationLine->text().toStdString();
     const QString changes = h->ChangesLine->text();

@@ -14,32 +14,32 @@ using test::SessionFixture;
 
 TEST_F(SessionFixture, KeepTrackShowsTheHistoryAndFollowsLaterRuns) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    type(w->TextWt, "2.8");
-    w->Command1->click();
-    w->Option2->click();
+    w->calculateButton->click();
+    type(w->flockWeightBox, "2.8");
+    w->calculateButton->click();
+    w->keepTrackOption->click();
     HistoryWindow* h = session->historyWindow();
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(h->isVisible());
-    EXPECT_FALSE(w->Option2->isChecked());
+    EXPECT_FALSE(w->keepTrackOption->isChecked());
     const TableModel& saved = h->gridSavedModel();
     EXPECT_EQ(saved.text(0, 1), "Current");
     EXPECT_EQ(saved.text(2, 0), "Live Weight");
-    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));
+    EXPECT_EQ(saved.text(2, 1), form().runHistoryTable.text(2, 1));
     EXPECT_NE(saved.text(2, 1), saved.text(2, 2));  // two different targets
     EXPECT_EQ(h->GridSaved->model()->headerData(4, Qt::Horizontal).toString(), "Initial");
 
-    type(w->TextWt, "2.6");
-    w->Command1->click();
-    w->Option2->click();
-    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // still open: it follows the run
+    type(w->flockWeightBox, "2.6");
+    w->calculateButton->click();
+    w->keepTrackOption->click();
+    EXPECT_EQ(saved.text(2, 1), form().runHistoryTable.text(2, 1));  // still open: it follows the run
     h->close();
-    w->Option2->click();
-    EXPECT_EQ(saved.text(2, 1), form().GridSave.text(2, 1));  // loaded again: the same history
+    w->keepTrackOption->click();
+    EXPECT_EQ(saved.text(2, 1), form().runHistoryTable.text(2, 1));  // loaded again: the same history
 }
 
 TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {
-    w->Option2->click();
+    w->keepTrackOption->click();
     HistoryWindow* h = session->historyWindow();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->windowTitle(), "History");

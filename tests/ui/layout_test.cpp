@@ -51,29 +51,50 @@ TEST_F(LayoutFixture, AtTheSmallestScreenEveryMainWindowControlIsReachableAndThe
     selectLocation("Riverbend");
     resizeTo(w, 1024, 700);
     EXPECT_EQ(w->size(), QSize(1024, 700));
-    const int smallTable = w->GridCurrFeed->height();
-    QWidget* controls[] = {w->Location,     w->TextWt,        w->ComboSex,         w->TextQVL,
-                           w->TextAge,      w->ComboDiets,    w->TextCost,         w->TextCarcass,
-                           w->Check1,       w->Check2,        w->Check3,           w->ComboWts,
-                           w->ComboEnergy,  w->ComboAAs,      w->ComboFeedCost,    w->ComboMales,
-                           w->ComboFemales, w->Command1,      w->CommandCalibrate, w->CommandNewRead,
-                           w->CommandSave,  w->CommandImport, w->Command3,         w->CommandChart,
-                           w->Option1,      w->Option2,       w->GridCurrFeed,     w->LimitingLine};
+    const int smallTable = w->dietTable->height();
+    QWidget* controls[] = {w->locationChoice,
+                           w->flockWeightBox,
+                           w->flockSexChoice,
+                           w->flockFeedConversionBox,
+                           w->flockAgeBox,
+                           w->dietCountChoice,
+                           w->costPerBirdBox,
+                           w->carcassWeightsBox,
+                           w->aminoAcidsFollowProteinCheck,
+                           w->aminoAcidsFollowLysineCheck,
+                           w->proteinFollowsEnergyCheck,
+                           w->weightUnitChoice,
+                           w->energyUnitChoice,
+                           w->aminoAcidBasisChoice,
+                           w->costUnitChoice,
+                           w->maleBreedChoice,
+                           w->femaleBreedChoice,
+                           w->calculateButton,
+                           w->calibrateButton,
+                           w->rereadDietsButton,
+                           w->saveCalibrationButton,
+                           w->importButton,
+                           w->evaluateTrialButton,
+                           w->growthChartButton,
+                           w->moreInformationOption,
+                           w->keepTrackOption,
+                           w->dietTable,
+                           w->LimitingLine};
     for (QWidget* c : controls)
         EXPECT_TRUE(reachable(mainScroll(), c)) << c->objectName().toStdString();
 
     resizeTo(w, 1600, 1000);
-    EXPECT_GT(w->GridCurrFeed->height(), smallTable + 200);
+    EXPECT_GT(w->dietTable->height(), smallTable + 200);
     // All twenty rows fit on the larger screen: no row is left to scroll to.
-    EXPECT_FALSE(w->GridCurrFeed->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(w->dietTable->verticalScrollBar()->isVisible());
 }
 
 TEST_F(LayoutFixture, TheOtherWindowsWorkAt1024By700) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    w->Option2->click();
-    w->CommandChart->click();
-    w->Command3->click();
+    w->calculateButton->click();
+    w->keepTrackOption->click();
+    w->growthChartButton->click();
+    w->evaluateTrialButton->click();
     QWidget* windows[] = {session->historyWindow(), session->growthChart(), session->trialWindow()};
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
@@ -93,12 +114,12 @@ TEST_F(LayoutFixture, TheOtherWindowsWorkAt1024By700) {
 
 TEST_F(LayoutFixture, OtherWindowsOpenBesideTheMainWindowNotOverItsCommands) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    w->Option2->click();
+    w->calculateButton->click();
+    w->keepTrackOption->click();
     QWidget* history = session->historyWindow();
     ASSERT_NE(history, nullptr);
-    const QRect commands(w->CommandCalibrate->parentWidget()->mapToGlobal(QPoint(0, 0)),
-                         w->CommandCalibrate->parentWidget()->size());
+    const QRect commands(w->calibrateButton->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                         w->calibrateButton->parentWidget()->size());
     EXPECT_FALSE(history->frameGeometry().intersects(commands))
         << history->x() << "," << history->y() << " " << history->width() << " min "
         << history->minimumSizeHint().width() << " over " << commands.x() << "," << commands.y();
@@ -107,11 +128,11 @@ TEST_F(LayoutFixture, OtherWindowsOpenBesideTheMainWindowNotOverItsCommands) {
 TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
     selectLocation("Riverbend");
     const auto rowHeading = [&](int row) {
-        return w->GridCurrFeed->model()->headerData(row - 1, Qt::Vertical).toString();
+        return w->dietTable->model()->headerData(row - 1, Qt::Vertical).toString();
     };
-    pick(w->ComboWts, "Kilograms");
-    pick(w->ComboEnergy, "Kcal/Kg");
-    pick(w->ComboFeedCost, "Cost/kg");
+    pick(w->weightUnitChoice, "Kilograms");
+    pick(w->energyUnitChoice, "Kcal/Kg");
+    pick(w->costUnitChoice, "Cost/kg");
     EXPECT_EQ(w->UnitWt->text(), "kg");
     // The predictions carry the units of the flock figures beside them.
     EXPECT_EQ(w->UnitPredictedQVL->text(), "kg feed / kg gain");
@@ -121,9 +142,9 @@ TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
     EXPECT_EQ(rowHeading(4), "Energy (kcal/kg)");
     EXPECT_EQ(rowHeading(2), "Feed Cost (per kg)");
 
-    pick(w->ComboWts, "Pounds");
-    pick(w->ComboEnergy, "MJ/kg");
-    pick(w->ComboFeedCost, "Cost/tonne");
+    pick(w->weightUnitChoice, "Pounds");
+    pick(w->energyUnitChoice, "MJ/kg");
+    pick(w->costUnitChoice, "Cost/tonne");
     EXPECT_EQ(w->UnitWt->text(), "lb");
     EXPECT_EQ(w->UnitCarcass->text(), "lb breast, lb leg meat");
     EXPECT_EQ(w->UnitQVL->text(), "lb feed / lb gain");
@@ -135,21 +156,22 @@ TEST_F(LayoutFixture, UnitsInTheCaptionsFollowAUnitChange) {
     // One name per nutrient, whatever the Location's file calls the row; the file's heading stays.
     EXPECT_EQ(rowHeading(13), "Methionine %");
     EXPECT_EQ(rowHeading(12), "Met + Cys %");
-    EXPECT_EQ(form().GridCurrFeed.text(13, 0), "Methionin %");
+    EXPECT_EQ(form().dietTable.text(13, 0), "Methionin %");
 }
 
 TEST_F(LayoutFixture, KeysCalculateAndCalibrateAndTheCommandsHaveAccessKeys) {
     selectLocation("Riverbend");
     EXPECT_EQ(w->CalculateAction->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_FALSE(w->CalibrateAction->shortcut().isEmpty());
-    EXPECT_TRUE(form().GridSave.text(1, 1).empty());
+    EXPECT_TRUE(form().runHistoryTable.text(1, 1).empty());
     w->activateWindow();
     w->CalculateAction->trigger();
-    EXPECT_FALSE(form().GridSave.text(1, 1).empty());
+    EXPECT_FALSE(form().runHistoryTable.text(1, 1).empty());
     QStringList keys;
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             w->Command1, w->CommandCalibrate, w->CommandNewRead, w->CommandSave, w->CommandImport,
-             w->Command3, w->CommandChart, w->Option1, w->Option2}) {
+             w->calculateButton, w->calibrateButton, w->rereadDietsButton, w->saveCalibrationButton,
+             w->importButton, w->evaluateTrialButton, w->growthChartButton, w->moreInformationOption,
+             w->keepTrackOption}) {
         const int at = b->text().indexOf('&');
         ASSERT_GE(at, 0) << b->objectName().toStdString();
         keys << b->text().mid(at + 1, 1).toUpper();
@@ -164,7 +186,7 @@ TEST_F(LayoutFixture, TheDataFolderIsShownAndAFolderSwitchIsSaidButNotRemembered
     const std::string start = dir.folder();
     test::TempDir other;
     session->context().settings.formulationFolder = other.folder();
-    w->CommandNewRead->click();
+    w->rereadDietsButton->click();
     EXPECT_TRUE(statusText().contains("switched the data folder")) << statusText().toStdString();
     EXPECT_TRUE(w->DataFolderLabel->text().contains(QString::fromStdString(other.folder())));
     EXPECT_EQ(session->rememberedDataFolder(), start);

@@ -20,7 +20,7 @@ using test::SessionFixture;
 TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
     selectLocation("Riverbend");
     EXPECT_TRUE(w->LimitingLine->text().isEmpty());
-    w->Command1->click();
+    w->calculateButton->click();
     const ModelState& m = model();
     ASSERT_GT(m.FinalDay, 20);
 
@@ -43,7 +43,7 @@ TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
     // Each diet as the run summary judged it, in the line and in its column's tool tip.
     const std::vector<DietLimit> diets = LimitingByDiet(m, m.FinalDay);
     ASSERT_EQ(diets.size(), 3u);
-    GridItemModel* grid = w->GridCurrFeed->gridModel();
+    GridItemModel* grid = w->dietTable->gridModel();
     for (const DietLimit& d : diets) {
         const QString words = QString::fromStdString(DietLimitWords(d));
         ASSERT_FALSE(words.isEmpty()) << d.diet;
@@ -52,7 +52,7 @@ TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
     }
 
     // The growth chart shows the same by day: spans from day 1 to the last day.
-    w->CommandChart->click();
+    w->growthChartButton->click();
     GrowthChartWindow* chart = session->growthChart();
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->limitingCaption()->text().startsWith("Limiting nutrient by day"));

@@ -19,20 +19,20 @@ TEST_F(SessionFixture, StartsOnTheDemoDataWithEveryChoiceReady) {
     EXPECT_EQ(w->windowTitle(), RUVEZUV_ENZYME_EDITION ? "Enzyme Effect on Ruvezuv Growth by Quorvella LLC"
                                                        : "Ruvezuv Growth by Quorvella, LLC");
     QStringList locations;
-    for (int i = 0; i < w->Location->count(); ++i)
-        locations << w->Location->itemText(i);
+    for (int i = 0; i < w->locationChoice->count(); ++i)
+        locations << w->locationChoice->itemText(i);
     EXPECT_EQ(locations, (QStringList{"Hillcrest", "Northfield", "Riverbend", "SEARCH"}));
-    EXPECT_EQ(w->Location->toolTip(), "OverWrite Name to Create a New Location");
-    EXPECT_EQ(w->ComboSex->count(), 3);
-    EXPECT_EQ(w->ComboSex->itemText(2), "Females");
-    EXPECT_EQ(w->ComboDiets->itemText(3), "   3");
-    EXPECT_EQ(w->ComboEnergy->placeholderText(), "Energy Unit");
-    EXPECT_EQ(w->ComboMales->count(), 15);
-    EXPECT_EQ(w->CommandCalibrate->toolTip(), "When you start, the calibration is the first step.");
-    EXPECT_EQ(w->Command2->isVisible(), RUVEZUV_ENZYME_EDITION != 0);
-    EXPECT_EQ(w->GridCurrFeed->model()->headerData(3, Qt::Vertical).toString(), "Energy");
-    EXPECT_EQ(w->Popup1->actions().size(), 5);
-    EXPECT_EQ(w->Popup1->actions()[1]->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(w->locationChoice->toolTip(), "OverWrite Name to Create a New Location");
+    EXPECT_EQ(w->flockSexChoice->count(), 3);
+    EXPECT_EQ(w->flockSexChoice->itemText(2), "Females");
+    EXPECT_EQ(w->dietCountChoice->itemText(3), "   3");
+    EXPECT_EQ(w->energyUnitChoice->placeholderText(), "Energy Unit");
+    EXPECT_EQ(w->maleBreedChoice->count(), 15);
+    EXPECT_EQ(w->calibrateButton->toolTip(), "When you start, the calibration is the first step.");
+    EXPECT_EQ(w->addEnzymeButton->isVisible(), RUVEZUV_ENZYME_EDITION != 0);
+    EXPECT_EQ(w->dietTable->model()->headerData(3, Qt::Vertical).toString(), "Energy");
+    EXPECT_EQ(w->dietTableMenu->actions().size(), 5);
+    EXPECT_EQ(w->dietTableMenu->actions()[1]->shortcut(), QKeySequence("Ctrl+C"));
     // The window opens inside the screen's free area, whatever its preferred size.
     const QRect area = w->screen()->availableGeometry();
     EXPECT_LE(w->width(), area.width());
@@ -45,41 +45,41 @@ TEST_F(SessionFixture, ChoosingALocationFillsTheBoxesAndTheDietTable) {
     selectLocation("Riverbend");
     // The demo programme of Riverbend (data/demo/demo_diets.csv): three diets, Starter first, 3000 kcal/kg
     // and 23 % protein, Finisher at 3200 kcal/kg.
-    EXPECT_EQ(w->ComboDiets->currentText(), "   3");
+    EXPECT_EQ(w->dietCountChoice->currentText(), "   3");
     // The diet file names no diets: the columns show which diet they hold.
-    EXPECT_EQ(w->GridCurrFeed->model()->headerData(1, Qt::Horizontal).toString(), "Diet 2");
-    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(4, 1)), 3000);
-    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(5, 1)), 23.0);
-    EXPECT_DOUBLE_EQ(number(form().GridCurrFeed.text(4, 3)), 3200);
-    EXPECT_EQ(w->GridCurrFeed->model()->data(w->GridCurrFeed->model()->index(3, 2)).toString(), "3200");
-    EXPECT_FALSE(w->TextWt->text().isEmpty());
-    EXPECT_EQ(w->TextWt->text().toStdString(), form().TextWt.text);
-    EXPECT_EQ(w->ComboSex->currentIndex(), form().ComboSex.listIndex);
-    EXPECT_GE(w->ComboEnergy->currentIndex(), 0);
+    EXPECT_EQ(w->dietTable->model()->headerData(1, Qt::Horizontal).toString(), "Diet 2");
+    EXPECT_DOUBLE_EQ(number(form().dietTable.text(4, 1)), 3000);
+    EXPECT_DOUBLE_EQ(number(form().dietTable.text(5, 1)), 23.0);
+    EXPECT_DOUBLE_EQ(number(form().dietTable.text(4, 3)), 3200);
+    EXPECT_EQ(w->dietTable->model()->data(w->dietTable->model()->index(3, 2)).toString(), "3200");
+    EXPECT_FALSE(w->flockWeightBox->text().isEmpty());
+    EXPECT_EQ(w->flockWeightBox->text().toStdString(), form().flockWeightBox.text);
+    EXPECT_EQ(w->flockSexChoice->currentIndex(), form().flockSexChoice.listIndex);
+    EXPECT_GE(w->energyUnitChoice->currentIndex(), 0);
 }
 
 TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
     selectLocation("Riverbend");
-    const QString flockFeedToGain = w->TextQVL->text();
-    const QString flockAge = w->TextAge->text();
-    w->Command1->click();
-    EXPECT_FALSE(w->TextPredictedQVL->text().isEmpty());
-    EXPECT_FALSE(w->TextPredictedAge->text().isEmpty());
+    const QString flockFeedToGain = w->flockFeedConversionBox->text();
+    const QString flockAge = w->flockAgeBox->text();
+    w->calculateButton->click();
+    EXPECT_FALSE(w->predictedFeedConversionBox->text().isEmpty());
+    EXPECT_FALSE(w->predictedAgeBox->text().isEmpty());
     // The farm's own figures are not overwritten by the prediction.
-    EXPECT_EQ(w->TextQVL->text(), flockFeedToGain);
-    EXPECT_EQ(w->TextAge->text(), flockAge);
-    EXPECT_NE(w->TextPredictedAge->text(), flockAge);
-    EXPECT_TRUE(w->TextCarcass->text().contains(" ,  "));
+    EXPECT_EQ(w->flockFeedConversionBox->text(), flockFeedToGain);
+    EXPECT_EQ(w->flockAgeBox->text(), flockAge);
+    EXPECT_NE(w->predictedAgeBox->text(), flockAge);
+    EXPECT_TRUE(w->carcassWeightsBox->text().contains(" ,  "));
     // Cost per bird is the feed cost per kg times the kilograms eaten of each diet (rows 2 and 3 after
     // the run, kilograms being the weight unit of the demo).
-    ASSERT_EQ(w->ComboWts->currentText(), "Kilograms");
+    ASSERT_EQ(w->weightUnitChoice->currentText(), "Kilograms");
     double cost = 0;
     for (int d = 1; d <= 3; ++d)
-        cost += number(form().GridCurrFeed.text(2, d)) * number(form().GridCurrFeed.text(3, d));
-    EXPECT_NEAR(w->TextCost->text().toDouble(), cost, 0.005 * cost);
-    const TableModel& history = form().GridSave;
-    EXPECT_EQ(history.text(1, 1), w->ComboSex->currentText().toStdString());
-    EXPECT_EQ(history.text(3, 1), w->TextPredictedQVL->text().toStdString());
+        cost += number(form().dietTable.text(2, d)) * number(form().dietTable.text(3, d));
+    EXPECT_NEAR(w->costPerBirdBox->text().toDouble(), cost, 0.005 * cost);
+    const TableModel& history = form().runHistoryTable;
+    EXPECT_EQ(history.text(1, 1), w->flockSexChoice->currentText().toStdString());
+    EXPECT_EQ(history.text(3, 1), w->predictedFeedConversionBox->text().toStdString());
     EXPECT_EQ(history.text(4, 5), history.text(4, 1));  // the first run is also "Initial"
     EXPECT_EQ(history.text(3, 2), "");
     EXPECT_TRUE(session->currentRun().days.size() > 30);
@@ -89,16 +89,16 @@ TEST_F(SessionFixture, CalculateFillsTheResultBoxesTheDietTableAndTheHistory) {
 // pounds, and two runs give the result of the run in kilograms.
 TEST_F(SessionFixture, PickingPoundsShowsTheFlockWeightAndFeedInPoundsAndRunsTheSameFlock) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    const QString ageKg = w->TextPredictedAge->text();
-    const double weightKg = number(w->TextWt->text().toStdString());
-    pick(w->ComboWts, "Pounds");
-    EXPECT_NEAR(number(w->TextWt->text().toStdString()), weightKg * 2.205, 1e-9);
-    w->Command1->click();
-    EXPECT_EQ(w->TextPredictedAge->text(), ageKg);
-    w->Command1->click();
-    EXPECT_EQ(w->TextPredictedAge->text(), ageKg);
-    EXPECT_GT(number(form().GridCurrFeed.text(3, 3)), 0);
+    w->calculateButton->click();
+    const QString ageKg = w->predictedAgeBox->text();
+    const double weightKg = number(w->flockWeightBox->text().toStdString());
+    pick(w->weightUnitChoice, "Pounds");
+    EXPECT_NEAR(number(w->flockWeightBox->text().toStdString()), weightKg * 2.205, 1e-9);
+    w->calculateButton->click();
+    EXPECT_EQ(w->predictedAgeBox->text(), ageKg);
+    w->calculateButton->click();
+    EXPECT_EQ(w->predictedAgeBox->text(), ageKg);
+    EXPECT_GT(number(form().dietTable.text(3, 3)), 0);
 }
 
 TEST_F(SessionFixture, CalibrationAsksFirstThenColoursTheButtonsToPressNext) {
@@ -107,38 +107,38 @@ TEST_F(SessionFixture, CalibrationAsksFirstThenColoursTheButtonsToPressNext) {
     answers.ok();   // "Hover over Results that have changed to see old values"
     const long repaintsBefore = form().repaintRequests;
     // A click on Calculate while the calibration runs is ignored, not run afterwards.
-    QTimer::singleShot(0, [&] { QTest::mouseClick(w->Command1, Qt::LeftButton); });
-    w->CommandCalibrate->click();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w->calculateButton, Qt::LeftButton); });
+    w->calibrateButton->click();
     ASSERT_EQ(answers.seen.size(), 2);
     EXPECT_EQ(answers.seen[0], "It will take some time to run the calibration, OKAY? ");
     EXPECT_EQ(answers.seen[1], "Hover over Results that have changed to see old values");
     EXPECT_GT(form().repaintRequests, repaintsBefore);
     // The logic paints both Calculate and Save; the window shows only the one next step: saving the fit.
-    EXPECT_EQ(buttonColour(w->CommandSave), QColor(128, 255, 128));
-    EXPECT_EQ(buttonColour(w->Command1), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(buttonColour(w->CommandCalibrate), QApplication::palette().color(QPalette::Button));
-    EXPECT_TRUE(w->TextCarcass->toolTip().startsWith("Breast Wt, Thigh and Leg Meat "));
+    EXPECT_EQ(buttonColour(w->saveCalibrationButton), QColor(128, 255, 128));
+    EXPECT_EQ(buttonColour(w->calculateButton), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(buttonColour(w->calibrateButton), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(w->carcassWeightsBox->toolTip().startsWith("Breast Wt, Thigh and Leg Meat "));
     EXPECT_GT(session->ignoredInputs(), 0);
     // The calibration ended with one Calculate run: one history column, the ignored click made none.
-    EXPECT_FALSE(form().GridSave.text(1, 1).empty());
-    EXPECT_EQ(form().GridSave.text(1, 2), "");
+    EXPECT_FALSE(form().runHistoryTable.text(1, 1).empty());
+    EXPECT_EQ(form().runHistoryTable.text(1, 2), "");
     QTest::qWait(50);
-    EXPECT_EQ(form().GridSave.text(1, 2), "");
+    EXPECT_EQ(form().runHistoryTable.text(1, 2), "");
     EXPECT_TRUE(w->statusBar()->findChild<QLabel*>()->text().contains("evaluations", Qt::CaseInsensitive));
 }
 
 TEST_F(SessionFixture, AnsweringNoToTheCalibrationQuestionChangesNothing) {
     selectLocation("Riverbend");
-    const std::string before = form().TextQVL.text;
+    const std::string before = form().flockFeedConversionBox.text;
     answers.no();
-    w->CommandCalibrate->click();
+    w->calibrateButton->click();
     EXPECT_EQ(answers.seen.size(), 1);
-    EXPECT_EQ(form().TextQVL.text, before);
-    EXPECT_EQ(form().GridSave.text(1, 1), "");
+    EXPECT_EQ(form().flockFeedConversionBox.text, before);
+    EXPECT_EQ(form().runHistoryTable.text(1, 1), "");
 }
 
 TEST_F(SessionFixture, ClosingTheMainWindowClosesEveryWindow) {
-    w->Option1->click();
+    w->moreInformationOption->click();
     ASSERT_TRUE(session->aboutDialog()->isVisible());
     w->close();
     EXPECT_FALSE(w->isVisible());
@@ -151,25 +151,25 @@ TEST_F(SessionFixture, SearchOpensACalibrationFileOfAnotherFolderAndLoadsIt) {
         std::filesystem::copy_file(dir.file(std::string("Northfield") + ext),
                                    other.file(std::string("Upland") + ext));
     answers.file(QString::fromStdString(other.file("Upland.clb").string()));
-    pick(w->Location, "SEARCH");
+    pick(w->locationChoice, "SEARCH");
     EXPECT_EQ(answers.seen, QStringList{"Calibration File"});
     EXPECT_EQ(session->main().state.DataFolder, other.folder());
-    EXPECT_EQ(w->Location->currentText(), "Upland");
-    EXPECT_EQ(w->Location->itemText(0), "Upland");
-    EXPECT_EQ(w->Location->itemText(w->Location->count() - 1), "SEARCH");
-    EXPECT_FALSE(w->TextWt->text().isEmpty());
+    EXPECT_EQ(w->locationChoice->currentText(), "Upland");
+    EXPECT_EQ(w->locationChoice->itemText(0), "Upland");
+    EXPECT_EQ(w->locationChoice->itemText(w->locationChoice->count() - 1), "SEARCH");
+    EXPECT_FALSE(w->flockWeightBox->text().isEmpty());
 }
 
 TEST_F(SessionFixture, SaveCalibrationWritesTheLocationUnderATypedName) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    w->Location->lineEdit()->selectAll();
-    QTest::keyClicks(w->Location->lineEdit(), "Upland");
-    EXPECT_EQ(form().Location.text, "Upland");
+    w->calculateButton->click();
+    w->locationChoice->lineEdit()->selectAll();
+    QTest::keyClicks(w->locationChoice->lineEdit(), "Upland");
+    EXPECT_EQ(form().locationChoice.text, "Upland");
     answers.file(QString::fromStdString(dir.file("Upland.clb").string()));
     for (int i = 0; i < 4; ++i)
         answers.inputDefault();  // the proposed names of the other Location files
-    w->CommandSave->click();
+    w->saveCalibrationButton->click();
     for (const char* ext : {".clb", ".stg", ".cal", ".dts"})
         EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("Upland") + ext))) << ext;
     EXPECT_EQ(answers.seen.front(), "Save New Location");
@@ -178,8 +178,8 @@ TEST_F(SessionFixture, SaveCalibrationWritesTheLocationUnderATypedName) {
 TEST_F(SessionFixture, ResizingTheMainWindowKeepsTheDietTableHeightAndWhiteBackground) {
     w->resize(w->width() + 120, w->height() + 200);
     QApplication::processEvents();
-    EXPECT_EQ(form().GridCurrFeedHeightTwips, 6000);
-    EXPECT_EQ(w->GridCurrFeed->viewport()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(form().dietTableHeightTwips, 6000);
+    EXPECT_EQ(w->dietTable->viewport()->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 TEST_F(SessionFixture, AnActionWhileAnotherRunsIsIgnored) {
@@ -191,40 +191,40 @@ TEST_F(SessionFixture, AnActionWhileAnotherRunsIsIgnored) {
 }
 
 TEST_F(SessionFixture, ALocationPickedWithTheKeyboardIsLoadedAndLeavingTheBoxKeepsIt) {
-    w->Location->setFocus();
-    QTest::keyClick(w->Location, Qt::Key_Down);  // the first entry: Hillcrest, a male flock (README)
-    EXPECT_EQ(form().Location.text, "Hillcrest");
-    EXPECT_EQ(w->ComboSex->currentText(), "Males");
-    EXPECT_EQ(w->ComboDiets->currentText(), "   4");
+    w->locationChoice->setFocus();
+    QTest::keyClick(w->locationChoice, Qt::Key_Down);  // the first entry: Hillcrest, a male flock (README)
+    EXPECT_EQ(form().locationChoice.text, "Hillcrest");
+    EXPECT_EQ(w->flockSexChoice->currentText(), "Males");
+    EXPECT_EQ(w->dietCountChoice->currentText(), "   4");
 }
 
 TEST_F(SessionFixture, LeavingTheLocationBoxWithANewNamePaintsCalibrateAsTheNextStep) {
     w->activateWindow();
-    w->Location->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(w->Location->lineEdit(), "NewFarm");
-    EXPECT_EQ(form().Location.text, "NewFarm");
-    EXPECT_EQ(form().Location.listIndex, -1);
-    EXPECT_EQ(buttonColour(w->CommandCalibrate), QApplication::palette().color(QPalette::Button));
-    QTest::keyClick(w->Location->lineEdit(), Qt::Key_Tab);  // on to the flock weight
-    ASSERT_TRUE(test::waitFor([&] { return !w->Location->hasFocus(); }, 2000));
-    EXPECT_EQ(buttonColour(w->CommandCalibrate), QColor(128, 255, 128));
+    w->locationChoice->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(w->locationChoice->lineEdit(), "NewFarm");
+    EXPECT_EQ(form().locationChoice.text, "NewFarm");
+    EXPECT_EQ(form().locationChoice.listIndex, -1);
+    EXPECT_EQ(buttonColour(w->calibrateButton), QApplication::palette().color(QPalette::Button));
+    QTest::keyClick(w->locationChoice->lineEdit(), Qt::Key_Tab);  // on to the flock weight
+    ASSERT_TRUE(test::waitFor([&] { return !w->locationChoice->hasFocus(); }, 2000));
+    EXPECT_EQ(buttonColour(w->calibrateButton), QColor(128, 255, 128));
 }
 
 TEST_F(SessionFixture, ResultAndLocationBoxesShowTheirToolTipsUnderThePointer) {
     // Neighbours in this order never share a tip, so a tip left over from the one before cannot pass.
     const std::pair<QWidget*, QString> cases[] = {
-        {w->Location->lineEdit(), "OverWrite Name to Create a New Location"},
-        {w->TextWt, "Average live weight of the flock: the run grows the flock to it"},
-        {w->TextCarcass, "Wt of Breast Meat and Leg Thigh Meat"},
-        {w->TextAge, "Average flock age in days when the flock reaches its weight"},
-        {w->CommandCalibrate, "When you start, the calibration is the first step."},
-        {w->TextCost, "Feed cost per bird of the last run"},
+        {w->locationChoice->lineEdit(), "OverWrite Name to Create a New Location"},
+        {w->flockWeightBox, "Average live weight of the flock: the run grows the flock to it"},
+        {w->carcassWeightsBox, "Wt of Breast Meat and Leg Thigh Meat"},
+        {w->flockAgeBox, "Average flock age in days when the flock reaches its weight"},
+        {w->calibrateButton, "When you start, the calibration is the first step."},
+        {w->costPerBirdBox, "Feed cost per bird of the last run"},
     };
     for (const auto& [widget, tip] : cases)
         EXPECT_EQ(toolTipShownOver(widget).toStdString(), tip.toStdString())
             << widget->objectName().toStdString();
     if (RUVEZUV_ENZYME_EDITION) {
-        EXPECT_EQ(toolTipShownOver(w->Command2).toStdString(),
+        EXPECT_EQ(toolTipShownOver(w->addEnzymeButton).toStdString(),
                   "Enzyme Values are from Quorvella, LLC and not real");
     }
     QToolTip::hideText();

@@ -59,8 +59,8 @@ TEST_F(SessionFixture, OptimiserComparesTheProgrammeWithItsOptimumAndAppliesItTo
     answers.input("Riverbend optimum");
     o->applyButton->click();
     EXPECT_TRUE(answers.done());
-    EXPECT_EQ(w->Location->currentText(), "Riverbend optimum");
-    w->Command1->click();
+    EXPECT_EQ(w->locationChoice->currentText(), "Riverbend optimum");
+    w->calculateButton->click();
     EXPECT_EQ(session->model().FinalAge, r.optimum.flock.finalAge);
     EXPECT_EQ(session->model().FeedToGain, r.optimum.flock.feedToGain);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Riverbend optimum.clb")));  // not saved until asked
@@ -75,19 +75,19 @@ TEST_F(SessionFixture, OptimiserIntoTheCurrentLocationAsksFirst) {
     o->waitForResult();
     ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
     ASSERT_TRUE(o->report()->found);
-    const QString energyBefore = QString::fromStdString(session->main().form.GridCurrFeed.text(4, 1));
+    const QString energyBefore = QString::fromStdString(session->main().form.dietTable.text(4, 1));
 
     answers.no();  // not a new Location
     answers.no();  // and not over Riverbend's table either
     o->applyButton->click();
-    EXPECT_EQ(QString::fromStdString(session->main().form.GridCurrFeed.text(4, 1)), energyBefore);
+    EXPECT_EQ(QString::fromStdString(session->main().form.dietTable.text(4, 1)), energyBefore);
 
     answers.no();
     answers.yes();
     o->applyButton->click();
     EXPECT_TRUE(answers.done());
-    EXPECT_EQ(w->Location->currentText(), "Riverbend");
-    EXPECT_EQ(session->main().form.GridCurrFeed.text(4, 1), o->report()->optimum.feeds[0].column[4]);
+    EXPECT_EQ(w->locationChoice->currentText(), "Riverbend");
+    EXPECT_EQ(session->main().form.dietTable.text(4, 1), o->report()->optimum.feeds[0].column[4]);
 }
 
 TEST_F(SessionFixture, OptimiserStoppedAtOnceHasNothingToApply) {

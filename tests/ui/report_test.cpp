@@ -48,14 +48,14 @@ TEST_F(SessionFixture, ThePdfReportHoldsTheLocationItsResultsAndTheLimitingNutri
     fileAction(w, "ExportPdfAction")->trigger();
     EXPECT_EQ(answers.seen.back(), "Run the Current Calc first to make a report");
 
-    w->Command1->click();
+    w->calculateButton->click();
     const std::string pdf = dir.file("Riverbend Report.pdf").string();
     answers.file(QString::fromStdString(pdf));
     fileAction(w, "ExportPdfAction")->trigger();
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("Run report: Riverbend"), std::string::npos);
-    for (const TextBox* box : {&form().TextQVL, &form().TextAge, &form().TextCost})
+    for (const TextBox* box : {&form().flockFeedConversionBox, &form().flockAgeBox, &form().costPerBirdBox})
         EXPECT_NE(text.find(box->text), std::string::npos) << box->text;
     EXPECT_NE(text.find("Limiting nutrient"), std::string::npos);
     EXPECT_NE(text.find("Energy (kcal/kg)"), std::string::npos);
@@ -65,7 +65,7 @@ TEST_F(SessionFixture, ThePdfReportHoldsTheLocationItsResultsAndTheLimitingNutri
 
 TEST_F(SessionFixture, DailyResultsExportWritesTheNamedColumnsOfTheSimulatedSexes) {
     selectLocation("Riverbend");
-    w->Command1->click();
+    w->calculateButton->click();
     const std::string csv = dir.file("days.csv").string();
     answers.file(QString::fromStdString(csv));
     fileAction(w, "ExportDailyAction")->trigger();
@@ -78,8 +78,8 @@ TEST_F(SessionFixture, DailyResultsExportWritesTheNamedColumnsOfTheSimulatedSexe
 
 TEST_F(SessionFixture, TheGrowthChartSavesAsSvgAndPdfForPrint) {
     selectLocation("Riverbend");
-    w->Command1->click();
-    w->CommandChart->click();
+    w->calculateButton->click();
+    w->growthChartButton->click();
     GrowthChartWindow* chart = session->growthChart();
     ASSERT_NE(chart, nullptr);
     const std::string svg = dir.file("chart.svg").string(), pdf = dir.file("chart.pdf").string();

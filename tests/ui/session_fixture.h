@@ -82,8 +82,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return t.text(row, col) == text.toStdString(); }, 10000));
     }
     void selectLocation(const QString& name) {
-        pick(w->Location, name);
-        ASSERT_EQ(form().Location.text, name.toStdString());
+        pick(w->locationChoice, name);
+        ASSERT_EQ(form().locationChoice.text, name.toStdString());
     }
     AstartForm& form() {
         return session->main().form;

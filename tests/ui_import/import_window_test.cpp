@@ -79,7 +79,7 @@ protected:
     // "Import Data" answered Yes: the feed-database window.
     FeedImportWindow* openImport() {
         answers.yes();
-        QTest::mouseClick(w->CommandImport, Qt::LeftButton);
+        QTest::mouseClick(w->importButton, Qt::LeftButton);
         FeedImportWindow* cloud = nullptr;
         waitFor([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -95,7 +95,7 @@ protected:
     void openDemoDatabase(FeedImportWindow* cloud) {
         answers.file(QString::fromStdString(dir.folder() + "RuvezuvGrowthInterface.mdb"));
         answers.yes();
-        QTest::mouseClick(cloud->Command2, Qt::LeftButton);
+        QTest::mouseClick(cloud->openDatabaseButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return cloud->model().state.DatabaseRead; }));
     }
 
@@ -132,7 +132,7 @@ TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonO
     FeedImportWindow* cloud = openImport();
     ASSERT_NE(cloud, nullptr);
     openDemoDatabase(cloud);
-    NutrientListView* list = cloud->Grid1;
+    NutrientListView* list = cloud->nutrientList;
     QWidget* vp = list->viewport();
     QStringList offered;
     list->startDrag = [&](const QString& text) { offered << text; };
@@ -141,7 +141,7 @@ TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonO
     // Rows 3 and 4 (ME and crude protein) selected with a click and a shift-click.
     QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
     QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centre(4));
-    ASSERT_EQ(cloud->model().form.Grid1Selection.selectedRows(), (std::vector<int>{3, 4}));
+    ASSERT_EQ(cloud->model().form.nutrientListSelection.selectedRows(), (std::vector<int>{3, 4}));
 
     struct Case {
         const char* what;
@@ -163,8 +163,8 @@ TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case starts from the two selected rows.
-        cloud->model().form.Grid1Selection.selectOnly(3);
-        cloud->model().form.Grid1Selection.toggle(4);
+        cloud->model().form.nutrientListSelection.selectOnly(3);
+        cloud->model().form.nutrientListSelection.toggle(4);
         list->refresh();
         offered.clear();
         const QPoint start = centre(c.row);
@@ -180,13 +180,13 @@ TEST_F(ImportWindowFixture, ADragStartsOnlyPastFivePixelsWithThePlainLeftButtonO
     }
 
     // A release before the threshold is a plain click: the row under the pointer alone is selected.
-    cloud->model().form.Grid1Selection.selectOnly(3);
-    cloud->model().form.Grid1Selection.toggle(4);
+    cloud->model().form.nutrientListSelection.selectOnly(3);
+    cloud->model().form.nutrientListSelection.toggle(4);
     list->refresh();
     QTest::mousePress(vp, Qt::LeftButton, {}, centre(4));
     moveTo(vp, centre(4) + QPoint(1, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(4) + QPoint(2, 1));
-    EXPECT_EQ(cloud->model().form.Grid1Selection.selectedRows(), std::vector<int>{4});
+    EXPECT_EQ(cloud->model().form.nutrientListSelection.selectedRows(), std::vector<int>{4});
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
 }
 
@@ -194,12 +194,12 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     FeedImportWindow* cloud = openImport();
     ASSERT_NE(cloud, nullptr);
     openDemoDatabase(cloud);
-    NutrientListView* list = cloud->Grid1;
+    NutrientListView* list = cloud->nutrientList;
     QWidget* vp = list->viewport();
     QString offered;
     list->startDrag = [&](const QString& text) { offered = text; };
     const auto centre = [&](int row) { return cellCentre(list, row, 0, 1, 0); };
-    const TableModel& target = cloud->model().form.GridTarget;
+    const TableModel& target = cloud->model().form.targetTable;
 
     // "Open Database" proposed a match for every row from the names, in yellow with a note.
     for (int r = 2; r <= 17; ++r) {
@@ -207,11 +207,11 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
         EXPECT_EQ(target.background(r, 1), kProposedMatch) << r;
     }
     EXPECT_EQ(target.text(16, 1), "17 CALCIUM %");
-    EXPECT_TRUE(cloud->MatchNote->isVisible());
-    EXPECT_TRUE(cloud->MatchNote->text().contains("16 nutrient(s) were matched by their names"));
+    EXPECT_TRUE(cloud->matchNote->isVisible());
+    EXPECT_TRUE(cloud->matchNote->text().contains("16 nutrient(s) were matched by their names"));
     // Undo takes the proposal for available phosphorus back.
-    cloud->GridTarget->setCurrentIndex(cloud->GridTarget->model()->index(16, 0));
-    QTest::mouseClick(cloud->Undo, Qt::LeftButton);
+    cloud->targetTable->setCurrentIndex(cloud->targetTable->model()->index(16, 0));
+    QTest::mouseClick(cloud->undoButton, Qt::LeftButton);
     EXPECT_EQ(target.text(17, 1), "");
     EXPECT_NE(target.background(17, 1), kProposedMatch);
 
@@ -228,20 +228,20 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(3) + QPoint(10, 0));
     ASSERT_EQ(offered.count('\n'), 13) << offered.toStdString();
     // Green from the window's load; grey it to see the matches light it again.
-    cloud->model().form.Command3.backColour = kButtonFace;
+    cloud->model().form.finishButton.backColour = kButtonFace;
     cloud->pullForm();
-    dropText(cloud->GridTarget, 2, 1, offered);
+    dropText(cloud->targetTable, 2, 1, offered);
     for (int r = 2; r <= 15; ++r)
         EXPECT_NE(target.background(r, 1), kProposedMatch) << r;
     EXPECT_EQ(target.background(16, 1), kProposedMatch);
     EXPECT_EQ(target.text(2, 1), "3 ME POULTRY kcal/kg");
     EXPECT_EQ(target.text(6, 1), "7 DIG LYSINE %");
     EXPECT_EQ(target.text(15, 1), "16 DIG VALINE %");
-    EXPECT_EQ(cloud->Command3->palette().color(QPalette::Button), QColor(128, 255, 128));
+    EXPECT_EQ(cloud->finishButton->palette().color(QPalette::Button), QColor(128, 255, 128));
 
     // A drop below the last row lands on no cell and changes nothing.
     {
-        MatchTargetView* view = cloud->GridTarget;
+        MatchTargetView* view = cloud->targetTable;
         const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0));
         const QPoint below(last.center().x(), last.bottom() + 30);
         ASSERT_FALSE(view->indexAt(below).isValid());
@@ -258,9 +258,9 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     answers.input("Mill");
     answers.ok();   // the new Location has no calibration file yet
     answers.yes();  // "CLOSE THIS WINDOW?"
-    QTest::mouseClick(cloud->Command3, Qt::LeftButton);
+    QTest::mouseClick(cloud->finishButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !cloud->isVisible(); }));
-    const TableModel& diets = session->main().form.GridCurrFeed;
+    const TableModel& diets = session->main().form.dietTable;
     EXPECT_EQ(diets.text(0, 1), "101BR STARTER");
     EXPECT_EQ(LeadingNumber(diets.text(4, 1)), 2975);
     // Valine and calcium are imported; available phosphorus was taken back and stays empty.
@@ -269,35 +269,35 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     EXPECT_EQ(diets.text(19, 1), "");
     EXPECT_EQ(diets.text(19, 0), "AVAIL_PHOS");
     // The costs of the database are per tonne: the new Location shows them so and the window says so.
-    EXPECT_TRUE(cloud->CostNote->text().contains("\"$/t\"")) << cloud->CostNote->text().toStdString();
+    EXPECT_TRUE(cloud->costNote->text().contains("\"$/t\"")) << cloud->costNote->text().toStdString();
     // No Location was chosen before, so the cost box had no unit: it takes the database's.
-    EXPECT_EQ(session->main().form.ComboFeedCost.text, "Cost/tonne");
+    EXPECT_EQ(session->main().form.costUnitChoice.text, "Cost/tonne");
     EXPECT_EQ(diets.text(2, 1), "418.6");
-    EXPECT_EQ(session->main().form.Location.text, "Mill");
-    EXPECT_EQ(w->Location->currentText(), "Mill");
+    EXPECT_EQ(session->main().form.locationChoice.text, "Mill");
+    EXPECT_EQ(w->locationChoice->currentText(), "Mill");
     EXPECT_TRUE(std::filesystem::exists(dir.file("KDXList.txt")));
     // The demo database names its amino acids as digestible: the new Location is put on "Avail", and
     // the window says so.
-    EXPECT_TRUE(cloud->AminoAcidNote->text().contains("set to Avail to match"))
-        << cloud->AminoAcidNote->text().toStdString();
-    EXPECT_EQ(w->ComboAAs->currentText(), "Avail");
+    EXPECT_TRUE(cloud->aminoAcidNote->text().contains("set to Avail to match"))
+        << cloud->aminoAcidNote->text().toStdString();
+    EXPECT_EQ(w->aminoAcidBasisChoice->currentText(), "Avail");
     EXPECT_EQ(session->model().AminoAcidBasis, 1);
 }
 
 #if RUVEZUV_ENZYME_EDITION
 TEST_F(ImportWindowFixture, AddAnEnzymeOpensTheSetUpAndRecalculateChangesTheDiets) {
-    const int riverbend = w->Location->findText("Riverbend");
+    const int riverbend = w->locationChoice->findText("Riverbend");
     ASSERT_GE(riverbend, 0);
-    w->Location->setCurrentIndex(riverbend);
-    Q_EMIT w->Location->activated(riverbend);
-    ASSERT_TRUE(w->Command2->isVisible());
+    w->locationChoice->setCurrentIndex(riverbend);
+    Q_EMIT w->locationChoice->activated(riverbend);
+    ASSERT_TRUE(w->addEnzymeButton->isVisible());
     answers.ok();  // "Run the Current Calc first to make a comparison"
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->addEnzymeButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return answers.done(); }));
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->calculateButton, Qt::LeftButton);
     ASSERT_TRUE(session->main().state.CalcDone);
-    const double energyBefore = LeadingNumber(session->main().form.GridCurrFeed.text(4, 1));
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    const double energyBefore = LeadingNumber(session->main().form.dietTable.text(4, 1));
+    QTest::mouseClick(w->addEnzymeButton, Qt::LeftButton);
 
     EnzymeWindow* enzyme = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -306,29 +306,29 @@ TEST_F(ImportWindowFixture, AddAnEnzymeOpensTheSetUpAndRecalculateChangesTheDiet
                 return true;
         return false;
     }));
-    const int xylanase = enzyme->ComboEnzyme->findText("Demo Xylanase");
+    const int xylanase = enzyme->enzymeChoice->findText("Demo Xylanase");
     ASSERT_GE(xylanase, 0);
-    enzyme->ComboEnzyme->setCurrentIndex(xylanase);
-    Q_EMIT enzyme->ComboEnzyme->activated(xylanase);
-    ASSERT_TRUE(enzyme->ComboIngred->isVisible());
-    const int wheat = enzyme->ComboIngred->findText("Wheat");
+    enzyme->enzymeChoice->setCurrentIndex(xylanase);
+    Q_EMIT enzyme->enzymeChoice->activated(xylanase);
+    ASSERT_TRUE(enzyme->ingredientChoice->isVisible());
+    const int wheat = enzyme->ingredientChoice->findText("Wheat");
     ASSERT_GE(wheat, 0);
-    enzyme->ComboIngred->setCurrentIndex(wheat);
-    Q_EMIT enzyme->ComboIngred->activated(wheat);
-    GridView* grid = enzyme->GridSelect;
+    enzyme->ingredientChoice->setCurrentIndex(wheat);
+    Q_EMIT enzyme->ingredientChoice->activated(wheat);
+    GridView* grid = enzyme->selectionTable;
     const QPoint row1 = grid->visualRect(grid->model()->index(0, 0)).center();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row1);
-    ASSERT_EQ(enzyme->model().form.GridSelect.text(1, 0), "Wheat");
+    ASSERT_EQ(enzyme->model().form.selectionTable.text(1, 0), "Wheat");
     EXPECT_EQ(session->trialContext().trial.SelectedIngredient[1], wheat + 1);
-    enzyme->model().form.GridSelect.setText(1, 1, "20");
-    QTest::mouseClick(enzyme->OKButton, Qt::LeftButton);
+    enzyme->model().form.selectionTable.setText(1, 1, "20");
+    QTest::mouseClick(enzyme->recalculateButton, Qt::LeftButton);
     EXPECT_FALSE(enzyme->isVisible());
     // Demo Xylanase improves wheat's energy by 120 (data/db/DataEnzyme/Table1.csv): 20 % adds 24.
-    EXPECT_EQ(LeadingNumber(session->main().form.GridCurrFeed.text(4, 1)), energyBefore + 20 * 120.0 / 100);
+    EXPECT_EQ(LeadingNumber(session->main().form.dietTable.text(4, 1)), energyBefore + 20 * 120.0 / 100);
 }
 #else
 TEST_F(ImportWindowFixture, TheEnzymeButtonIsHiddenOutsideTheEnzymeEdition) {
-    EXPECT_FALSE(w->Command2->isVisible());
+    EXPECT_FALSE(w->addEnzymeButton->isVisible());
 }
 #endif
 

@@ -10,7 +10,7 @@
 
 namespace ruvezuv {
 
-inline constexpr int kTargetRows = 18;          // GridTarget rows 0..17
+inline constexpr int kTargetRows = 18;          // targetTable rows 0..17
 inline constexpr int kTargetLastNamedRow = 15;  // VALINE
 inline constexpr int kTargetCalciumRow = 16;    // CALCIUM, then AVAIL_PHOS: the last two diet-table rows
 inline constexpr int kNutrientListSlots = 122;  // database nutrient list slots 0..121
@@ -42,29 +42,29 @@ struct FrmCloudForm {
     std::string caption = "Feed Data Base";
     bool visible = false;
 
-    Button Command2{"Open Database", ""};
-    Button Command1{"Re-Read DataBase", ""};
-    Button Command3{"Finish and Save Files", ""};
-    Button Undo{"Undo", ""};
-    std::string OpenBaseCaption = "Open DataBase";  // the menu entry OpenBase
-    Label Label1;
-    Label Label2{"Sort the Nutrients and then Click Below"};
-    TextBox Text1;
+    Button openDatabaseButton{"Open Database", ""};         // Command2
+    Button rereadDatabaseButton{"Re-Read DataBase", ""};    // Command1
+    Button finishButton{"Finish and Save Files", ""};       // Command3
+    Button undoButton{"Undo", ""};                          // Undo
+    std::string openDatabaseMenuCaption = "Open DataBase";  // OpenBaseCaption: the menu entry OpenBase
+    Label instructionsLabel;                                // Label1
+    Label sortHintLabel{"Sort the Nutrients and then Click Below"};  // Label2
+    TextBox locationHintBox;                                         // Text1
 
-    TableModel Grid1;
-    ListBoxSelection Grid1Selection;
-    TableModel GridTarget;
+    TableModel nutrientList;                 // Grid1
+    ListBoxSelection nutrientListSelection;  // Grid1Selection
+    TableModel targetTable;                  // GridTarget
 
     // What the last read or finish skipped or could not do, shown in the window so nothing is dropped
     // silently.
     std::vector<std::string> notes;
     // Under the target table: which matches were proposed from the names and which rows are unmatched.
-    Label MatchNote{"", false};
+    Label matchNote{"", false};  // MatchNote
     // What the last finish did with the database's diet costs.
-    Label CostNote{"", false};
+    Label costNote{"", false};  // CostNote
     // On which basis the matched amino acids are named, and what the last finish did with the
     // Location's amino-acid basis.
-    Label AminoAcidNote{"", false};
+    Label aminoAcidNote{"", false};  // AminoAcidNote
 };
 
 // The window's working data; it lives while the program runs (the window is hidden, not destroyed).
