@@ -47,60 +47,60 @@ AboutDialog::AboutDialog(AstartForm& mainForm, QWidget* parent)
     setWindowTitle(" Quorvella Systems");
     setModal(false);
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName("picIcon");
-    picIcon->setPixmap(programPixmap(48));
-    lblTitle = new QLabel(tr("Ruvezuv Growth"), this);
-    lblTitle->setObjectName("lblTitle");
-    QFont titleFont = lblTitle->font();
+    iconLabel = new QLabel(this);
+    iconLabel->setObjectName("iconLabel");
+    iconLabel->setPixmap(programPixmap(48));
+    titleLabel = new QLabel(tr("Ruvezuv Growth"), this);
+    titleLabel->setObjectName("titleLabel");
+    QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    titleLabel->setFont(titleFont);
     auto* subtitle = new QLabel(tr("Broiler growth from the diets you feed"), this);
     auto* version = new QLabel(tr("Version %1").arg(QString::fromLatin1(kVersion)), this);
-    version->setObjectName("lblVersion");
+    version->setObjectName("versionLabel");
 
-    lblDescription = new QLabel(this);
-    lblDescription->setObjectName("lblDescription");
-    lblDescription->setWordWrap(true);
-    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDescription->setText(aboutDescription());
-    lblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont body = lblDescription->font();
+    descriptionLabel = new QLabel(this);
+    descriptionLabel->setObjectName("descriptionLabel");
+    descriptionLabel->setWordWrap(true);
+    descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    descriptionLabel->setText(aboutDescription());
+    descriptionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont body = descriptionLabel->font();
     body.setPointSizeF(body.pointSizeF() * 0.92);
-    lblDescription->setFont(body);
+    descriptionLabel->setFont(body);
 
-    Label2 = new QLabel(
+    footerLabel = new QLabel(
         tr("Copyright Quorvella Systems. Growth predictions are estimates: check them in your own flocks."),
         this);
-    Label2->setObjectName("Label2");
-    Label2->setWordWrap(true);
-    QFont small = Label2->font();
+    footerLabel->setObjectName("footerLabel");
+    footerLabel->setWordWrap(true);
+    QFont small = footerLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
-    Label2->setFont(small);
+    footerLabel->setFont(small);
 
-    cmdOK = new QPushButton(tr("OK"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
+    okButton = new QPushButton(tr("OK"), this);
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
     // Esc closes the box as well: QDialog's reject, which ends in done() like OK.
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(picIcon, 0, Qt::AlignTop);
+    head->addWidget(iconLabel, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(lblTitle);
+    titles->addWidget(titleLabel);
     titles->addWidget(subtitle);
     titles->addWidget(version);
     head->addLayout(titles, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(separatorLine(this));
-    layout->addWidget(lblDescription, 1);
+    layout->addWidget(descriptionLabel, 1);
     layout->addWidget(separatorLine(this));
     auto* foot = new QHBoxLayout;
-    foot->addWidget(Label2, 1);
-    foot->addWidget(cmdOK, 0, Qt::AlignBottom);
+    foot->addWidget(footerLabel, 1);
+    foot->addWidget(okButton, 0, Qt::AlignBottom);
     layout->addLayout(foot);
 
     setFixedSize(twipsToPixels(5730, this), twipsToPixels(4725, this));

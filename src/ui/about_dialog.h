@@ -18,11 +18,11 @@ class AboutDialog : public QDialog {
 public:
     AboutDialog(AstartForm& mainForm, QWidget* parent);
 
-    QLabel* picIcon = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblDescription = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QLabel* iconLabel = nullptr;         // picIcon
+    QLabel* titleLabel = nullptr;        // lblTitle
+    QLabel* descriptionLabel = nullptr;  // lblDescription
+    QLabel* footerLabel = nullptr;       // Label2
+    QPushButton* okButton = nullptr;     // cmdOK
 
 protected:
     void done(int result) override;

@@ -178,12 +178,12 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     limitingCaption_ = new QLabel(this);
     limitingCaption_->setObjectName("LimitingByDay");
     limitingCaption_->setWordWrap(true);
-    CommandSavePng = new QPushButton(tr("Save as PNG, SVG or PDF..."), this);
-    CommandSavePng->setObjectName("CommandSavePng");
-    connect(CommandSavePng, &QPushButton::clicked, this, &GrowthChartWindow::saveClicked);
+    saveChartButton = new QPushButton(tr("Save as PNG, SVG or PDF..."), this);
+    saveChartButton->setObjectName("saveChartButton");
+    connect(saveChartButton, &QPushButton::clicked, this, &GrowthChartWindow::saveClicked);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(caption_, 1);
-    bottom->addWidget(CommandSavePng);
+    bottom->addWidget(saveChartButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(charts_, 1);
     layout->addWidget(limitingCaption_);
@@ -229,7 +229,7 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
         caption_->setText(tr("Run: %1 (solid); the run before it, %2, dashed.")
                               .arg(now, QString::fromStdString(previous.title)));
     }
-    CommandSavePng->setEnabled(!current.empty());
+    saveChartButton->setEnabled(!current.empty());
 }
 
 QPixmap GrowthChartWindow::renderPicture() {

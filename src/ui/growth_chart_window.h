@@ -37,7 +37,7 @@ public:
     QChart* meatChart() const { return meat_; }
     QChart* limitingChart() const { return limiting_; }
     QLabel* limitingCaption() const { return limitingCaption_; }
-    QPushButton* CommandSavePng = nullptr;
+    QPushButton* saveChartButton = nullptr;  // CommandSavePng
 
 private:
     void saveClicked();

@@ -60,37 +60,37 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, const HistoryNotes& not
     gridSaved_.setColWidth(0, 1500);
     for (int c = 1; c < kHistoryCols; ++c)
         gridSaved_.setColWidth(c, 1150);
-    GridSaved = new GridView(gridSaved_, this);
-    GridSaved->setObjectName("GridSaved");
-    GridSaved->gridModel()->emphasised = [this](int row, int col) { return differsFromEarlier(row, col); };
-    GridSaved->gridModel()->cellToolTip = [this](int row, int col) -> QString {
+    historyTable = new GridView(gridSaved_, this);
+    historyTable->setObjectName("historyTable");
+    historyTable->gridModel()->emphasised = [this](int row, int col) { return differsFromEarlier(row, col); };
+    historyTable->gridModel()->cellToolTip = [this](int row, int col) -> QString {
         if (!differsFromEarlier(row, col))
             return {};
         return tr("was %1 in the run before").arg(q(gridSaved_.text(row, col + 1)));
     };
-    GridSaved->gridModel()->columnToolTip = [this](int col) -> QString {
+    historyTable->gridModel()->columnToolTip = [this](int col) -> QString {
         if (!notes_.has(col))
             return {};
         return tr("Location %1").arg(q(notes_.column(col).location));
     };
-    Popup = new QMenu(this);
-    Popup->setObjectName("HistoryPopup");
+    tableMenu = new QMenu(this);
+    tableMenu->setObjectName("HistoryPopup");
     const char* const entries[][2] = {{"Copy All", "Ctrl+A"}, {"Copy Highlighted Cells", "Ctrl+C"}};
     for (int i = 0; i < 2; ++i) {
-        QAction* a = Popup->addAction(tr(entries[i][0]));
+        QAction* a = tableMenu->addAction(tr(entries[i][0]));
         a->setShortcut(QKeySequence(entries[i][1]));
         a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, [this, i] { popupCommand(i); });
     }
-    GridSaved->setPopupMenu(Popup);
-    GridSaved->onKey = [this](QKeyEvent* event) {
+    historyTable->setPopupMenu(tableMenu);
+    historyTable->onKey = [this](QKeyEvent* event) {
         if (!(event->modifiers() & Qt::ControlModifier))
             return false;
         const GridKey key = toGridKey(event->key());
         // The history is read-only: only the copy keys act.
         if (key != GridKey::C && key != GridKey::A && key != GridKey::Insert)
             return false;
-        GridSaved->pushSelection();
+        historyTable->pushSelection();
         HandleGridKey(gridSaved_, clipboard_, key, true, false);
         pullForm();
         return true;
@@ -115,18 +115,18 @@ HistoryWindow::HistoryWindow(const TableModel& gridSave, const HistoryNotes& not
     ChangesLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(note);
     layout->addWidget(LocationLine);
-    layout->addWidget(GridSaved, 1);
+    layout->addWidget(historyTable, 1);
     layout->addWidget(ChangesLine);
     load();
-    const int rowsHeight = GridSaved->horizontalHeader()->sizeHint().height() +
-                           (kHistoryRows - 1) * GridSaved->verticalHeader()->defaultSectionSize() + 4;
-    GridSaved->setMinimumHeight(std::min(rowsHeight, 260));
-    resize(std::max(twipsToPixels(5800, this), GridSaved->verticalHeader()->width() + 5 * 90) + 100,
+    const int rowsHeight = historyTable->horizontalHeader()->sizeHint().height() +
+                           (kHistoryRows - 1) * historyTable->verticalHeader()->defaultSectionSize() + 4;
+    historyTable->setMinimumHeight(std::min(rowsHeight, 260));
+    resize(std::max(twipsToPixels(5800, this), historyTable->verticalHeader()->width() + 5 * 90) + 100,
            std::max(twipsToPixels(4485, this), rowsHeight + 140));
 }
 
 HistoryWindow::~HistoryWindow() {
-    delete GridSaved;
+    delete historyTable;
 }
 
 bool HistoryWindow::differsFromEarlier(int row, int col) const {
@@ -139,7 +139,7 @@ bool HistoryWindow::differsFromEarlier(int row, int col) const {
 }
 
 void HistoryWindow::popupCommand(int index) {
-    GridSaved->pushSelection();
+    historyTable->pushSelection();
     if (index == 0)
         CopyAll(gridSaved_, clipboard_);
     else
@@ -165,8 +165,8 @@ void HistoryWindow::pullForm() {
     const QString changes = changesSentence(notes_);
     if (ChangesLine->text() != changes)
         ChangesLine->setText(changes);
-    GridSaved->gridModel()->headingsChanged();
-    GridSaved->refresh();
+    historyTable->gridModel()->headingsChanged();
+    historyTable->refresh();
 }
 
 }  // namespace ruvezuv::ui

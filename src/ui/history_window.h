@@ -32,10 +32,10 @@ public:
     void load();
     void pullForm();
     TableModel& gridSavedModel() { return gridSaved_; }
-    GridView* GridSaved = nullptr;
+    GridView* historyTable = nullptr;  // GridSaved
     QLabel* LocationLine = nullptr;
     QLabel* ChangesLine = nullptr;
-    QMenu* Popup = nullptr;
+    QMenu* tableMenu = nullptr;  // Popup
 
 private:
     bool differsFromEarlier(int row, int col) const;

@@ -21,18 +21,18 @@ TEST_F(SessionFixture, TheAboutBoxDescribesTheProgramAndSwitchesItsOptionOffWhen
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(w->moreInformationOption->isChecked());
     EXPECT_EQ(about->windowTitle(), " Quorvella Systems");
-    const QString text = about->lblDescription->text();
+    const QString text = about->descriptionLabel->text();
     EXPECT_TRUE(text.startsWith("Altamix(TM).exe:  This Program computes growth"));
     EXPECT_TRUE(text.contains("your input.\n     Plumeta(TM).exe:  This Program is a multi-faceted tool"));
     EXPECT_TRUE(text.contains("new ingredients and enzymes.\n\n"));
-    EXPECT_TRUE(about->cmdOK->isDefault());
-    const auto* version = about->findChild<QLabel*>("lblVersion");
+    EXPECT_TRUE(about->okButton->isDefault());
+    const auto* version = about->findChild<QLabel*>("versionLabel");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text().toStdString(), std::string("Version ") + kVersion);
     if (about->screen()->logicalDotsPerInchX() == 96) {
         EXPECT_EQ(about->size(), QSize(382, 315));  // 5730 × 4725 twips
     }
-    about->cmdOK->click();
+    about->okButton->click();
     EXPECT_FALSE(about->isVisible());
     EXPECT_FALSE(w->moreInformationOption->isChecked());
     EXPECT_FALSE(form().moreInformationOption.value);

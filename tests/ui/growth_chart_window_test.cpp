@@ -40,7 +40,7 @@ TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture
     EXPECT_EQ(visibleSeries(chart->weightChart()), 6);  // the earlier run drawn faintly as well
 
     answers.file(QString::fromStdString(dir.file("chart.png").string()));
-    chart->CommandSavePng->click();
+    chart->saveChartButton->click();
     const QImage picture(QString::fromStdString(dir.file("chart.png").string()));
     EXPECT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 400);

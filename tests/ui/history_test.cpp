@@ -40,7 +40,7 @@ TEST_F(SessionFixture, TheHistoryFollowsEveryRunNamesTheLocationAndWhatChangedAn
     EXPECT_FALSE(changes.contains("Flock Weight")) << changes.toStdString();
 
     // "Live Weight" differs between the second run (2.8) and the first: bold, the earlier value in its tip.
-    GridItemModel* model = h->GridSaved->gridModel();
+    GridItemModel* model = h->historyTable->gridModel();
     const QModelIndex previousWeight = model->index(2 - 1, 2 - 1);
     EXPECT_TRUE(model->data(previousWeight, Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(model->data(previousWeight, Qt::ToolTipRole)
@@ -50,17 +50,17 @@ TEST_F(SessionFixture, TheHistoryFollowsEveryRunNamesTheLocationAndWhatChangedAn
 
     // Ctrl+C copies the highlighted cells as tab-separated text; the pop-up menu's "Copy All" the table.
     h->activateWindow();
-    h->GridSaved->setFocus();
-    h->GridSaved->setCurrentIndex(model->index(0, 0));
-    h->GridSaved->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 1)),
-                                           QItemSelectionModel::ClearAndSelect);
+    h->historyTable->setFocus();
+    h->historyTable->setCurrentIndex(model->index(0, 0));
+    h->historyTable->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 1)),
+                                              QItemSelectionModel::ClearAndSelect);
     QApplication::clipboard()->setText("untouched");
-    QTest::keyClick(h->GridSaved, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(h->historyTable, Qt::Key_C, Qt::ControlModifier);
     const std::string expected =
         saved.text(1, 1) + "\t" + saved.text(1, 2) + "\n" + saved.text(2, 1) + "\t" + saved.text(2, 2);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
-    ASSERT_EQ(h->Popup->actions().size(), 2);
-    h->Popup->actions()[0]->trigger();
+    ASSERT_EQ(h->tableMenu->actions().size(), 2);
+    h->tableMenu->actions()[0]->trigger();
     const QString all = QApplication::clipboard()->text();
     EXPECT_TRUE(all.startsWith("\tCurrent\tPrevious\tEarlier\tEarlier\tInitial\n")) << all.toStdString();
     EXPECT_EQ(all.count('\n'), kHistoryLastRow);  // the heading row and every history row but the last

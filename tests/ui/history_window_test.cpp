@@ -27,7 +27,7 @@ TEST_F(SessionFixture, KeepTrackShowsTheHistoryAndFollowsLaterRuns) {
     EXPECT_EQ(saved.text(2, 0), "Live Weight");
     EXPECT_EQ(saved.text(2, 1), form().runHistoryTable.text(2, 1));
     EXPECT_NE(saved.text(2, 1), saved.text(2, 2));  // two different targets
-    EXPECT_EQ(h->GridSaved->model()->headerData(4, Qt::Horizontal).toString(), "Initial");
+    EXPECT_EQ(h->historyTable->model()->headerData(4, Qt::Horizontal).toString(), "Initial");
 
     type(w->flockWeightBox, "2.6");
     w->calculateButton->click();
@@ -45,7 +45,7 @@ TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {
     EXPECT_EQ(h->windowTitle(), "History");
     const double dpi = h->screen()->logicalDotsPerInchX();
     // 1000 twips: 1000 / 1440 inch.
-    EXPECT_NEAR(h->GridSaved->mapTo(h, QPoint(0, 0)).x(), 1000.0 * dpi / 1440.0, 1.0);
+    EXPECT_NEAR(h->historyTable->mapTo(h, QPoint(0, 0)).x(), 1000.0 * dpi / 1440.0, 1.0);
 }
 
 }  // namespace
