@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
+#include "progress/progress.h"
 #include "session/session.h"
 
 namespace ruvezuv {
@@ -32,6 +33,7 @@ struct BenchSession {
     std::unique_ptr<ModelState> loadedModel;
     std::unique_ptr<MainWindow> loadedMain;
     std::unique_ptr<CalibrationState> cal;
+    NoProgress progress;  // no window to show it on
     bool ready = false;
 
     BenchSession(const std::string& location, const std::string& feedToGain) {
@@ -69,7 +71,7 @@ void Calibrate(benchmark::State& state, const std::string& location, const std::
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
-        const CalibrateOutcome outcome = CalibrateLocationOutcome(s.app, *s.cal);
+        const CalibrateOutcome outcome = CalibrateLocationOutcome(s.app, *s.cal, s.progress);
         benchmark::DoNotOptimize(s.model->FinalAge);
         if (outcome != CalibrateOutcome::Completed) {
             state.SkipWithError("calibration did not complete");
@@ -100,7 +102,7 @@ void BM_FittingRun(benchmark::State& state) {
     }
     s.reset();
     s.dialogs.answerYes = true;
-    CalibrateLocationOutcome(s.app, *s.cal);  // leaves the reference curve and targets in place
+    CalibrateLocationOutcome(s.app, *s.cal, s.progress);  // leaves the reference curve and targets in place
     CalibrationState& cal = *s.cal;
     s.model->RunSex = kMales;
     for (int i = 1; i <= kParamCount; ++i)

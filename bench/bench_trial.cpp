@@ -12,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
+#include "progress/progress.h"
 #include "session/session.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
@@ -34,6 +35,7 @@ struct BenchSession {
     std::unique_ptr<TrialState> trial;
     std::unique_ptr<TrialForm> form;
     std::unique_ptr<TrialContext> ctx;
+    NoProgress progress;  // no window to show it on
     bool ready = false;
 
     explicit BenchSession(const std::string& tracePath) {
@@ -96,7 +98,7 @@ void BM_RunAnalysisTwoIngredients(benchmark::State& state) {
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
-        summary = RunAnalysis(*s.ctx);
+        summary = RunAnalysis(*s.ctx, s.progress);
         benchmark::DoNotOptimize(summary.ynewlo);
     }
     if (!summary.ran)
@@ -112,14 +114,15 @@ void BM_GridSearch(benchmark::State& state) {
         state.SkipWithError("the demo Location Riverbend could not be loaded and calculated");
         return;
     }
+    GridSearchSummary summary;
     for (auto _ : state) {
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
-        GridSearchClicked(*s.ctx);
+        summary = GridSearchClicked(*s.ctx, s.progress);
         benchmark::DoNotOptimize(s.trial->TrialTarget[0]);
     }
-    state.counters["runs"] = static_cast<double>(s.form->evaluations);
+    state.counters["runs"] = static_cast<double>(summary.runs);
 }
 BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,9 @@
 
 namespace ruvezuv::cli {
 
-// The whole command-line tool, in-process: parses argv, runs one command, returns the exit code.
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// The whole command-line tool, in-process: parses argv, runs one command, returns the exit code. The long
+// commands show their progress on err when it is a terminal.
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           bool errIsTerminal = false);
 
 }  // namespace ruvezuv::cli

@@ -11,6 +11,7 @@ namespace ruvezuv::cli {
 struct Io {
     std::ostream& out;
     std::ostream& err;
+    bool errIsTerminal = false;  // the long commands show their progress on it only then
 };
 
 // Adds one subcommand to the root app. The subcommand's callback stores its exit code in exitCode.

@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/terminal_progress.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
 #include "numfmt/numfmt.h"
@@ -209,7 +210,9 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         return kExitInputUnusable;
 
     CalibrationState cal;
-    const CalibrateOutcome outcome = CalibrateLocationOutcome(s.context(), cal);
+    TerminalProgress progress(io.err, io.errIsTerminal);
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(s.context(), cal, progress);
+    progress.finish();
     const bool fitted = outcome == CalibrateOutcome::Completed || outcome == CalibrateOutcome::Stopped ||
                         outcome == CalibrateOutcome::Missed;
     const Results after = Results::Of(s, fitted);

@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/terminal_progress.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
 #include "trial/trial_inputs.h"
@@ -125,8 +126,15 @@ struct Control {
     double finalAge = 0;
 };
 
+// What the command ran: the analysis's summary or the grid search's.
+struct TrialRun {
+    AnalysisSummary analysis;
+    GridSearchSummary grid;
+};
+
 nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOptions& o,
-                          const Control& control, const AnalysisSummary& summary) {
+                          const Control& control, const TrialRun& run) {
+    const AnalysisSummary& summary = run.analysis;
     const TrialState& t = ctx.trial;
     const ModelState& m = s.model();
     nlohmann::json fit = nlohmann::json::array();
@@ -164,7 +172,7 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
     };
     if (o.gridSearch) {
         result["bestObjective"] = t.TrialTarget[0];
-        result["runs"] = ctx.form.evaluations;
+        result["runs"] = run.grid.runs;
     } else {
         result["fit"] = std::move(fit);
         result["icount"] = summary.icount;
@@ -181,15 +189,15 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
 }
 
 void printText(CliSession& /*s*/, const TrialContext& ctx, const TrialOptions& o, const Control& control,
-               const AnalysisSummary& summary, std::ostream& out) {
+               const TrialRun& run, std::ostream& out) {
     const TrialState& t = ctx.trial;
+    const AnalysisSummary& summary = run.analysis;
     out << "Location: " << o.location << "\n";
     out << "Control run: feed:gain " << control.feedToGain << ", age " << control.finalAge << " days\n";
     out << "Trial: weight " << t.TrialTarget[1] << " kg, feed:gain " << t.TrialTarget[2] << ", age "
         << t.TrialTarget[3] << " days\n";
     if (o.gridSearch)
-        out << "Grid Search: " << ctx.form.evaluations << " runs, best objective " << t.TrialTarget[0]
-            << "\n";
+        out << "Grid Search: " << run.grid.runs << " runs, best objective " << t.TrialTarget[0] << "\n";
     else
         out << "Run Analysis: " << summary.icount << " evaluations, best objective " << summary.ynewlo
             << "\n";
@@ -269,23 +277,25 @@ int runTrial(const TrialOptions& o, Io& io) {
         return kExitInputUnusable;
     }
 
-    AnalysisSummary summary;
+    TrialRun run;
+    TerminalProgress progress(io.err, io.errIsTerminal);
     if (o.gridSearch) {
         prepareTraceFolder(s.settings().gridSearchTracePath);
-        GridSearchClicked(ctx);
+        run.grid = GridSearchClicked(ctx, progress);
     } else {
-        summary = RunAnalysis(ctx);
-        if (summary.ran && !o.dose.empty()) {
+        run.analysis = RunAnalysis(ctx, progress);
+        if (run.analysis.ran && !o.dose.empty()) {
             form->newIngredientNameBox.text = o.product;
             form->doseBox.text = o.dose;
             EvaluateDose(ctx);
         }
     }
-    const bool refused = !o.gridSearch && !summary.ran;
+    progress.finish();
+    const bool refused = !o.gridSearch && !run.analysis.ran;
     if (o.json)
-        io.out << dumpJson(resultJson(s, ctx, o, control, summary)) << "\n";
+        io.out << dumpJson(resultJson(s, ctx, o, control, run)) << "\n";
     else if (!refused)
-        printText(s, ctx, o, control, summary, io.out);
+        printText(s, ctx, o, control, run, io.out);
     for (const std::string& m : s.messages())
         io.err << m << "\n";
     return refused ? kExitNotCompleted : 0;

@@ -105,7 +105,7 @@ void ShowCarcass(AppContext& ctx) {
 
 }  // namespace
 
-CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal) {
+CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal, Progress& progress) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
 
@@ -132,8 +132,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
 
     m.DietCount = DietCountOfText(form.dietCountChoice.text);
     findgomp(m);
-    form.calibrateButton.backColour = kCalibrateAccepted;
-    form.requestRepaint();
+    progress.stageChanged(ProgressStage::CalibrationAccepted);
     if (!ReadUnitChoices(ctx))
         return CalibrateOutcome::Refused;
 
@@ -149,7 +148,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     form.predictedAgeBox.toolTip = form.predictedAgeBox.text;
     form.costPerBirdBox.text = FormatSig4(FeedCostPerBird(m));
 
-    const FitEnd fit = FitLocation(ctx, cal);
+    const FitEnd fit = FitLocation(ctx, cal, progress);
 
     const double fittedFeedToGain = m.FeedToGain;
     form.predictedFeedConversionBox.text = FormatSig4(fittedFeedToGain);
@@ -162,10 +161,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     RunSimulation(m, ctx.dialogs);
     cal.OtherRuns += 1;
 
-    form.calibrateButton.backColour = kButtonFace;
-    form.calculateButton.backColour = kPressNext;
-    form.saveCalibrationButton.backColour = kPressNext;
-    form.requestRepaint();
+    progress.stageChanged(ProgressStage::CalibrationClosing);
 
     // The feed weights add up to the fitted feed:gain as its box shows it (four figures), so that the
     // table and the box agree to the digit.
@@ -173,9 +169,9 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     const CalcResult closing = CalculateRunResult(ctx);
     ShowCarcass(ctx);
 
-    form.evaluations = cal.TotalEvaluations;
-    form.statusText = "Calibration " + std::string(fit == FitEnd::Complete ? "done" : "stopped") + ": " +
-                      std::to_string(cal.TotalEvaluations) + " evaluations";
+    progress.evaluationsSoFar(cal.TotalEvaluations);
+    progress.stageChanged(fit == FitEnd::Complete ? ProgressStage::CalibrationDone
+                                                  : ProgressStage::CalibrationStopped);
     const std::string missed =
         fit == FitEnd::Complete ? MissedFlockFigures(ctx.model, cal, closing) : std::string();
     if (!missed.empty())
@@ -225,8 +221,8 @@ void RewriteFeedWeights(AppContext& ctx, double feedToGain) {
     grid.setText(kFeedWeightRow, m.DietCount, FormatSig4(total));
 }
 
-void CalibrateLocation(AppContext& ctx, CalibrationState& cal) {
-    CalibrateLocationOutcome(ctx, cal);
+void CalibrateLocation(AppContext& ctx, CalibrationState& cal, Progress& progress) {
+    CalibrateLocationOutcome(ctx, cal, progress);
 }
 
 }  // namespace ruvezuv

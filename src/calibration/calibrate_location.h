@@ -30,9 +30,10 @@ std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal,
 inline constexpr const char* kHoverForOldValues = "Hover over Results that have changed to see old values";
 
 // "Calibrate Location" (calibrateButton): reads the flock figures, fits both sexes, rewrites the feed
-// weights of the diet table, runs the calculation and shows old values as tool tips.
-CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal);
-void CalibrateLocation(AppContext& ctx, CalibrationState& cal);
+// weights of the diet table, runs the calculation and shows old values as tool tips. How far it has got
+// goes to `progress` (the window's buttons and status line, or the command line's terminal).
+CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal, Progress& progress);
+void CalibrateLocation(AppContext& ctx, CalibrationState& cal, Progress& progress);
 
 // Step of the command after the fit: the feed weights of the diet table add up to the flock's feed
 // use, the fitted feed:gain times the flock weight. Every diet but the last shows its allotment

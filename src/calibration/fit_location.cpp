@@ -1,7 +1,6 @@
 #include "calibration/fit_location.h"
 
 #include <cmath>
-#include <string>
 
 #include "calibration/final_adjustment.h"
 #include "calibration/objective.h"
@@ -22,20 +21,6 @@ constexpr double kUpper[] = {150, 200, 150, 200, 250};
 
 std::size_t ix(int i) {
     return static_cast<std::size_t>(i);
-}
-
-void Paint(AstartForm& form, Colour colour) {
-    form.calibrateButton.backColour = colour;
-}
-
-std::string SexWord(int sex) {
-    return sex == kMales ? "males" : sex == kFemales ? "females" : "both sexes";
-}
-
-void ShowProgress(AstartForm& form, const CalibrationState& cal, int sex) {
-    form.evaluations = cal.TotalEvaluations;
-    form.statusText =
-        "Calibrating " + SexWord(sex) + ": " + std::to_string(cal.TotalEvaluations) + " evaluations";
 }
 
 double BoxWeightGrams(const AppContext& ctx) {
@@ -60,12 +45,12 @@ void Simulate(ModelState& m, CalibrationState& cal, MessageSink& messages) {
 }
 
 // Cycles of the minimiser for the sex in RunSex until it settles; false when the fit was stopped.
-bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective) {
+bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective, Progress& progress) {
     ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
     const auto sex = ix(m.RunSex);
 
-    form.requestRepaint();
+    progress.stageChanged(m.RunSex == kFemales ? ProgressStage::CalibrationFemales
+                                               : ProgressStage::CalibrationMales);
     cal.EvaluationCount = 0;
     SetBox(cal);
 
@@ -74,8 +59,7 @@ bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective) {
     cal.IsFirstEvaluation = false;
     cal.BestObjective = cal.Objective;
 
-    Paint(form, kCalibrateCycling);
-    form.requestRepaint();
+    progress.stageChanged(ProgressStage::CalibrationCycling);
     cal.PreviousFmin[sex] = 1000;
 
     for (;;) {
@@ -106,12 +90,10 @@ bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective) {
     }
 }
 
-FitEnd FinalStage(AppContext& ctx, CalibrationState& cal) {
+FitEnd FinalStage(AppContext& ctx, CalibrationState& cal, Progress& progress) {
     ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    Paint(form, kCalibrateFinal);
-    form.requestRepaint();
-    form.statusText = "Calibrating both sexes: final adjustment";
+    const AstartForm& form = ctx.main.form;
+    progress.stageChanged(ProgressStage::CalibrationFinalAdjustment);
 
     m.RunSex = kMales;
     m.TargetKind = 1;
@@ -153,18 +135,18 @@ FitEnd FinalStage(AppContext& ctx, CalibrationState& cal) {
 
 }  // namespace
 
-FitEnd FitLocation(AppContext& ctx, CalibrationState& cal) {
+FitEnd FitLocation(AppContext& ctx, CalibrationState& cal, Progress& progress) {
     ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
+    const AstartForm& form = ctx.main.form;
     cal.TotalEvaluations = 0;
     cal.OtherRuns = 0;
     cal.FinalAdjustmentPasses = 0;
-    form.evaluations = 0;
+    progress.evaluationsSoFar(0);
 
     m.RunFailed = kFalse;
     m.RunSex = kMixed;
     SetReferenceGrowth(m, cal);
-    form.statusText = "Calibrating: reference curve";
+    progress.stageChanged(ProgressStage::CalibrationReferenceCurve);
     const ReferenceEnd reference = BuildReferenceCurve(m, cal, ctx.dialogs, BoxWeightGrams(ctx),
                                                        ParseNumberOf(form.flockFeedConversionBox.text));
     cal.OtherRuns += 1;
@@ -176,20 +158,16 @@ FitEnd FitLocation(AppContext& ctx, CalibrationState& cal) {
     m.RunSex = kMales;
     // The per-sex fit aims the females 0.005 better than their share.
     cal.TargetFeedToGain[2] = cal.TargetFeedToGain[2] - 0.005;
-    Paint(form, kCalibratePreparing);
 
-    int sexShown = kMales;
-    ModelObjective objective(
-        m, ctx.dialogs, [&form, &sexShown](const CalibrationState& c) { ShowProgress(form, c, sexShown); });
+    ModelObjective objective(m, ctx.dialogs, [&progress](const CalibrationState& c) {
+        progress.evaluationsSoFar(c.TotalEvaluations);
+    });
     for (int sex = kMales; sex <= kFemales; ++sex) {
         m.RunSex = static_cast<Int16>(sex);
-        sexShown = sex;
-        if (sex == kFemales)
-            Paint(form, kCalibrateFemales);
-        if (!FitSex(ctx, cal, objective))
+        if (!FitSex(ctx, cal, objective, progress))
             return FitEnd::MinimiserStopped;
     }
-    return FinalStage(ctx, cal);
+    return FinalStage(ctx, cal, progress);
 }
 
 }  // namespace ruvezuv

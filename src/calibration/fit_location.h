@@ -1,6 +1,7 @@
 #pragma once
 #include "calibration/calibration_state.h"
 #include "mainwin/app_context.h"
+#include "progress/progress.h"
 
 namespace ruvezuv {
 
@@ -12,16 +13,9 @@ enum class FitEnd {
     FinalRunFailed,    // a run of the final stage failed
 };
 
-// The colours of calibrateButton while a calibration runs: the only progress sign it gives.
-inline constexpr Colour kCalibrateAccepted = rgb(0, 128, 0);
-inline constexpr Colour kCalibratePreparing = rgb(0, 128, 128);
-inline constexpr Colour kCalibrateCycling = rgb(174, 116, 91);
-inline constexpr Colour kCalibrateFemales = rgb(184, 22, 67);
-inline constexpr Colour kCalibrateFinal = rgb(255, 0, 0);
-
 // The body of a calibration once its inputs are read: reference curve and targets, the males and then
 // the females fitted in cycles of the minimiser, the best point of each kept, and the final stage that
-// adjusts both sexes together.
-FitEnd FitLocation(AppContext& ctx, CalibrationState& cal);
+// adjusts both sexes together. Its stages and evaluations go to `progress`.
+FitEnd FitLocation(AppContext& ctx, CalibrationState& cal, Progress& progress);
 
 }  // namespace ruvezuv

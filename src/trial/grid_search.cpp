@@ -74,13 +74,13 @@ void showGrowthResultTable(TrialContext& ctx) {
 
 // Lowers amino acid a of diet i in steps of 1 %; false when a step made the fit worse, which ends
 // this diet's search. The rejected value is put back so it cannot spoil the later diets' runs.
-bool reduceAminoAcid(TrialContext& ctx, int i, int a) {
+bool reduceAminoAcid(TrialContext& ctx, int i, int a, Progress& progress, long& runs) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
     for (int s = 1; s <= 10; ++s) {
         m.DietNutrients[at(i)][at(a)] = t.AdjustedDiet[at(i)][at(a)] * (1.0 - s / 100.0);
         ctx.runSimulation();
-        ++ctx.form.evaluations;
+        progress.evaluationsSoFar(++runs);
         const double q = gridObjective(m, t);
         if (q > t.TrialTarget[0]) {
             m.DietNutrients[at(i)][at(a)] = t.AdjustedDiet[at(i)][at(a)];
@@ -94,9 +94,12 @@ bool reduceAminoAcid(TrialContext& ctx, int i, int a) {
 
 }  // namespace
 
-void GridSearch(TrialContext& ctx) {
+long GridSearch(TrialContext& ctx, Progress& progress) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
+    progress.stageChanged(ProgressStage::GridSearching);
+    progress.evaluationsSoFar(0);
+    long runs = 0;
     std::string trace;
     for (int v = 0; v <= kGridSteps; ++v) {
         for (int j = 0; j <= kGridSteps; ++j) {
@@ -108,7 +111,7 @@ void GridSearch(TrialContext& ctx) {
             ctx.runSimulation();
             const double q = gridObjective(m, t);
             appendTraceLine(trace, q, v, j);
-            ctx.form.evaluations = static_cast<long>(v * (kGridSteps + 1) + j + 1);
+            progress.evaluationsSoFar(++runs);
             if (q < t.TrialTarget[0]) {
                 for (int i = 1; i <= m.DietCount; ++i)
                     for (int k = 1; k <= 14; ++k)
@@ -118,11 +121,13 @@ void GridSearch(TrialContext& ctx) {
         }
     }
     writeTrace(ctx, trace);
+    return runs;
 }
 
-void aminolevel(TrialContext& ctx) {
+long aminolevel(TrialContext& ctx, Progress& progress, long runs) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
+    progress.stageChanged(ProgressStage::GridAminoAcids);
     m.TargetValue = t.TrialTarget[1] * 1000.0;
     for (int i = 1; i <= m.DietCount; ++i)
         for (int k = 1; k <= 14; ++k)
@@ -131,7 +136,7 @@ void aminolevel(TrialContext& ctx) {
         for (int a = 3; a <= 14; ++a) {
             if (t.GridBaseDiet[at(i)][at(a)] == 0.0)
                 break;
-            if (!reduceAminoAcid(ctx, i, a))
+            if (!reduceAminoAcid(ctx, i, a, progress, runs))
                 break;
         }
     }
@@ -142,14 +147,15 @@ void aminolevel(TrialContext& ctx) {
             out.setText(k + 3, i, FormatSig4(t.AdjustedDiet[at(i)][at(k)]));
         }
     }
+    return runs;
 }
 
-void GridSearchClicked(TrialContext& ctx) {
+GridSearchSummary GridSearchClicked(TrialContext& ctx, Progress& progress) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
     if (const std::optional<std::string> problem = CheckTrialTargets(ctx)) {
         ctx.dialogs().showMessage(*problem);
-        return;
+        return {};
     }
     t.TrialTarget[1] = ConvertWeight(m, 1, ParseNumber(ctx.form.finalWeightBox.text));
     m.TargetValue = t.TrialTarget[1] * 1000.0;
@@ -159,12 +165,12 @@ void GridSearchClicked(TrialContext& ctx) {
     for (int i = 1; i <= m.DietCount; ++i)
         for (int j = 1; j <= 16; ++j)
             t.GridBaseDiet[at(i)][at(j)] = m.DietNutrients[at(i)][at(j)];
-    ctx.form.evaluations = 0;
-    GridSearch(ctx);
+    const long gridRuns = GridSearch(ctx, progress);
     showGrowthResultTable(ctx);
     SelectTrialTab(ctx.form, 1);
-    aminolevel(ctx);
-    ctx.form.statusText = "Grid Search: " + std::to_string(ctx.form.evaluations) + " runs";
+    const long runs = aminolevel(ctx, progress, gridRuns);
+    progress.stageChanged(ProgressStage::GridSearchDone);
+    return {true, runs};
 }
 
 }  // namespace ruvezuv

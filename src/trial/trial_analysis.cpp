@@ -54,17 +54,16 @@ ChosenRows chosenRows(const TrialState& t) {
     return rows;
 }
 
-void prepareOutcome(TrialContext& ctx) {
-    TrialForm& form = ctx.form;
-    form.growthResultTable.setBackground(5, 2, kWindowBackground);
-    form.growthResultTable.setBackground(5, 3, kWindowBackground);
-    form.runAnalysisButton.backColour = kAnalysisPreparing;
-    form.requestRepaint();
-    form.growthResultTable.setCols(15);
+void prepareOutcome(TrialContext& ctx, Progress& progress) {
+    TableModel& out = ctx.form.growthResultTable;
+    out.setBackground(5, 2, kWindowBackground);
+    out.setBackground(5, 3, kWindowBackground);
+    progress.stageChanged(ProgressStage::AnalysisStarted);
+    out.setCols(15);
     for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 14; ++c)
-            form.growthResultTable.setText(r, c, "");
-    form.requestRepaint();
+            out.setText(r, c, "");
+    progress.stageChanged(ProgressStage::AnalysisOutcomeCleared);
 }
 
 void readTargets(TrialContext& ctx) {
@@ -217,16 +216,6 @@ void showLabels(TrialContext& ctx) {
 
 }  // namespace
 
-void ColourAnalysisProgress(TrialForm& form, std::int32_t icount) {
-    if (icount > 4000) {
-        form.runAnalysisButton.backColour = kAnalysisPast4000;
-        form.requestRepaint();
-    } else if (icount > 2000) {
-        form.runAnalysisButton.backColour = kAnalysisPast2000;
-        form.requestRepaint();
-    }
-}
-
 void ColourOutcomeFit(TrialContext& ctx) {
     const ModelState& m = ctx.model();
     const TrialState& t = ctx.trial;
@@ -294,9 +283,8 @@ void sortamino(TrialContext& ctx) {
     ctx.runSimulation();
 }
 
-AnalysisSummary RunAnalysis(TrialContext& ctx) {
+AnalysisSummary RunAnalysis(TrialContext& ctx, Progress& progress) {
     TrialState& t = ctx.trial;
-    TrialForm& form = ctx.form;
     const ChosenRows rows = chosenRows(t);
     // Figures that cannot be a trial's are refused before the window changes.
     std::optional<std::string> problem = CheckTrialTargets(ctx);
@@ -306,11 +294,11 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
         ctx.dialogs().showMessage(*problem);
         return {};
     }
-    prepareOutcome(ctx);
+    prepareOutcome(ctx, progress);
     readTargets(ctx);
     if (const char* message = failedCheck(t, rows)) {
         ctx.dialogs().showMessage(message);
-        form.runAnalysisButton.backColour = kPressNext;
+        progress.stageChanged(ProgressStage::AnalysisRefused);
         return {};
     }
     const int k = rows.count;
@@ -329,16 +317,14 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
     std::int32_t icount = 0;
     std::int16_t numres = 0;
     std::int16_t ifault = 0;
-    form.evaluations = 0;
+    progress.stageChanged(ProgressStage::AnalysisMinimising);
+    progress.evaluationsSoFar(0);
     Minimise(
         n, start, xmin, ynewlo, kReqmin, step, kKonvge, kKcount, icount, numres, ifault,
         [&ctx](std::int16_t count, const MinimiseVector& p) { return TrialObjective(ctx, count, p); },
-        [&form](std::int32_t count) {
-            form.evaluations = count;
-            ColourAnalysisProgress(form, count);
-        });
-    form.evaluations = icount;
-    form.statusText = "Run Analysis: " + std::to_string(icount) + " evaluations";
+        [&progress](std::int32_t count) { progress.evaluationsSoFar(count); });
+    progress.stageChanged(ProgressStage::AnalysisShowingFit);
+    progress.evaluationsSoFar(icount);
     rerunBestPoint(ctx);
     for (int i = 1; i <= n; ++i)
         t.TrialFit[at(i)] = xmin[at(i)];
@@ -350,8 +336,8 @@ AnalysisSummary RunAnalysis(TrialContext& ctx) {
     ColourOutcomeFit(ctx);
     showLabels(ctx);
     fillResult(ctx);
-    form.runAnalysisButton.backColour = kButtonFace;
-    SelectTrialTab(form, 1);
+    progress.stageChanged(ProgressStage::AnalysisDone);
+    SelectTrialTab(ctx.form, 1);
     return {true, ynewlo, icount, numres, ifault};
 }
 

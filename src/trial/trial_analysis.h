@@ -2,13 +2,11 @@
 #include <cstdint>
 
 #include "optim/nelder_mead.h"
+#include "progress/progress.h"
 #include "trial/trial_context.h"
 
 namespace ruvezuv {
 
-inline constexpr Colour kAnalysisPreparing = rgb(0, 128, 0);
-inline constexpr Colour kAnalysisPast2000 = rgb(184, 22, 67);
-inline constexpr Colour kAnalysisPast4000 = rgb(64, 60, 147);
 inline constexpr Colour kPoorFit = rgb(255, 179, 255);
 
 // What the minimiser of the last analysis handed back, for callers that report it.
@@ -21,8 +19,9 @@ struct AnalysisSummary {
 };
 
 // "Run Analysis" (runAnalysisButton): fits the energy and protein increases of the chosen ingredients so the
-// simulated flock reaches the trial weight at the trial age with the trial feed conversion.
-AnalysisSummary RunAnalysis(TrialContext& ctx);
+// simulated flock reaches the trial weight at the trial age with the trial feed conversion. Its stages
+// and the minimiser's evaluations go to `progress`.
+AnalysisSummary RunAnalysis(TrialContext& ctx, Progress& progress);
 
 // One evaluation of the fit: parameter p stands for the increase p / 1000. A negative parameter gives
 // 100,000,000 at once, without a run and without touching any state.
@@ -30,9 +29,6 @@ double TrialObjective(TrialContext& ctx, std::int16_t n, const MinimiseVector& p
 
 // The amino-acid trim check after a fit whose feed conversion is within 0.002 of the target.
 void sortamino(TrialContext& ctx);
-
-// The colour of runAnalysisButton for the evaluations spent so far; no change below 2001.
-void ColourAnalysisProgress(TrialForm& form, std::int32_t icount);
 
 // Pink for the outcome cells whose simulated feed:gain or age misses the target by more than
 // 0.005 or 0.5 day.

@@ -16,6 +16,7 @@
 #include "gridclip/gridclip.h"
 #include "gridclip/table_commands.h"
 #include "mainwin/active_table.h"
+#include "mainwin/main_window_progress.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "model/limiting.h"
@@ -328,7 +329,8 @@ void DesktopSession::calculate() {
 
 void DesktopSession::calibrate() {
     runRecorded([this] {
-        CalibrateLocation(ctx_, calibration_);
+        MainWindowProgress progress(ctx_.form());
+        CalibrateLocation(ctx_, calibration_, progress);
         // The calibration ends with a Calculate run when it got that far: its days are the model's.
         dietLimits_ = core_.model().FinalDay > 0 ? LimitingByDiet(core_.model(), core_.model().FinalDay)
                                                  : std::vector<DietLimit>{};

@@ -117,9 +117,9 @@ QWidget* TrialEvaluationWindow::buildInputTab() {
     runAnalysisButton = makeButton(page, "runAnalysisButton");
     gridSearchButton = makeButton(page, "gridSearchButton");
     connect(runAnalysisButton, &QPushButton::clicked, this,
-            [this] { session_.run([this] { RunAnalysis(ctx_); }); });
+            [this] { session_.run([this] { RunAnalysis(ctx_, progress_); }); });
     connect(gridSearchButton, &QPushButton::clicked, this,
-            [this] { session_.run([this] { GridSearchClicked(ctx_); }); });
+            [this] { session_.run([this] { GridSearchClicked(ctx_, progress_); }); });
 
     auto* top = new QHBoxLayout;
     top->addLayout(inputs);

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "trial/trial_context.h"
+#include "trial/trial_window_progress.h"
 
 class QComboBox;
 class QLabel;
@@ -59,6 +60,7 @@ private:
 
     DesktopSession& session_;
     TrialContext& ctx_;
+    TrialWindowProgress progress_{ctx_.form};
     QLabel* labels_[3] = {};
     QLabel* status_ = nullptr;
 };

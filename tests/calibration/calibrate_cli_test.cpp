@@ -60,6 +60,20 @@ TEST(CalibrateCommand, JsonCarriesParametersResultsAndCounts) {
     EXPECT_EQ(j["saved"], false);
 }
 
+// On a terminal the calibration shows its progress on stderr, cleared before anything else is written
+// there; stdout, and so --json, stay as they are.
+TEST(CalibrateCommand, OnATerminalTheProgressLineIsShownAndClearedAndStdoutStaysAsItIs) {
+    for (const char* format : {"--json", "--fcr=1.68"}) {
+        const std::string progress =
+            progressOnATerminal({"calibrate", "--data", kDemo, "--location", "Hillcrest", format});
+        for (const char* text :
+             {"\rCalibrating\x1b[K", "\rCalibrating, reference curve\x1b[K",
+              "\rCalibrating males: 1 evaluations\x1b[K", "\rCalibrating females: ",
+              "\rCalibrating both sexes, final adjustment\x1b[K", "\rCalibration, closing calculation\x1b[K"})
+            EXPECT_NE(progress.find(text), std::string::npos) << format << ": " << text;
+    }
+}
+
 TEST(CalibrateCommand, FlockFiguresFromTheOptions) {
     const CliRun r = runCliArgs({"calibrate", "--data", kDemo, "--location", "Riverbend", "--weight", "2.8",
                                  "--fcr", "1.62", "--age", "38", "--sex", "Males", "--json"});

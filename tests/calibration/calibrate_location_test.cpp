@@ -78,7 +78,8 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
         if (step.asked)
             h.dialogs.queueYesNo(true);
         const Snapshot before = Snapshot::Of(h);
-        EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Refused) << step.message;
+        EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal, h.progress), CalibrateOutcome::Refused)
+            << step.message;
         EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{step.message});
         EXPECT_EQ(h.dialogs.shown.size(), step.asked ? 2u : 1u) << step.message;
         EXPECT_TRUE(h.dialogs.unexpected.empty());
@@ -108,7 +109,7 @@ TEST(CalibrateLocation, FlockAgesTheSeventyDayFitCannotServeAreRefused) {
         CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
         h.form().flockAgeBox.text = c.age;
         h.dialogs.queueYesNo(false);  // an accepted age gets as far as the question
-        const CalibrateOutcome out = CalibrateLocationOutcome(h.ctx, h.cal);
+        const CalibrateOutcome out = CalibrateLocationOutcome(h.ctx, h.cal, h.progress);
         EXPECT_EQ(out, c.refused ? CalibrateOutcome::Refused : CalibrateOutcome::Cancelled) << c.age;
     }
 }
@@ -117,7 +118,7 @@ TEST(CalibrateLocation, AnsweringNoChangesNothing) {
     CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
     h.dialogs.queueYesNo(false);
     const Snapshot before = Snapshot::Of(h);
-    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Cancelled);
+    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal, h.progress), CalibrateOutcome::Cancelled);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].kind, "yesno");
     EXPECT_EQ(h.dialogs.shown[0].text, kQuestion);
@@ -132,7 +133,7 @@ TEST(CalibrateLocation, ReferenceRunRefusedForItsEnergyStopsTheFit) {
     CalibrationHarness h(DemoDiets("Riverbend"), MixedFlock());
     h.grid().setText(4, 1, "2200");
     h.dialogs.queueYesNo(true);
-    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal), CalibrateOutcome::Stopped);
+    EXPECT_EQ(CalibrateLocationOutcome(h.ctx, h.cal, h.progress), CalibrateOutcome::Stopped);
     const auto& msgs = h.dialogs.messages;
     ASSERT_GE(msgs.size(), 3u);
     EXPECT_EQ(msgs[0].rfind("The energy in diet 1 is too low  ", 0), 0u);
@@ -150,7 +151,7 @@ protected:
         h_->form().repaintHook = [] { colours_.push_back(h_->form().calibrateButton.backColour); };
         h_->form().carcassWeightsBox.text = "old carcass";
         h_->dialogs.queueYesNo(true);
-        outcome_ = CalibrateLocationOutcome(h_->ctx, h_->cal);
+        outcome_ = CalibrateLocationOutcome(h_->ctx, h_->cal, h_->progress);
     }
     static void TearDownTestSuite() {
         delete h_;

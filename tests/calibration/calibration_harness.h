@@ -8,6 +8,7 @@
 
 #include "calibration/calibration_state.h"
 #include "mainwin/main_window_fixture.h"
+#include "mainwin/main_window_progress.h"
 #include "mainwin/startup.h"
 #include "support/test_paths.h"
 
@@ -58,6 +59,7 @@ struct FlockFigures {
 // boxes on their first entries and the reference house temperatures.
 struct CalibrationHarness : MainWindowHarness {
     CalibrationState cal;
+    MainWindowProgress progress{form()};
 
     CalibrationHarness(const std::vector<DietColumn>& diets, const FlockFigures& flock,
                        const std::string& location = "Testfarm") {

@@ -47,7 +47,7 @@ TEST_P(WholeCalibration, ClosingCalculationMeetsTheFlockFigures) {
     const WholeCase& c = GetParam();
     CalibrationHarness h(DemoDiets(c.diets), c.flock);
     h.dialogs.queueYesNo(true);
-    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal);
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal, h.progress);
     const ModelState& m = h.model;
     const double dAge = m.FinalAge - std::stod(c.flock.age);
     const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);
@@ -103,7 +103,7 @@ TEST_P(UnreachableFigures, CalibrationEndsNoWorseThanTheAdjustmentBegan) {
     const WholeCase& c = GetParam();
     CalibrationHarness h(DemoDiets(c.diets), c.flock);
     h.dialogs.queueYesNo(true);
-    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal);
+    const CalibrateOutcome outcome = CalibrateLocationOutcome(h.ctx, h.cal, h.progress);
     const ModelState& m = h.model;
     const double dAge = m.FinalAge - std::stod(c.flock.age);
     const double dFG = m.FeedToGain - std::stod(c.flock.feedToGain);

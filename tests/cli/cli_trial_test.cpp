@@ -191,5 +191,33 @@ TEST(TrialCommand, ARefusedAnalysisExitsWithOneAndItsMessage) {
     EXPECT_EQ(r.out, "");
 }
 
+// On a terminal the analysis and the grid search show their progress on stderr, cleared before anything
+// else is written there; stdout, and so --json, stay as they are.
+TEST(TrialCommand, OnATerminalTheProgressLineIsShownAndClearedAndStdoutStaysAsItIs) {
+    const CliRun analysis = runCliArgs(trialArgs({"--json"}));
+    ASSERT_EQ(analysis.code, 0) << analysis.err;
+    const std::string icount = std::to_string(nlohmann::json::parse(analysis.out)["icount"].get<long>());
+    TempDir dir;
+    const std::string trace = dir.folder() + "AllVals.txt";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {trialArgs({"--json"}), {"\rRun Analysis\x1b[K", "\rRun Analysis: " + icount + " evaluations\x1b[K"}},
+        {trialArgs({"--grid-search", "--trace", trace}),
+         {"\rGrid Search: 441 runs\x1b[K", "\rGrid Search, amino acids: 442 runs\x1b[K"}},
+        // Refused after the first checks: the line is cleared before the message.
+        {{"trial", "--data", kDemo, "--location", "Riverbend", "--weight", "2.5", "--fcr", "1.56", "--age",
+          "0", "--ingredient", "Corn=55,58,60"},
+         {"\rRun Analysis\x1b[K\r\x1b[K"}},
+    };
+    for (const Case& c : cases) {
+        const std::string progress = progressOnATerminal(c.args);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(progress.find(text), std::string::npos) << c.args.back() << ": " << text;
+    }
+}
+
 }  // namespace
 }  // namespace ruvezuv::test

@@ -261,7 +261,7 @@ struct LinearTrial : TrialHarness {
 TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     LinearTrial h;
     h.choose(1, 0, {"50"});
-    RunAnalysis(h.ctx);
+    RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(h.dialogs.messages.empty()) << h.dialogs.messages[0];
     EXPECT_NEAR(h.trial.TrialFit[1], 30.0, 0.2);
     EXPECT_NEAR(h.trial.TrialFit[2], 40.0, 0.2);
@@ -313,7 +313,7 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
 TEST(RunAnalysis, FollowsTheMinimiserOnTheScriptedFlock) {
     LinearTrial h;
     h.choose(1, 0, {"50"});
-    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    const AnalysisSummary summary = RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(summary.ran);
     EXPECT_EQ(summary.icount, 101);
     EXPECT_EQ(summary.numres, 0);
@@ -331,7 +331,7 @@ TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
     h.choose(1, 0, {"50"});
     ChooseIngredient(h.ctx);  // the second double-click empties the name
     ASSERT_EQ(h.form.ingredientTable.text(1, 0), "");
-    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    const AnalysisSummary summary = RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(summary.ran);
     EXPECT_EQ(h.trial.AnalysisIngredient[1], 1);
     EXPECT_EQ(h.form.growthResultTable.text(1, 0), " 50");
@@ -344,7 +344,7 @@ TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
 TEST(RunAnalysis, JudgesTheBestPointNotTheLastProbe) {
     LinearTrial h;
     h.choose(1, 0, {"50"});
-    RunAnalysis(h.ctx);
+    RunAnalysis(h.ctx, h.progress);
     ASSERT_GE(h.dietsSeen.size(), 2u);
     const auto& rerun = h.dietsSeen[h.dietsSeen.size() - 2];
     for (int j = 1; j <= 14; ++j)
@@ -373,7 +373,7 @@ TEST(RunAnalysis, StartsFromTheIngredientsEnergyClass) {
         h.load();
         h.targets("2.5", "1.7", "40");
         h.choose(1, 0, {"50"});
-        RunAnalysis(h.ctx);
+        RunAnalysis(h.ctx, h.progress);
         ASSERT_FALSE(h.dietsSeen.empty());
         // The first evaluation is the start point: energy 3000 + 50 % x matrix energy x start / 1000.
         double energy = 3000.0;
@@ -400,7 +400,7 @@ TEST(RunAnalysis, FourIngredientsKeepTheFourthRow) {
     h.targets("2.5", "1.79", "39.99");
     for (int r = 1; r <= 4; ++r)
         h.choose(r, r - 1, {"10", "10"});
-    RunAnalysis(h.ctx);
+    RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(h.dialogs.messages.empty());
     const TableModel& out = h.form.growthResultTable;
     EXPECT_EQ(out.text(4, 0), "Ing4 10");
@@ -444,7 +444,7 @@ TEST(RunAnalysis, RefusesWithTheFirstFailedCheck) {
             h.form.ingredientTable.setText(r, 0, "Corn");
         }
         h.form.growthResultTable.setText(1, 0, "kept");
-        RunAnalysis(h.ctx);
+        RunAnalysis(h.ctx, h.progress);
         ASSERT_EQ(h.dialogs.messages.size(), 1u) << c.message;
         EXPECT_EQ(h.dialogs.messages[0], c.message);
         EXPECT_EQ(h.runs, 0);
@@ -499,7 +499,7 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
         h.choose(1, 0, {"60", c.inclusion});
         h.form.growthResultTable.setText(1, 0, "kept");
         h.form.runAnalysisButton.backColour = kButtonFace;
-        const AnalysisSummary summary = RunAnalysis(h.ctx);
+        const AnalysisSummary summary = RunAnalysis(h.ctx, h.progress);
         EXPECT_FALSE(summary.ran);
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_NE(h.dialogs.messages[0].find(c.message), std::string::npos) << h.dialogs.messages[0];
@@ -511,7 +511,7 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
         // The grid search takes the same figures (it has no inclusion rates).
         if (c.inclusion == "50") {
             h.dialogs.messages.clear();
-            GridSearchClicked(h.ctx);
+            GridSearchClicked(h.ctx, h.progress);
             ASSERT_EQ(h.dialogs.messages.size(), 1u);
             EXPECT_NE(h.dialogs.messages[0].find(c.message), std::string::npos);
             EXPECT_EQ(h.runs, 0);
@@ -568,7 +568,7 @@ TEST(RunAnalysis, TwoIngredientsInOtherUnitsFollowASecondIndependentEvaluation) 
     h.targets("5,5", "1,72", "41.2");
     h.choose(1, 0, {"55", "60,5"});
     h.choose(2, 1, {"20", "15"});
-    const AnalysisSummary summary = RunAnalysis(h.ctx);
+    const AnalysisSummary summary = RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(summary.ran);
     EXPECT_EQ(h.model.TargetValue, 2494.331065759637);
     EXPECT_EQ(summary.icount, 149);

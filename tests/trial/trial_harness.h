@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "trial/trial_context.h"
 #include "trial/trial_window.h"
+#include "trial/trial_window_progress.h"
 
 namespace ruvezuv::test {
 
@@ -48,6 +49,7 @@ struct TrialHarness {
     AppContext& app = session.context();
     TrialState trial;
     TrialForm form;
+    TrialWindowProgress progress{form};
 
     // The scripted run: sets FinalAge and FeedToGain from the model state. Every run is counted and the
     // diets it saw are kept.
