@@ -93,8 +93,12 @@ TEST(GridSearch, TheObjectiveWeighsAgeByAThousand) {
 // amino-acid search accepts every tie and so lowers each amino acid by all ten compounding steps.
 TEST(GridSearch, TiesAreNoNewBestOnTheGridButAreAcceptedByTheAminoSearch) {
     GridTrial h;
-    GridSearchClicked(h.ctx, h.progress);
+    const GridSearchSummary summary = GridSearchClicked(h.ctx, h.progress);
     EXPECT_EQ(h.runs, 441 + 2 * 12 * 10);
+    EXPECT_TRUE(summary.ran);
+    EXPECT_EQ(summary.runs, h.runs);
+    EXPECT_EQ(h.form.evaluations, h.runs);
+    EXPECT_EQ(h.form.statusText, "Grid Search: 681 runs");
     for (int i = 1; i <= 2; ++i) {
         EXPECT_EQ(h.trial.AdjustedDiet[i][1], h.base(i, 1));
         EXPECT_EQ(h.trial.AdjustedDiet[i][2], h.base(i, 2));

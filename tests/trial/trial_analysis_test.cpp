@@ -322,6 +322,7 @@ TEST(RunAnalysis, FollowsTheMinimiserOnTheScriptedFlock) {
     EXPECT_EQ(h.trial.TrialFit[1], 30.000020453571253);
     EXPECT_EQ(h.trial.TrialFit[2], 39.99857588736078);
     EXPECT_EQ(h.form.evaluations, 101);
+    EXPECT_EQ(h.form.statusText, "Run Analysis: 101 evaluations");
     EXPECT_EQ(h.form.growthResultTable.text(5, 6), " 101");
 }
 
