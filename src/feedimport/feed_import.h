@@ -53,7 +53,8 @@ void FinishImport(FeedImportContext& ctx);
 void TargetDoubleClicked(FeedImportContext& ctx);
 // "Undo": empties the current match cell.
 void UndoClicked(FeedImportContext& ctx);
-// Paints "Finish and Save Files" light green once energy, protein and lysine are matched.
+// Once a database is read, paints the one button to press next light green: "Finish and Save Files"
+// when energy, protein and lysine are matched, "Re-Read DataBase" while they are not.
 void FinishSignal(FeedImportContext& ctx);
 // An edit of a targetTable cell ended.
 void TargetEdited(FeedImportContext& ctx, int row, int col);

@@ -271,8 +271,10 @@ void FinishImport(FeedImportContext& ctx) {
     }
     if (ctx.app.dialogs.askYesNo("CLOSE THIS WINDOW?"))
         form.visible = false;
+    // What comes next is the main window's calibration; nothing of this window is.
     ctx.app.form().calibrateButton.backColour = kPressNext;
     form.finishButton.backColour = kButtonFace;
+    form.rereadDatabaseButton.backColour = kButtonFace;
 }
 
 }  // namespace ruvezuv

@@ -42,8 +42,9 @@ void LoadFrmCloud(FeedImportContext& ctx) {
         "a date reminder.  The program will store the diet data, matrix and restrictions for Least Cost.  "
         "The "
         "only data needed for Calibration is Average Flock Weight, Age and Feed Intake of each diet.";
+    // Opening a database is the one step to take next; finishing comes after the matching.
     form.openDatabaseButton.backColour = kPressNext;
-    form.finishButton.backColour = kPressNext;
+    form.finishButton.backColour = kButtonFace;
     form.finishButton.visible = false;
     form.undoButton.visible = false;
     form.sortHintLabel.visible = false;
@@ -102,9 +103,9 @@ bool OpenDatabase(FeedImportContext& ctx) {
 }
 
 void OpenDatabaseClicked(FeedImportContext& ctx) {
+    // A database that cannot be read leaves "Open Database" as the step to take next.
     if (!OpenDatabase(ctx))
         return;
-    ctx.form().openDatabaseButton.backColour = kButtonFace;
     if (ReadDatabase(ctx))
         ProposeMatches(ctx);
 }

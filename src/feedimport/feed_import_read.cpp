@@ -199,9 +199,11 @@ bool ReadDatabase(FeedImportContext& ctx) {
     applyRead(ctx, outcome);
     if (ctx.app.files.fileExists(main.DataFolder + kNutrientListFile))
         ReadNutrientList(ctx);
-    form.rereadDatabaseButton.backColour = kPressNext;
+    form.openDatabaseButton.backColour = kButtonFace;
     form.finishButton.visible = true;
     form.sortHintLabel.visible = true;
+    // "Re-Read DataBase", or "Finish and Save Files" when the nutrient list matched enough already.
+    FinishSignal(ctx);
     return true;
 }
 

@@ -58,10 +58,17 @@ void NutrientListClicked(FrmCloudForm& form, int row, int col, ListClick kind) {
 }
 
 void FinishSignal(FeedImportContext& ctx) {
-    const TableModel& target = ctx.form().targetTable;
-    // Energy, protein and lysine are what a diet needs at the least for the growth model.
-    if (!target.text(2, 1).empty() && !target.text(3, 1).empty() && !target.text(6, 1).empty())
-        ctx.form().finishButton.backColour = kPressNext;
+    FrmCloudForm& form = ctx.form();
+    // Before a database is read, opening one is what comes next.
+    if (!ctx.state().DatabaseRead)
+        return;
+    const TableModel& target = form.targetTable;
+    // Energy, protein and lysine are what a diet needs at the least for the growth model. One button
+    // is the one to press next: finishing once they are matched, reading the database again before.
+    const bool enough =
+        !target.text(2, 1).empty() && !target.text(3, 1).empty() && !target.text(6, 1).empty();
+    form.finishButton.backColour = enough ? kPressNext : kButtonFace;
+    form.rereadDatabaseButton.backColour = enough ? kButtonFace : kPressNext;
 }
 
 void TargetDoubleClicked(FeedImportContext& ctx) {
@@ -84,6 +91,7 @@ void UndoClicked(FeedImportContext& ctx) {
         target.setText(target.Row, target.Col, "");
         ConfirmMatchCell(ctx, target.Row);
     }
+    FinishSignal(ctx);
 }
 
 void TargetEdited(FeedImportContext& ctx, int row, int col) {

@@ -103,6 +103,58 @@ TEST(Matching, TheFinishButtonLightsOnceEnergyProteinAndLysineAreMatched) {
     EXPECT_EQ(u.cloud.form.finishButton.backColour, kPressNext);
 }
 
+// One button of the window at a time is painted as the one to press next, from the window's load to
+// the finish, whichever way the matches come and go.
+TEST(Matching, OneButtonAtATimeIsPaintedAsTheOneToPressNext) {
+    ImportHarness t;
+    const auto next = [&] {
+        std::string lit;
+        const std::pair<const char*, const Button*> buttons[] = {
+            {"open", &t.cloud.form.openDatabaseButton},
+            {"reread", &t.cloud.form.rereadDatabaseButton},
+            {"undo", &t.cloud.form.undoButton},
+            {"finish", &t.cloud.form.finishButton}};
+        for (const auto& [name, button] : buttons)
+            if (button->backColour == kPressNext)
+                lit += (lit.empty() ? "" : ",") + std::string(name);
+        return lit;
+    };
+    EXPECT_EQ(next(), "open");
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable({{1, "A", 1}}),
+                     test::valueTable({})});
+    // A file that is no database leaves opening one as the next step.
+    t.h.dir.write("Broken.mdb", "not a database");
+    t.h.dialogs.queueOpen(FileChoice{t.folder() + "Broken.mdb", "Broken.mdb"});
+    t.h.dialogs.queueYesNo(true);
+    OpenDatabaseClicked(t.ctx);
+    EXPECT_EQ(next(), "open");
+
+    t.openAndRead();
+    EXPECT_EQ(next(), "reread");
+    t.match(2, 2);
+    t.match(3, 3);
+    EXPECT_EQ(next(), "reread");
+    t.match(6, 6);
+    EXPECT_EQ(next(), "finish");
+    t.target().setCurrent(6, 1);
+    UndoClicked(t.ctx);
+    EXPECT_EQ(next(), "reread");
+    t.match(6, 6);
+    EXPECT_EQ(next(), "finish");
+    t.finish("Mill");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(t.h.form().calibrateButton.backColour, kPressNext);
+
+    // Matches proposed from the names light the finish at once.
+    ImportHarness u;
+    u.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable({{1, "A", 1}}),
+                     test::valueTable({})});
+    u.openAndRead("Formulation.mdb", true, true);
+    EXPECT_EQ(u.cloud.form.finishButton.backColour, kPressNext);
+    EXPECT_EQ(u.cloud.form.rereadDatabaseButton.backColour, kButtonFace);
+    EXPECT_EQ(u.cloud.form.openDatabaseButton.backColour, kButtonFace);
+}
+
 TEST(Matching, KeysInTheTargetTableRunTheTableKeyHandlingAndSignal) {
     ReadWindow t;
     t.target().setText(2, 1, "e");

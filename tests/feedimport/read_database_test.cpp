@@ -208,8 +208,10 @@ TEST(LoadFrmCloud, ProposesTheNewOneNameAndSetsTheRowHeadingsAndTheColours) {
     EXPECT_EQ(t.h.state().RowHeadings[18], "VALINE");
     EXPECT_EQ(t.list().rows(), 100);
     EXPECT_EQ(t.list().Row, 1);
+    // Opening a database is the one step to take next.
     EXPECT_EQ(t.cloud.form.openDatabaseButton.backColour, kPressNext);
-    EXPECT_EQ(t.cloud.form.finishButton.backColour, kPressNext);
+    EXPECT_EQ(t.cloud.form.finishButton.backColour, kButtonFace);
+    EXPECT_EQ(t.cloud.form.rereadDatabaseButton.backColour, kButtonFace);
     EXPECT_FALSE(t.cloud.form.finishButton.visible);
     EXPECT_EQ(t.cloud.form.caption, "Feed Data Base");
 }

@@ -209,6 +209,11 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     EXPECT_EQ(target.text(16, 1), "17 CALCIUM %");
     EXPECT_TRUE(cloud->matchNote->isVisible());
     EXPECT_TRUE(cloud->matchNote->text().contains("16 nutrient(s) were matched by their names"));
+    // With energy, protein and lysine matched, finishing is the one step painted as next.
+    const QColor pressNext(128, 255, 128);
+    for (QPushButton* b : {cloud->openDatabaseButton, cloud->rereadDatabaseButton, cloud->undoButton})
+        EXPECT_NE(b->palette().color(QPalette::Button), pressNext) << b->text().toStdString();
+    EXPECT_EQ(cloud->finishButton->palette().color(QPalette::Button), pressNext);
     // Undo takes the proposal for available phosphorus back.
     cloud->targetTable->setCurrentIndex(cloud->targetTable->model()->index(16, 0));
     QTest::mouseClick(cloud->undoButton, Qt::LeftButton);
@@ -227,7 +232,7 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     moveTo(vp, centre(3) + QPoint(10, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(3) + QPoint(10, 0));
     ASSERT_EQ(offered.count('\n'), 13) << offered.toStdString();
-    // Green from the window's load; grey it to see the matches light it again.
+    // Green from the proposals; grey it to see the matches light it again.
     cloud->model().form.finishButton.backColour = kButtonFace;
     cloud->pullForm();
     dropText(cloud->targetTable, 2, 1, offered);
