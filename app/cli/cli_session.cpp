@@ -29,9 +29,12 @@ std::string withTrailingSlash(std::string folder) {
 }
 
 // The provider is owned by session_; the analyser loses it in the designated initialiser.
-CliSession::CliSession()
-    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-    : session_({.dialogs = &dialogs_, .databases = makeDatabaseProvider(), .settings = defaultSettings()}) {}
+CliSession::CliSession(WindowOpener* windows)
+    : session_({.dialogs = &dialogs_,
+                .windows = windows,
+                .databases = makeDatabaseProvider(),
+                // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+                .settings = defaultSettings()}) {}
 
 // The installed program's share/ruvezuv-growth/data, or the source tree's data/ in a build tree; the
 // working folder when neither is found (the files it lacks are then reported as missing).

@@ -13,7 +13,9 @@ namespace ruvezuv::cli {
 // and then press the buttons the user would.
 class CliSession {
 public:
-    CliSession();
+    // windows: what the main window's commands open (a command that waits for a window); nothing when
+    // not given.
+    explicit CliSession(WindowOpener* windows = nullptr);
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 

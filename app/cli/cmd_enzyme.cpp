@@ -132,17 +132,16 @@ int runEnzyme([[maybe_unused]] const EnzymeOptions& o, Io& io) {
         io.err << "No data folder " << o.data << "\n";
         return kExitInputUnusable;
     }
-    CliSession s;
+    // "Add an Enzyme" opens the enzyme window only when its calculation finished.
+    EnzymeWindowRequest windows;
+    CliSession s(&windows);
     s.open(o.data);
     s.takeMessages();
     if (!s.selectLocation(o.location, &error)) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
-    EnzymeWindowRequest windows;
-    AppContext& base = s.context();
-    AppContext ctx{base.model, base.main,      base.dialogs, base.clipboard,
-                   base.files, base.databases, windows,      base.settings};
+    AppContext& ctx = s.context();
 
     const CalcOutcome before = CalculateRunOutcome(ctx);
     const RunFigures control = figures(s, before);
