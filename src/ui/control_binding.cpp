@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -112,6 +113,34 @@ void pull(QLabel* label, const Label& model) {
         label->setVisible(model.visible);
 }
 
+void pullCaption(QWidget* window, const std::string& caption) {
+    if (window->windowTitle() != q(caption))
+        window->setWindowTitle(q(caption));
+}
+
+void pullNotes(QLabel* label, const std::vector<std::string>& notes) {
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines << q(note);
+    if (label->text() != lines.join('\n'))
+        label->setText(lines.join('\n'));
+    label->setVisible(!lines.isEmpty());
+}
+
+void pullMenu(QMenu* menu, const std::vector<MenuEntry>& entries, const std::function<void(int)>& chosen) {
+    if (menu->actions().size() == static_cast<int>(entries.size()))
+        return;
+    menu->clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = menu->addAction(q(entries[i].caption));
+        // The keys shown in the menu; in the table itself the clipboard key handling decides.
+        action->setShortcut(QKeySequence(q(entries[i].shortcut)));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        const int index = static_cast<int>(i);
+        QObject::connect(action, &QAction::triggered, menu, [chosen, index] { chosen(index); });
+    }
+}
+
 void pushText(ComboBox& box, const std::string& typed) {
     box.text = typed;
     box.listIndex = box.findExact(typed);
@@ -131,6 +160,13 @@ QPushButton* makeButton(QWidget* parent, const char* name) {
     button->setAutoDefault(false);
     button->setMinimumHeight(28);
     return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, bool wraps) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(wraps);
+    return label;
 }
 
 }  // namespace ruvezuv::ui

@@ -22,8 +22,7 @@ EnzymeWindow::EnzymeWindow(DesktopSession& session, QWidget* parent)
       session_(session),
       ctx_{session.context(), session.trialContext().trial, enzyme_} {
     setObjectName("FrmEnzyme1");
-    headingLabel = new QLabel(this);
-    headingLabel->setObjectName("headingLabel");
+    headingLabel = makeLabel(this, "headingLabel");
     QFont heading = headingLabel->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
@@ -44,14 +43,9 @@ EnzymeWindow::EnzymeWindow(DesktopSession& session, QWidget* parent)
     connect(ingredientChoice, &QComboBox::activated, this,
             [this](int index) { act([this, index] { enzyme_.form.ingredientChoice.select(index); }); });
 
-    inclusionRateLabel = new QLabel(this);
-    inclusionRateLabel->setObjectName("inclusionRateLabel");
-    instructionsLabel = new QLabel(this);
-    instructionsLabel->setObjectName("instructionsLabel");
-    instructionsLabel->setWordWrap(true);
-    Notes = new QLabel(this);
-    Notes->setObjectName("Notes");
-    Notes->setWordWrap(true);
+    inclusionRateLabel = makeLabel(this, "inclusionRateLabel");
+    instructionsLabel = makeLabel(this, "instructionsLabel", true);
+    Notes = makeLabel(this, "Notes", true);
 
     selectionTable = new GridView(enzyme_.form.selectionTable, this);
     selectionTable->setObjectName("selectionTable");
@@ -116,8 +110,7 @@ void EnzymeWindow::act(const std::function<void()>& handler) {
 
 void EnzymeWindow::pullForm() {
     FrmEnzyme1Form& f = enzyme_.form;
-    if (windowTitle() != QString::fromStdString(f.caption))
-        setWindowTitle(QString::fromStdString(f.caption));
+    pullCaption(this, f.caption);
     pull(headingLabel, f.headingLabel);
     pull(enzymeChoice, f.enzymeChoice);
     pull(ingredientChoice, f.ingredientChoice);
@@ -125,23 +118,9 @@ void EnzymeWindow::pullForm() {
     pull(instructionsLabel, f.instructionsLabel);
     pull(recalculateButton, f.recalculateButton);
     pull(cancelButton, f.cancelButton);
-    if (selectionTableMenu->actions().size() != static_cast<int>(f.selectionTableMenu.size())) {
-        selectionTableMenu->clear();
-        for (int i = 0; i < static_cast<int>(f.selectionTableMenu.size()); ++i) {
-            const MenuEntry& entry = f.selectionTableMenu[static_cast<std::size_t>(i)];
-            QAction* action = selectionTableMenu->addAction(QString::fromStdString(entry.caption));
-            action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
-            action->setShortcutContext(Qt::WidgetShortcut);
-            connect(action, &QAction::triggered, this,
-                    [this, i] { act([this, i] { EnzymePopupCommand(ctx_, i); }); });
-        }
-    }
-    QStringList notes;
-    for (const std::string& note : f.notes)
-        notes << QString::fromStdString(note);
-    if (Notes->text() != notes.join('\n'))
-        Notes->setText(notes.join('\n'));
-    Notes->setVisible(!notes.isEmpty());
+    pullMenu(selectionTableMenu, f.selectionTableMenu,
+             [this](int i) { act([this, i] { EnzymePopupCommand(ctx_, i); }); });
+    pullNotes(Notes, f.notes);
     if (f.selectionTableWidthTwips > 0)
         selectionTable->setFixedSize(twipsToPixels(f.selectionTableWidthTwips, this),
                                      std::max(twipsToPixels(f.selectionTableHeightTwips, this),

@@ -248,27 +248,16 @@ FeedImportWindow::FeedImportWindow(DesktopSession& session, QWidget* parent)
         act([this] { UndoClicked(ctx_); });
     });
 
-    instructionsLabel = new QLabel(this);
-    instructionsLabel->setObjectName("instructionsLabel");
-    instructionsLabel->setWordWrap(true);
-    sortHintLabel = new QLabel(this);
-    sortHintLabel->setObjectName("sortHintLabel");
+    instructionsLabel = makeLabel(this, "instructionsLabel", true);
+    sortHintLabel = makeLabel(this, "sortHintLabel");
     locationHintBox = new QPlainTextEdit(this);
     locationHintBox->setObjectName("locationHintBox");
     locationHintBox->setReadOnly(true);
     locationHintBox->setMaximumHeight(fontMetrics().height() * 5 + 12);
-    Notes = new QLabel(this);
-    Notes->setObjectName("Notes");
-    Notes->setWordWrap(true);
-    matchNote = new QLabel(this);
-    matchNote->setObjectName("matchNote");
-    matchNote->setWordWrap(true);
-    costNote = new QLabel(this);
-    costNote->setObjectName("costNote");
-    costNote->setWordWrap(true);
-    aminoAcidNote = new QLabel(this);
-    aminoAcidNote->setObjectName("aminoAcidNote");
-    aminoAcidNote->setWordWrap(true);
+    Notes = makeLabel(this, "Notes", true);
+    matchNote = makeLabel(this, "matchNote", true);
+    costNote = makeLabel(this, "costNote", true);
+    aminoAcidNote = makeLabel(this, "aminoAcidNote", true);
 
     nutrientList = new NutrientListView(session_, ctx_, this);
     nutrientList->setObjectName("nutrientList");
@@ -336,8 +325,7 @@ void FeedImportWindow::act(const std::function<void()>& handler) {
 
 void FeedImportWindow::pullForm() {
     FrmCloudForm& f = cloud_.form;
-    if (windowTitle() != QString::fromStdString(f.caption))
-        setWindowTitle(QString::fromStdString(f.caption));
+    pullCaption(this, f.caption);
     pull(openDatabaseButton, f.openDatabaseButton);
     pull(rereadDatabaseButton, f.rereadDatabaseButton);
     pull(finishButton, f.finishButton);
@@ -348,12 +336,7 @@ void FeedImportWindow::pullForm() {
     pull(matchNote, f.matchNote);
     pull(costNote, f.costNote);
     pull(aminoAcidNote, f.aminoAcidNote);
-    QStringList notes;
-    for (const std::string& note : f.notes)
-        notes << QString::fromStdString(note);
-    if (Notes->text() != notes.join('\n'))
-        Notes->setText(notes.join('\n'));
-    Notes->setVisible(!notes.isEmpty());
+    pullNotes(Notes, f.notes);
     nutrientList->refresh();
     targetTable->refresh();
     if (!f.visible && isVisible())

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "presentation/limiting_words.h"
+#include "ui/chart_look.h"
 #include "ui/desktop_session.h"
 
 namespace ruvezuv::ui {
@@ -29,15 +30,6 @@ struct Curve {
     QString name;
     QColor colour;
 };
-
-QChart* makeChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    return chart;
-}
 
 QLineSeries* makeSeries(const std::vector<double>& days, const std::vector<double>& values,
                         const QString& name, QColor colour, bool faint) {

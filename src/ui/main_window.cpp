@@ -454,8 +454,7 @@ void MainWindowView::pullStatus() {
 }
 
 void MainWindowView::pullForm() {
-    if (windowTitle() != QString::fromStdString(form_.caption))
-        setWindowTitle(QString::fromStdString(form_.caption));
+    pullCaption(this, form_.caption);
     pullLabels();
     Economics->pullForm();
     pull(locationChoice, form_.locationChoice);
@@ -480,18 +479,7 @@ void MainWindowView::pullForm() {
     pullCommands();
     pullUnits();
 
-    if (dietTableMenu->actions().size() != static_cast<int>(form_.dietTableMenu.size())) {
-        dietTableMenu->clear();
-        for (std::size_t i = 0; i < form_.dietTableMenu.size(); ++i) {
-            QAction* action =
-                dietTableMenu->addAction(QString::fromStdString(form_.dietTableMenu[i].caption));
-            // The keys shown in the menu; in the table itself the clipboard key handling decides.
-            action->setShortcut(QKeySequence(QString::fromStdString(form_.dietTableMenu[i].shortcut)));
-            action->setShortcutContext(Qt::WidgetShortcut);
-            const int index = static_cast<int>(i);
-            connect(action, &QAction::triggered, this, [this, index] { session_.popupCommand(index); });
-        }
-    }
+    pullMenu(dietTableMenu, form_.dietTableMenu, [this](int index) { session_.popupCommand(index); });
     dietTable->refresh();
     const QString limiting =
         QString::fromStdString(ruvezuv::LimitingLine(session_.dietLimits(), session_.flockLimit()));

@@ -31,6 +31,7 @@
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
 #include "optimiser/programme_session.h"
+#include "ui/chart_look.h"
 #include "ui/desktop_session.h"
 
 namespace ruvezuv::ui {
@@ -83,15 +84,6 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headings) {
     t->horizontalHeader()->setStretchLastSection(true);
     t->setSelectionMode(QAbstractItemView::ContiguousSelection);
     return t;
-}
-
-QChart* makeChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    return chart;
 }
 
 // Blue (worst) through green to red (best).

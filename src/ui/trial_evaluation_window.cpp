@@ -244,8 +244,7 @@ bool TrialEvaluationWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TrialEvaluationWindow::pullForm() {
     TrialForm& f = ctx_.form;
-    if (windowTitle() != QString::fromStdString(f.caption))
-        setWindowTitle(QString::fromStdString(f.caption));
+    pullCaption(this, f.caption);
     for (int i = 0; i < 3; ++i)
         if (tabs->tabText(i) != QString::fromStdString(f.tabs.captions[static_cast<std::size_t>(i)]))
             tabs->setTabText(i, QString::fromStdString(f.tabs.captions[static_cast<std::size_t>(i)]));
