@@ -31,13 +31,7 @@ struct FrmEnzyme1Form {
     ComboBox ingredientChoice;                                                                  // ComboIngred
     Label inclusionRateLabel{"Enter Each  Bulk Ingredient Inclusion Rate for each Diet as %"};  // Label1
     Label instructionsLabel;                                                                    // Label2
-    int instructionsLabelTopTwips = 0;      // Label2TopTwips
-    int instructionsLabelHeightTwips = 0;   // Label2HeightTwips
-    TableModel selectionTable;              // GridSelect
-    int selectionTableLeftTwips = 0;        // GridSelectLeftTwips
-    int selectionTableTopTwips = 0;         // GridSelectTopTwips
-    int selectionTableWidthTwips = 0;       // GridSelectWidthTwips
-    int selectionTableHeightTwips = 0;      // GridSelectHeightTwips
+    TableModel selectionTable;                                                                  // GridSelect
     TableModel enzymeRecordTable;           // GridEnzyme: the enzyme table as read; never shown
     bool enzymeRecordTableVisible = false;  // GridEnzymeVisible
     Button recalculateButton{"Recalculate Diets",

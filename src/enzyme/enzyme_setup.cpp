@@ -40,10 +40,6 @@ void layOutSelectionTable(FrmEnzyme1Form& form) {
         grid.setText(0, c, "Diet " + std::to_string(c));
         grid.setColWidth(c, 1500);
     }
-    form.selectionTableWidthTwips = 10000;
-    form.selectionTableHeightTwips = 2000;
-    form.selectionTableLeftTwips = 1150;
-    form.selectionTableTopTwips = 2000;
 }
 
 void setTexts(FrmEnzyme1Form& form) {
@@ -71,8 +67,6 @@ void setLabel2(FrmEnzyme1Form& form) {
         " Paste or type in the Percent of each Ingredient. Then Click on Recalulate Diets and The diets on "
         "the "
         "Main Window will be replaced with the new Values so Growth can be Calculated";
-    form.instructionsLabelTopTwips = 4400;
-    form.instructionsLabelHeightTwips = 1800;
 }
 
 // The enzyme table into enzymeRecordTable; false (with the message shown) when it cannot be read.

@@ -18,7 +18,6 @@ struct MenuEntry {
 // src/location and src/calibration reads and writes these; the Qt window binds to them.
 struct AstartForm {
     std::string caption = "Ruvezuv Growth by Quorvella, LLC";
-    int widthTwips = 14000;
 
     ComboBox locationChoice;                                  // Location
     Label locationLabel{"Location Name"};                     // LabelLocation
@@ -66,8 +65,6 @@ struct AstartForm {
 
     TableModel dietTable;        // GridCurrFeed
     TableModel runHistoryTable;  // GridSave
-    // Set again at every resize of the window.
-    int dietTableHeightTwips = 6000;  // GridCurrFeedHeightTwips
 
     // The diet table's pop-up menu (the clipboard commands).
     std::vector<MenuEntry> dietTableMenu;  // Popup1

@@ -148,7 +148,6 @@ void StartUp(AppContext& ctx) {
 
     FillControlTexts(form);
     sizeTables(form);
-    form.widthTwips = 14000;
     form.addEnzymeButton.visible = RUVEZUV_ENZYME_EDITION != 0;
     if (RUVEZUV_ENZYME_EDITION)
         form.caption = "Enzyme Effect on Ruvezuv Growth by Quorvella LLC";
@@ -173,7 +172,6 @@ void StartUp(AppContext& ctx) {
 }
 
 void MainWindowResized(AppContext& ctx) {
-    ctx.form().dietTableHeightTwips = 6000;
     ctx.form().dietTable.gridBackground = kWhite;
 }
 

@@ -40,7 +40,7 @@ void AddEnzymeClicked(AppContext& ctx);        // Command2
 void MoreInformationClicked(AppContext& ctx);  // Option1
 void KeepTrackClicked(AppContext& ctx);        // Option2
 void EndProgram(AppContext& ctx);
-// Every resize of the window restores the diet table's height and white background.
+// Every resize of the window restores the diet table's white background.
 void MainWindowResized(AppContext& ctx);
 
 // The file of the start-up tables in the data folder.

@@ -8,20 +8,10 @@
 
 namespace ruvezuv {
 
-// Where a table sits on its tab, in twips, and whether it is shown.
-struct GridPlacement {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool visible = true;
-};
-
 // A tab container: captions and the tab shown.
 struct TabControl {
     std::array<std::string, 3> captions{};
     int current = 0;
-    int widthTwips = 0;
 };
 
 // An entry of a pop-up menu.
@@ -34,9 +24,8 @@ struct MenuItem {
 // Qt window binds to it.
 struct TrialForm {
     std::string caption = "Enzyme/Ingredient/Process Evaluation";
-    int widthTwips = 0;
 
-    TabControl tabs{{"Test Input", "Growth Result", "Ingredient Results"}, 0, 11000};  // SSTab1
+    TabControl tabs{{"Test Input", "Growth Result", "Ingredient Results"}, 0};  // SSTab1
 
     // Tab 0, "Test Input".
     // Label4
@@ -51,7 +40,7 @@ struct TrialForm {
     Label finalAgeLabel{"Final Age"};                    // Label3
     ComboBox ingredientChoice;                           // ComboIngred
     TableModel ingredientTable;                          // GridIngreds
-    GridPlacement ingredientTablePlace;                  // GridIngredsPlace
+    bool ingredientTableVisible = true;                  // GridIngredsPlace.Visible
     // Label6
     Label ingredientHelpLabel{
         "Select Each Ingredient and then double click on the line where you want it to go. If an error is "
@@ -66,12 +55,10 @@ struct TrialForm {
     // Tab 1, "Growth Result".
     Label growthResultLabel{"Results "};   // Label5
     TableModel growthResultTable;          // GridOutcome
-    GridPlacement growthResultTablePlace;  // GridOutcomePlace
+    bool growthResultTableVisible = true;  // GridOutcomePlace.Visible
 
     // Tab 2, "Ingredient Results".
     TableModel ingredientResultTable;                                 // GridResult
-    GridPlacement ingredientResultTablePlace;                         // GridResultPlace
-    int ingredientResultHeaderHeightTwips = 0;                        // gridResultHeaderHeightTwips: row 0
     bool ingredientResultHeaderWraps = false;                         // gridResultHeaderWraps
     TextBox matrixHelpBox;                                            // Text1
     TextBox newIngredientNameBox;                                     // Text2

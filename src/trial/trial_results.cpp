@@ -24,7 +24,6 @@ void layOutResult(TrialContext& ctx) {
     g.setColWidth(0, 2000);
     for (int c = 1; c <= 7; ++c)
         g.setColWidth(c, 1200);
-    form.ingredientResultHeaderHeightTwips = 500;
     form.ingredientResultHeaderWraps = true;
     g.setText(1, 0, "Price");
     for (int c = 1; c <= 16; ++c)

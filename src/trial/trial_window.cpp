@@ -23,9 +23,6 @@ void layOutIngredients(TrialForm& form) {
         g.setText(0, c, "Diet " + std::to_string(c));
         g.setColWidth(c, 1500);
     }
-    form.ingredientTablePlace.left = 400;
-    form.ingredientTablePlace.width = 10200;
-    form.ingredientTablePlace.height = 2000;
 }
 
 void layOutOutcome(TrialForm& form) {
@@ -35,7 +32,6 @@ void layOutOutcome(TrialForm& form) {
     g.setText(0, 0, "Ing. Name");
     g.setText(0, 1, "Energy Increase");
     g.setText(0, 2, "Protein/Lysine Increase");
-    form.growthResultTablePlace.height = 4400;
 }
 
 void layOutResultTab(TrialForm& form) {
@@ -79,7 +75,6 @@ std::string DefaultTrialMatrixPath(const MainWindowState& state) {
 
 void LoadTrialWindow(TrialContext& ctx, const std::string& matrixPath) {
     TrialForm& form = ctx.form;
-    form.widthTwips = form.tabs.widthTwips + 300;
     layOutIngredients(form);
     layOutOutcome(form);
     layOutResultTab(form);
@@ -118,8 +113,8 @@ void ChooseIngredient(TrialContext& ctx) {
 
 void SelectTrialTab(TrialForm& form, int tab) {
     form.tabs.current = tab;
-    form.ingredientTablePlace.visible = tab == 0;
-    form.growthResultTablePlace.visible = true;
+    form.ingredientTableVisible = tab == 0;
+    form.growthResultTableVisible = true;
 }
 
 void OutcomeDoubleClicked(TrialContext& ctx) {

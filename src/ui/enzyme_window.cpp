@@ -121,9 +121,9 @@ void EnzymeWindow::pullForm() {
     pullMenu(selectionTableMenu, f.selectionTableMenu,
              [this](int i) { act([this, i] { EnzymePopupCommand(ctx_, i); }); });
     pullNotes(Notes, f.notes);
-    if (f.selectionTableWidthTwips > 0)
-        selectionTable->setFixedSize(twipsToPixels(f.selectionTableWidthTwips, this),
-                                     std::max(twipsToPixels(f.selectionTableHeightTwips, this),
+    if (f.selectionTable.rows() > 0)  // laid out by the first load
+        selectionTable->setFixedSize(twipsToPixels(kSelectionTableWidthTwips, this),
+                                     std::max(twipsToPixels(kSelectionTableHeightTwips, this),
                                               selectionTable->horizontalHeader()->sizeHint().height() +
                                                   (f.selectionTable.rows() - f.selectionTable.fixedRows) *
                                                       selectionTable->verticalHeader()->defaultSectionSize() +

@@ -14,6 +14,10 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridView;
 
+// The selection table once laid out: as wide as its six columns, and at least this tall.
+inline constexpr int kSelectionTableWidthTwips = 10000;
+inline constexpr int kSelectionTableHeightTwips = 2000;
+
 // Form FrmEnzyme1.
 // The enzyme set-up window: a view of FrmEnzyme1. Every opening loads it when it is not
 // loaded (the first one, and the first after "Cancel").

@@ -68,7 +68,7 @@ TrialEvaluationWindow::TrialEvaluationWindow(DesktopSession& session, TrialConte
     layout->addWidget(tabs, 1);
     layout->addWidget(status_);
     pullForm();
-    resize(std::max(twipsToPixels(ctx_.form.widthTwips > 0 ? ctx_.form.widthTwips : 11300, this), 760), 600);
+    resize(std::max(twipsToPixels(kTrialWindowWidthTwips, this), 760), 600);
 }
 
 QWidget* TrialEvaluationWindow::buildInputTab() {
@@ -268,15 +268,15 @@ void TrialEvaluationWindow::pullForm() {
     pull(newIngredientNameBox, f.newIngredientNameBox);
     pull(doseBox, f.doseBox);
     pull(evaluateDoseButton, f.evaluateDoseButton);
-    ingredientTable->setVisible(f.ingredientTablePlace.visible);
+    ingredientTable->setVisible(f.ingredientTableVisible);
     // As tall as its rows: the ingredient rows are all there is to it.
     const int ingredsRows = std::max(0, f.ingredientTable.rows() - f.ingredientTable.fixedRows);
     ingredientTable->setFixedHeight(ingredientTable->horizontalHeader()->sizeHint().height() +
                                     ingredsRows * ingredientTable->verticalHeader()->defaultSectionSize() +
                                     2 * ingredientTable->frameWidth());
-    if (f.ingredientResultHeaderHeightTwips > 0)
+    if (f.ingredientResultHeaderWraps)
         ingredientResultTable->horizontalHeader()->setFixedHeight(
-            twipsToPixels(f.ingredientResultHeaderHeightTwips, this));
+            twipsToPixels(kIngredientResultHeaderHeightTwips, this));
     ingredientResultTable->horizontalHeader()->setDefaultAlignment(
         f.ingredientResultHeaderWraps ? Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap) : Qt::AlignCenter);
     ingredientTable->refresh();

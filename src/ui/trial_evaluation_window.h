@@ -17,6 +17,11 @@ namespace ruvezuv::ui {
 class DesktopSession;
 class GridView;
 
+// The window as wide as its tabs (11000 twips) and a margin, at the least.
+inline constexpr int kTrialWindowWidthTwips = 11300;
+// The ingredient results' heading row, once its headings wrap: two lines of them.
+inline constexpr int kIngredientResultHeaderHeightTwips = 500;
+
 // Form FrmTrial.
 // The trial evaluation window: a view of the TrialForm. Its three tables share one pop-up
 // menu that acts on the table pressed last.

@@ -108,7 +108,6 @@ TEST(EnzymeLoad, ListsTheEnzymesInRecordOrderWithNullsReadAsZero) {
     EXPECT_EQ(t.select().text(0, 5), "Diet 5");
     EXPECT_EQ(t.select().cols(), 6);
     EXPECT_EQ(t.enzyme.form.caption, "Enzyme Set Up");
-    EXPECT_EQ(t.enzyme.form.instructionsLabelTopTwips, 4400);
     EXPECT_TRUE(t.enzyme.form.visible);
 
     t.chooseEnzyme("Phytase");

@@ -88,7 +88,6 @@ TEST_F(StartUpTest, ControlsGetTheirEntriesCaptionsAndToolTips) {
     ASSERT_EQ(f.dietTableMenu.size(), 5u);
     EXPECT_EQ(f.dietTableMenu[4].caption, "Save Grid as tab separated Text (*.txt)");
     EXPECT_EQ(f.dietTableMenu[4].shortcut, "Ctrl+S");
-    EXPECT_EQ(f.widthTwips, 14000);
 #if RUVEZUV_ENZYME_EDITION
     EXPECT_TRUE(f.addEnzymeButton.visible);
     EXPECT_EQ(f.caption, "Enzyme Effect on Ruvezuv Growth by Quorvella LLC");
@@ -369,11 +368,10 @@ TEST(ButtonsTest, GuardsAndWindows) {
     EXPECT_EQ(h.dialogs.messages.size(), 2u);
 }
 
-TEST(ResizeTest, RestoresTableHeightAndWhiteBackground) {
+TEST(ResizeTest, RestoresTheWhiteBackground) {
     test::MainWindowHarness h;
-    h.form().dietTableHeightTwips = 100;
+    h.form().dietTable.gridBackground = rgb(255, 0, 0);
     MainWindowResized(h.ctx);
-    EXPECT_EQ(h.form().dietTableHeightTwips, 6000);
     EXPECT_EQ(h.form().dietTable.gridBackground, rgb(255, 255, 255));
 }
 

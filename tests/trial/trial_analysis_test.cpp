@@ -301,7 +301,7 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     EXPECT_EQ(out.background(5, 3), kWindowBackground);
     EXPECT_EQ(h.form.runAnalysisButton.backColour, kButtonFace);
     EXPECT_EQ(h.form.tabs.current, 1);
-    EXPECT_FALSE(h.form.ingredientTablePlace.visible);
+    EXPECT_FALSE(h.form.ingredientTableVisible);
     // The progress colours were requested with repaints (green at the start, twice).
     EXPECT_GE(h.form.repaintRequests, 2);
 }

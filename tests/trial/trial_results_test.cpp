@@ -37,7 +37,6 @@ TEST(FillResult, RevisesEachIngredientFromTheIncreasesAsShown) {
     EXPECT_EQ(g.cols(), 20);
     EXPECT_EQ(g.colWidth(0), 2000);
     EXPECT_EQ(g.colWidth(7), 1200);
-    EXPECT_EQ(h.form.ingredientResultHeaderHeightTwips, 500);
     EXPECT_TRUE(h.form.ingredientResultHeaderWraps);
     EXPECT_EQ(g.text(0, 1), "New Single Ingredient");
     EXPECT_EQ(g.text(1, 0), "Price");

@@ -168,14 +168,12 @@ TEST(TrialWindow, LoadLaysOutTheTablesAndOffersTheIngredients) {
                   matrixLine("2", "Wheat", matrixValues("3120", "13.5")));
     h.load();
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.form.widthTwips, h.form.tabs.widthTwips + 300);
     EXPECT_EQ(h.form.ingredientTable.cols(), 6);
     EXPECT_EQ(h.form.ingredientTable.text(0, 0), "Ingredient Name");
     EXPECT_EQ(h.form.ingredientTable.text(0, 5), "Diet 5");
     EXPECT_EQ(h.form.ingredientTable.colWidth(0), 2400);
     EXPECT_EQ(h.form.ingredientTable.colWidth(3), 1500);
     EXPECT_EQ(h.form.growthResultTable.text(0, 2), "Protein/Lysine Increase");
-    EXPECT_EQ(h.form.growthResultTablePlace.height, 4400);
     EXPECT_EQ(h.form.ingredientChoice.items, (std::vector<std::string>{"Corn", "Wheat"}));
     EXPECT_EQ(h.trial.TrialIngredientNames[2], "Wheat");
     EXPECT_EQ(h.trial.TrialMatrix[2][1], 3120.0);
@@ -254,13 +252,13 @@ TEST(TrialWindow, DoubleClicksWriteAndEmptyIngredientRows) {
 
 TEST(TrialWindow, TabsShowTheIngredientTableOnTheFirstTabOnly) {
     TrialForm form;
-    form.growthResultTablePlace.visible = false;
+    form.growthResultTableVisible = false;
     SelectTrialTab(form, 2);
-    EXPECT_FALSE(form.ingredientTablePlace.visible);
-    EXPECT_TRUE(form.growthResultTablePlace.visible);
+    EXPECT_FALSE(form.ingredientTableVisible);
+    EXPECT_TRUE(form.growthResultTableVisible);
     EXPECT_EQ(form.tabs.current, 2);
     SelectTrialTab(form, 0);
-    EXPECT_TRUE(form.ingredientTablePlace.visible);
+    EXPECT_TRUE(form.ingredientTableVisible);
 }
 
 TEST(TrialWindow, HelpOnlyFromTheHelpCells) {

@@ -175,10 +175,9 @@ TEST_F(SessionFixture, SaveCalibrationWritesTheLocationUnderATypedName) {
     EXPECT_EQ(answers.seen.front(), "Save New Location");
 }
 
-TEST_F(SessionFixture, ResizingTheMainWindowKeepsTheDietTableHeightAndWhiteBackground) {
+TEST_F(SessionFixture, ResizingTheMainWindowKeepsTheDietTableWhite) {
     w->resize(w->width() + 120, w->height() + 200);
     QApplication::processEvents();
-    EXPECT_EQ(form().dietTableHeightTwips, 6000);
     EXPECT_EQ(w->dietTable->viewport()->palette().color(QPalette::Base), QColor(Qt::white));
 }
 

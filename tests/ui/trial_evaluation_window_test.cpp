@@ -1,6 +1,7 @@
 // The trial evaluation window opened from the main window after a run.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "session_fixture.h"
 #include "ui/trial_evaluation_window.h"
+#include "ui/twips.h"
 #include "window_helpers.h"
 
 namespace ruvezuv::ui {
@@ -55,6 +57,8 @@ TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
     EXPECT_EQ(f.ingredientTable.text(1, 0), firstName);
     for (int d = 1; d <= 3; ++d)
         editCell(t->ingredientTable, 1, d, "55");
+    QHeaderView* resultHeadings = t->ingredientResultTable->horizontalHeader();
+    EXPECT_EQ(resultHeadings->maximumHeight(), QWIDGETSIZE_MAX);
     t->runAnalysisButton->click();
     EXPECT_EQ(t->tabs->currentIndex(), 1);
     EXPECT_EQ(buttonColour(t->runAnalysisButton), QApplication::palette().color(QPalette::Button));
@@ -66,6 +70,14 @@ TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
     const QString outcomeFcr = QString::fromStdString(f.growthResultTable.text(5, 2)).section(' ', 0, 0);
     EXPECT_NEAR(outcomeFcr.toDouble(), fcr * 0.98, 0.02);
     EXPECT_TRUE(t->growthResultTable->isVisible());
+    // The ingredient results are laid out now: their headings wrap in a heading row 500 twips tall.
+    EXPECT_EQ(resultHeadings->minimumHeight(), twipsToPixels(500, t));
+    EXPECT_EQ(resultHeadings->maximumHeight(), twipsToPixels(500, t));
+}
+
+TEST_F(SessionFixture, TheTrialWindowStartsAsWideAsItsTabsAndAMargin) {
+    TrialEvaluationWindow window(*session, session->trialContext());
+    EXPECT_EQ(window.width(), std::max(twipsToPixels(11000 + 300, &window), 760));
 }
 
 TEST_F(SessionFixture, TrialWindowDoseHelpAndGridSearchWorkThroughTheWindow) {

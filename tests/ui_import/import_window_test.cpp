@@ -23,6 +23,7 @@
 #include "ui/feed_import_window.h"
 #include "ui/main_window.h"
 #include "ui/modal_script.h"
+#include "ui/twips.h"
 
 namespace ruvezuv::ui {
 namespace {
@@ -311,6 +312,9 @@ TEST_F(ImportWindowFixture, AddAnEnzymeOpensTheSetUpAndRecalculateChangesTheDiet
                 return true;
         return false;
     }));
+    // The selection table, laid out on opening, is 10000 twips wide and at least 2000 tall.
+    EXPECT_EQ(enzyme->selectionTable->width(), twipsToPixels(10000, enzyme));
+    EXPECT_GE(enzyme->selectionTable->height(), twipsToPixels(2000, enzyme));
     const int xylanase = enzyme->enzymeChoice->findText("Demo Xylanase");
     ASSERT_GE(xylanase, 0);
     enzyme->enzymeChoice->setCurrentIndex(xylanase);
