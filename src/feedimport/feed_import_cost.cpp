@@ -13,19 +13,12 @@ namespace {
 constexpr int kPerTonne = 1;
 constexpr int kCostUnits = 5;
 
-// The cost of one kilogram from a cost in `unit`.
-double perKilogram(ModelState& m, int unit, double cost) {
+// A cost converted as the cost unit `unit` converts it: direction 1 from a cost in that unit to the
+// cost of one kilogram, 2 back.
+double convertedIn(ModelState& m, int unit, Int16 direction, double cost) {
     const Int16 held = m.CostUnit;
     m.CostUnit = static_cast<Int16>(unit);
-    const double value = ConvertCost(m, 1, cost);
-    m.CostUnit = held;
-    return value;
-}
-
-double inUnit(ModelState& m, int unit, double perKg) {
-    const Int16 held = m.CostUnit;
-    m.CostUnit = static_cast<Int16>(unit);
-    const double value = ConvertCost(m, 2, perKg);
+    const double value = ConvertCost(m, direction, cost);
     m.CostUnit = held;
     return value;
 }
@@ -97,7 +90,8 @@ std::string ImportedCostText(FeedImportContext& ctx, const ImportedCostUnit& uni
     if (units.locationUnit == units.databaseUnit)
         return FormatSig4(cost);
     ModelState& m = ctx.app.model;
-    return ConvertedValueText(inUnit(m, units.locationUnit, perKilogram(m, units.databaseUnit, cost)));
+    return ConvertedValueText(
+        convertedIn(m, units.locationUnit, 2, convertedIn(m, units.databaseUnit, 1, cost)));
 }
 
 }  // namespace ruvezuv

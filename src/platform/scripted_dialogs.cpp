@@ -40,20 +40,21 @@ std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::stri
     return std::string();
 }
 
-std::optional<FileChoice> ScriptedDialogs::openFile(const FileDialogRequest& request) {
-    shown.push_back({"open", request.title, request.title, request.proposedName});
-    if (auto a = take(Kind::Open))
+std::optional<FileChoice> ScriptedDialogs::fileDialog(Kind kind, const std::string& name,
+                                                      const FileDialogRequest& request) {
+    shown.push_back({name, request.title, request.title, request.proposedName});
+    if (auto a = take(kind))
         return a->file;
-    unexpected.push_back("open: " + request.title);
+    unexpected.push_back(name + ": " + request.title);
     return std::nullopt;
 }
 
+std::optional<FileChoice> ScriptedDialogs::openFile(const FileDialogRequest& request) {
+    return fileDialog(Kind::Open, "open", request);
+}
+
 std::optional<FileChoice> ScriptedDialogs::saveFile(const FileDialogRequest& request) {
-    shown.push_back({"save", request.title, request.title, request.proposedName});
-    if (auto a = take(Kind::Save))
-        return a->file;
-    unexpected.push_back("save: " + request.title);
-    return std::nullopt;
+    return fileDialog(Kind::Save, "save", request);
 }
 
 }  // namespace ruvezuv

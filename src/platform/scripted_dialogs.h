@@ -61,6 +61,9 @@ private:
     };
     // The next queued answer when it is of the asked kind.
     std::optional<Answer> take(Kind kind);
+    // A file dialog shown as `name` ("open", "save"): the queued file choice, or cancel.
+    std::optional<FileChoice> fileDialog(Kind kind, const std::string& name,
+                                         const FileDialogRequest& request);
     std::deque<Answer> answers_;
 };
 
