@@ -18,6 +18,7 @@
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
 #include "numfmt/numfmt.h"
+#include "platform/table_model.h"
 
 namespace ruvezuv::cli {
 namespace {
@@ -95,6 +96,23 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
             {"flock", std::move(flock)}};
 }
 
+// Column widths of the printed diet table: the usual 18 and 12, widened so that the longest label
+// and the longest cell (a long diet name) keep at least one space to their neighbour.
+struct DietTableWidths {
+    int label = 18;
+    int value = 12;
+};
+
+DietTableWidths dietTableWidths(const TableModel& table, int dietCount) {
+    DietTableWidths widths;
+    for (int row = 0; row < kDietTableRows; ++row) {
+        widths.label = std::max(widths.label, static_cast<int>(table.text(row, 0).size()) + 1);
+        for (int d = 1; d <= dietCount; ++d)
+            widths.value = std::max(widths.value, static_cast<int>(table.text(row, d).size()) + 1);
+    }
+    return widths;
+}
+
 void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
@@ -108,10 +126,11 @@ void printText(CliSession& s, const std::string& location, const RunSummary& sum
     line("Carcass Wts.", " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat));
 
     out << "\nDiet table after the run\n";
+    const DietTableWidths widths = dietTableWidths(form.dietTable, m.DietCount);
     for (int row = 0; row < kDietTableRows; ++row) {
-        out << std::left << std::setw(18) << form.dietTable.text(row, 0);
+        out << std::left << std::setw(widths.label) << form.dietTable.text(row, 0);
         for (int d = 1; d <= m.DietCount; ++d)
-            out << std::right << std::setw(12) << form.dietTable.text(row, d);
+            out << std::right << std::setw(widths.value) << form.dietTable.text(row, d);
         out << "\n";
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "calc/calculate_run.h"
 #include "calc/diet_input.h"
@@ -15,6 +16,7 @@
 #include "model/simulation.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "presentation/unit_words.h"
 
 namespace ruvezuv {
 namespace {
@@ -165,7 +167,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
 
     // The feed weights add up to the fitted feed:gain as its box shows it (four figures), so that the
     // table and the box agree to the digit.
-    RewriteFeedWeights(ctx, ParseNumberOf(FormatSig4(fittedFeedToGain)));
+    const FeedShare share = RewriteFeedWeights(ctx, ParseNumberOf(FormatSig4(fittedFeedToGain)));
     const CalcResult closing = CalculateRunResult(ctx);
     ShowCarcass(ctx);
 
@@ -174,6 +176,8 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
                                                   : ProgressStage::CalibrationStopped);
     const std::string missed =
         fit == FitEnd::Complete ? MissedFlockFigures(ctx.model, cal, closing) : std::string();
+    if (const std::string note = LastDietNotReached(ctx.model, share); !note.empty())
+        ctx.dialogs.showMessage(note);
     if (!missed.empty())
         ctx.dialogs.showMessage(missed);
     ctx.dialogs.showMessage(kHoverForOldValues);
@@ -193,32 +197,57 @@ std::string MissedFlockFigures(const ModelState& m, const CalibrationState& cal,
     if (!reached)
         return "The calibration did not land: the closing calculation did not reach the flock weight, so the "
                "Location is not calibrated to the flock's figures.";
-    std::string reason;
+    // Every known reason that applies is named: a Total basis does not keep the adjustment from also
+    // stopping short, and the user has to mend both.
+    std::vector<std::string> reasons;
     if (m.AminoAcidBasis == 0)
-        reason =
+        reasons.emplace_back(
             "the amino-acid basis is Total, which divides the protein and amino-acid requirements by 0.85; a "
-            "breeder's digestible specification belongs on \"Avail\"";
-    else if (cal.FinalAdjustmentEnd != AdjustEnd::Converged &&
-             cal.FinalAdjustmentEnd != AdjustEnd::AlreadyWithin)
-        reason = "the final adjustment stopped before it got there and kept the best parameters it had seen";
-    else
-        reason = "the flock's figures do not fit the diets and breeds of the Location well";
+            "breeder's digestible specification belongs on \"Avail\"");
+    if (cal.FinalAdjustmentEnd != AdjustEnd::Converged && cal.FinalAdjustmentEnd != AdjustEnd::AlreadyWithin)
+        reasons.emplace_back(
+            "the final adjustment stopped before it got there and kept the best parameters it had seen");
+    if (reasons.empty())
+        reasons.emplace_back("the flock's figures do not fit the diets and breeds of the Location well");
+    std::string reason = reasons.front();
+    for (std::size_t i = 1; i < reasons.size(); ++i)
+        reason += "; and also that " + reasons[i];
     return "The calibration landed at " + FormatFixed(age, 2) + " days and " + FormatFixed(feedToGain, 3) +
            " feed:gain, " + FormatFixed(ageOff, 2) + " days and " + FormatFixed(feedToGainOff, 3) +
            " from the flock's figures: the likely reason is that " + reason + ".";
 }
 
-void RewriteFeedWeights(AppContext& ctx, double feedToGain) {
+FeedShare RewriteFeedWeights(AppContext& ctx, double feedToGain) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     TableModel& grid = form.dietTable;
-    double total = feedToGain * ParseNumberOf(form.flockWeightBox.text);
+    FeedShare share;
+    share.whole = feedToGain * ParseNumberOf(form.flockWeightBox.text);
+    double total = share.whole;
     for (int a = 1; a <= m.DietCount - 1; ++a) {
         grid.setText(kFeedWeightRow, a,
                      FormatSig4(ConvertWeight(m, 2, m.DietFeedWeight[static_cast<std::size_t>(a)])));
-        total = total - ParseNumberOf(grid.text(kFeedWeightRow, a));
+        const double shown = ParseNumberOf(grid.text(kFeedWeightRow, a));
+        share.earlier += shown;
+        total = total - shown;
     }
     grid.setText(kFeedWeightRow, m.DietCount, FormatSig4(total));
+    share.rest = ParseNumberOf(grid.text(kFeedWeightRow, m.DietCount));
+    return share;
+}
+
+std::string LastDietNotReached(const ModelState& m, const FeedShare& share) {
+    const int last = m.DietCount;
+    if (last < 2 || share.rest > 0)
+        return {};
+    const std::string unit = " " + WeightUnitWord(m.WeightUnit);
+    const std::string earlier = last == 2   ? "The amount of diet 1"
+                                : last == 3 ? "The amounts of diets 1 and 2"
+                                            : "The amounts of diets 1 to " + std::to_string(last - 1);
+    const std::string cover = last == 2 ? " already covers" : " already cover";
+    return earlier + " (" + FormatSig4(share.earlier) + unit + ")" + cover + " the flock's whole intake of " +
+           FormatSig4(share.whole) + unit + ", so the flock does not reach diet " + std::to_string(last) +
+           ": lower the earlier amounts for it to be fed.";
 }
 
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal, Progress& progress) {

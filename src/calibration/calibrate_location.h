@@ -35,9 +35,20 @@ inline constexpr const char* kHoverForOldValues = "Hover over Results that have 
 CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal, Progress& progress);
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal, Progress& progress);
 
+// The flock's feed use and how the diet table shares it out, in the display weight unit.
+struct FeedShare {
+    double whole = 0;    // fitted feed:gain times the flock weight
+    double earlier = 0;  // the amounts of every diet but the last, as shown
+    double rest = 0;     // what is left for the last diet, as shown (0 or less: the earlier diets cover it)
+};
+
 // Step of the command after the fit: the feed weights of the diet table add up to the flock's feed
 // use, the fitted feed:gain times the flock weight. Every diet but the last shows its allotment
 // (DietFeedWeight, as read from the table) in the display unit; the last takes the rest.
-void RewriteFeedWeights(AppContext& ctx, double feedToGain);
+FeedShare RewriteFeedWeights(AppContext& ctx, double feedToGain);
+
+// The note of a calibration whose earlier diets already hold the flock's whole intake, so that the
+// last diet is never fed; empty when something is left for it (or with a single diet).
+std::string LastDietNotReached(const ModelState& m, const FeedShare& share);
 
 }  // namespace ruvezuv

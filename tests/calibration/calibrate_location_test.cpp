@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,105 @@ TEST(RewriteFeedWeights, LastDietTakesTheRestOfTheFlockFeed) {
             EXPECT_EQ(h.grid().text(3, a), c.expected[static_cast<std::size_t>(a - 1)])
                 << c.diets << " " << a;
     }
+}
+
+// Diets that already hold the flock's whole intake before the last: the calibration says that the last
+// diet is not reached; when something is left for it, nothing is said.
+TEST(RewriteFeedWeights, SaysWhenTheEarlierDietsCoverTheWholeIntake) {
+    const struct {
+        int diets;
+        int weightUnit;
+        std::vector<double> allotmentKg;
+        std::string last;  // the last diet's cell
+        std::string note;
+    } cases[] = {
+        // 1.6 × 2.5 = 4 kg; 0.5 + 1.5 + 2.0 leave nothing, 2.1 in diet 3 leaves less than nothing.
+        {4,
+         0,
+         {0.5, 1.5, 2.0, 1.0},
+         "0",
+         "The amounts of diets 1 to 3 (4.000 kg) already cover the flock's whole intake of 4.000 kg, so the "
+         "flock does not reach diet 4: lower the earlier amounts for it to be fed."},
+        {4,
+         0,
+         {0.5, 1.5, 2.1, 1.0},
+         "-0.100",
+         "The amounts of diets 1 to 3 (4.100 kg) already cover the flock's whole intake of 4.000 kg, so the "
+         "flock does not reach diet 4: lower the earlier amounts for it to be fed."},
+        {3,
+         0,
+         {1.5, 2.6, 1.0},
+         "-0.100",
+         "The amounts of diets 1 and 2 (4.100 kg) already cover the flock's whole intake of 4.000 kg, so the "
+         "flock does not reach diet 3: lower the earlier amounts for it to be fed."},
+        // Pounds: 4.5 kg shows as 9.923 lb, more than 1.6 × 5.5 = 8.8 lb.
+        {2,
+         1,
+         {4.5, 1.0},
+         "-1.123",
+         "The amount of diet 1 (9.923 lb) already covers the flock's whole intake of 8.800 lb, so the flock "
+         "does not reach diet 2: lower the earlier amounts for it to be fed."},
+        // Something left for the last diet, or a single diet: no note.
+        {4, 0, {0.5, 1.5, 1.9, 1.0}, "0.100", ""},
+        {1, 0, {9.0}, "4.000", ""},
+    };
+    for (const auto& c : cases) {
+        CalibrationHarness h(DemoDiets("Hillcrest"), MixedFlock());
+        h.model.DietCount = static_cast<Int16>(c.diets);
+        h.model.WeightUnit = static_cast<Int16>(c.weightUnit);
+        h.form().flockWeightBox.text = c.weightUnit == 0 ? "2.5" : "5.5";
+        for (int a = 1; a <= c.diets; ++a)
+            h.model.DietFeedWeight[a] = c.allotmentKg[static_cast<std::size_t>(a - 1)];
+        const FeedShare share = RewriteFeedWeights(h.ctx, 1.6);
+        EXPECT_EQ(h.grid().text(3, c.diets), c.last) << c.note;
+        EXPECT_EQ(LastDietNotReached(h.model, share), c.note);
+    }
+}
+
+// A calibration that misses the flock's figures names every known reason that applies.
+TEST(MissedFlockFigures, NamesEveryReasonThatApplies) {
+    const std::string total =
+        "the amino-acid basis is Total, which divides the protein and amino-acid requirements by 0.85; a "
+        "breeder's digestible specification belongs on \"Avail\"";
+    const std::string stopped =
+        "the final adjustment stopped before it got there and kept the best parameters it had seen";
+    const std::string poorFit = "the flock's figures do not fit the diets and breeds of the Location well";
+    const struct {
+        int basis;
+        AdjustEnd end;
+        std::string reason;
+    } cases[] = {
+        {0, AdjustEnd::OutOfDays, total + "; and also that " + stopped},
+        {0, AdjustEnd::PassLimit, total + "; and also that " + stopped},
+        {0, AdjustEnd::RunFailed, total + "; and also that " + stopped},
+        {0, AdjustEnd::Converged, total},
+        {1, AdjustEnd::OutOfDays, stopped},
+        {1, AdjustEnd::Converged, poorFit},
+        {1, AdjustEnd::AlreadyWithin, poorFit},
+    };
+    auto m = std::make_unique<ModelState>();
+    CalibrationState cal;
+    cal.FlockAge = 39;
+    cal.FlockFeedToGain = 1.6;
+    CalcResult closing;
+    closing.outcome = CalcOutcome::Completed;
+    closing.summary.finalAge = 38.25;
+    closing.summary.feedToGain = 1.618;
+    for (const auto& c : cases) {
+        m->AminoAcidBasis = static_cast<Int16>(c.basis);
+        cal.FinalAdjustmentEnd = c.end;
+        EXPECT_EQ(MissedFlockFigures(*m, cal, closing),
+                  "The calibration landed at 38.25 days and 1.618 feed:gain, 0.75 days and 0.018 from the "
+                  "flock's figures: the likely reason is that " +
+                      c.reason + ".")
+            << c.basis << " " << static_cast<int>(c.end);
+    }
+    // Landed within both thresholds: nothing to say, whatever the basis and the adjustment's end.
+    closing.summary.finalAge = 38.6;
+    closing.summary.feedToGain = 1.597;
+    m->AminoAcidBasis = 0;
+    cal.FinalAdjustmentEnd = AdjustEnd::OutOfDays;
+    EXPECT_EQ(MissedFlockFigures(*m, cal, closing), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "calibration/calibrate_location.h"
 #include "calibration_harness.h"
@@ -74,8 +75,28 @@ TEST_P(WholeCalibration, ClosingCalculationMeetsTheFlockFigures) {
     EXPECT_NEAR(m.FinalWeightKg, std::stod(c.flock.weight), 1e-9);
     EXPECT_EQ(m.RunSex, c.flock.sex);
     EXPECT_TRUE(MeetsThresholds(dAge, dFG)) << "dAge " << dAge << " dFG " << dFG;
-    EXPECT_EQ(h.dialogs.messages,
-              std::vector<std::string>{"Hover over Results that have changed to see old values"});
+    // A programme whose diets before the last already hold the flock's whole intake is told so; the
+    // others get only the note about the tool tips.
+    const std::vector<DietColumn> diets = DemoDiets(c.diets);
+    double earlier = 0;
+    for (std::size_t d = 0; d + 1 < diets.size(); ++d)
+        earlier += std::stod(diets[d].feedWeight);
+    const double whole = m.FeedToGain * std::stod(c.flock.weight);
+    ASSERT_GT(std::fabs(earlier - whole), 0.01) << "a case on the edge of the note";
+    const std::string hover = "Hover over Results that have changed to see old values";
+    if (earlier < whole) {
+        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{hover});
+    } else {
+        const std::string dietsBefore =
+            diets.size() == 3 ? "The amounts of diets 1 and 2 (" : "The amounts of diets 1 to 3 (";
+        ASSERT_EQ(h.dialogs.messages.size(), 2u);
+        EXPECT_EQ(
+            h.dialogs.messages[0].rfind(
+                dietsBefore + FormatSig4(earlier) + " kg) already cover the flock's whole intake of ", 0),
+            0u)
+            << h.dialogs.messages[0];
+        EXPECT_EQ(h.dialogs.messages[1], hover);
+    }
 }
 
 // Mixed, male and female flocks on the three demo programmes; Northfield's is the protein-poorest
@@ -117,8 +138,13 @@ TEST_P(UnreachableFigures, CalibrationEndsNoWorseThanTheAdjustmentBegan) {
                                    FormatFixed(std::fabs(dAge), 2) + " days and " +
                                    FormatFixed(std::fabs(dFG), 3) + " from the flock's figures: ";
         ASSERT_GE(h.dialogs.messages.size(), 2u);
-        EXPECT_EQ(h.dialogs.messages[h.dialogs.messages.size() - 2].rfind(landed, 0), 0u)
-            << h.dialogs.messages[h.dialogs.messages.size() - 2];
+        const std::string& closingNote = h.dialogs.messages[h.dialogs.messages.size() - 2];
+        EXPECT_EQ(closingNote.rfind(landed, 0), 0u) << closingNote;
+        // The programme is on the Total basis and the adjustment stopped short: both are named.
+        EXPECT_NE(closingNote.find("the amino-acid basis is Total"), std::string::npos) << closingNote;
+        EXPECT_NE(closingNote.find("; and also that the final adjustment stopped before it got there"),
+                  std::string::npos)
+            << closingNote;
     }
     std::printf(
         "[ table ] %-10s sex %d %s kg %s %s d: dAge %+.4f dFG %+.5f evaluations %ld runs %ld passes %d end "

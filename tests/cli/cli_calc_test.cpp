@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -164,6 +165,47 @@ TEST(CalcCommand, TextOutputShowsBoxesDietTableAndHistory) {
     EXPECT_EQ(j["dietTable"].size(), 4u);
     EXPECT_EQ(j["history"]["Female Wt"], "0");
     EXPECT_EQ(j["history"]["QVL Females"], "");
+}
+
+// Diet names as long as a column or longer stay apart from their neighbours; --json keeps the names as
+// they are.
+TEST(CalcCommand, TextDietTableKeepsLongNamesApart) {
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    const std::vector<std::string> names = {"101BR STARTER", "102BR GROWER", "A FINISHER NAMED AT LENGTH",
+                                            "W"};
+    dir.write("Hillcrest.dtx", "Diet Type\t" + names[0] + "\t" + names[1] + "\t" + names[2] + "\t" +
+                                   names[3] +
+                                   "\r\nCalcium %\t0.960\t0.870\t0.810\t0.760\r\n"
+                                   "Avail. Phos %\t0.480\t0.440\t0.400\t0.380\r\n");
+
+    const CliRun r = runCliArgs({"calc", "--data", dir.folder(), "--location", "Hillcrest"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("Diet Type", 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind("Diet Type", 0), 0u) << r.out;
+    // The name row reads back into its four names, each after at least one space.
+    std::string rest = line.substr(std::string("Diet Type").size());
+    for (const std::string& name : names) {
+        const std::size_t at = rest.find(name);
+        ASSERT_NE(at, std::string::npos) << name << " in " << line;
+        ASSERT_GT(at, 0u) << name << " in " << line;
+        EXPECT_EQ(rest.substr(0, at).find_first_not_of(' '), std::string::npos) << name << " in " << line;
+        rest = rest.substr(at + name.size());
+    }
+    EXPECT_EQ(rest, "");
+    // Every row of the table has the same layout: the columns of numbers line up under the names.
+    const std::size_t width = line.size();
+    for (int row = 1; row < 4 && std::getline(lines, line); ++row)
+        EXPECT_EQ(line.size(), width) << line;
+
+    const nlohmann::json j = nlohmann::json::parse(
+        runCliArgs({"calc", "--data", dir.folder(), "--location", "Hillcrest", "--json"}).out);
+    for (std::size_t d = 0; d < names.size(); ++d)
+        EXPECT_EQ(j["dietTable"][d][0], names[d]);
 }
 
 TEST(CalcCommand, WeightAndSexOptionsGoThroughTheBoxes) {

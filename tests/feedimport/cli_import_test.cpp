@@ -244,6 +244,12 @@ TEST(ImportCommand, ImportCalibrateAndCalculateANewFarmOnACopyOfTheDemoFolder) {
                                          "--fcr", "1.60", "--age", "39", "--sex", "Mixed", "--save"});
     ASSERT_EQ(calibrate.code, 0) << calibrate.err << calibrate.out;
     EXPECT_NE(calibrate.out.find("converged"), std::string::npos) << calibrate.out;
+    // The typed 0.5 + 1.5 + 2.0 kg already hold the flock's 1.598 x 2.5 kg: the fourth diet is never fed,
+    // and the calibration says so.
+    EXPECT_NE(calibrate.err.find("The amounts of diets 1 to 3 (4.000 kg) already cover the flock's whole "
+                                 "intake of 3.995 kg, so the flock does not reach diet 4"),
+              std::string::npos)
+        << calibrate.err;
     const CliRun calc = runCliArgs({"calc", "--data", d, "--location", "NewFarm"});
     ASSERT_EQ(calc.code, 0) << calc.err << calc.out;
 
