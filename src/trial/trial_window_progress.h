@@ -15,8 +15,9 @@ inline constexpr Colour kAnalysisPast4000 = rgb(64, 60, 147);
 void ColourAnalysisProgress(TrialForm& form, std::int32_t icount);
 
 // Run Analysis and Grid Search on the trial window: runAnalysisButton takes the colour of the analysis's
-// stage and of the evaluations it has spent, with a repaint at each; the evaluations and the status
-// line follow both commands.
+// stage and of the evaluations the minimiser has spent, each repainted at once, except the "press next"
+// of a refusal and the plain face at the end, which the window shows when the command returns; the
+// evaluations and the status line follow both commands.
 class TrialWindowProgress final : public Progress {
 public:
     explicit TrialWindowProgress(TrialForm& form) : form_(form) {}
@@ -25,7 +26,7 @@ public:
 
 private:
     TrialForm& form_;
-    ProgressStage stage_ = ProgressStage::AnalysisDone;
+    ProgressStage stage_ = ProgressStage::AnalysisDone;  // no command running yet
     long evaluations_ = 0;
 };
 
