@@ -11,7 +11,7 @@ constexpr const char* kClearToEnd = "\x1b[K";
 
 struct StageLine {
     const char* label;      // nullptr: the stage ends the command
-    const char* countWord;  // nullptr: the stage shows no count
+    const char* countWord;  // what it counts, one of them; nullptr: the stage shows no count
 };
 
 // The line a stage shows; the cycles of the minimiser keep the line of the sex they fit.
@@ -22,9 +22,9 @@ std::optional<StageLine> lineOf(ProgressStage stage) {
         case ProgressStage::CalibrationReferenceCurve:
             return StageLine{"Calibrating, reference curve", nullptr};
         case ProgressStage::CalibrationMales:
-            return StageLine{"Calibrating males", "evaluations"};
+            return StageLine{"Calibrating males", "evaluation"};
         case ProgressStage::CalibrationFemales:
-            return StageLine{"Calibrating females", "evaluations"};
+            return StageLine{"Calibrating females", "evaluation"};
         case ProgressStage::CalibrationCycling:
             return std::nullopt;
         case ProgressStage::CalibrationFinalAdjustment:
@@ -36,11 +36,11 @@ std::optional<StageLine> lineOf(ProgressStage stage) {
             return StageLine{"Run Analysis", nullptr};
         case ProgressStage::AnalysisMinimising:
         case ProgressStage::AnalysisShowingFit:
-            return StageLine{"Run Analysis", "evaluations"};
+            return StageLine{"Run Analysis", "evaluation"};
         case ProgressStage::GridSearching:
-            return StageLine{"Grid Search", "runs"};
+            return StageLine{"Grid Search", "run"};
         case ProgressStage::GridAminoAcids:
-            return StageLine{"Grid Search, amino acids", "runs"};
+            return StageLine{"Grid Search, amino acids", "run"};
         case ProgressStage::CalibrationDone:
         case ProgressStage::CalibrationStopped:
         case ProgressStage::AnalysisRefused:
@@ -77,7 +77,7 @@ void TerminalProgress::show() {
         return;
     std::string text = label_;
     if (countWord_ != nullptr && count_ > 0)
-        text += ": " + std::to_string(count_) + " " + countWord_;
+        text += ": " + std::to_string(count_) + " " + countWord_ + (count_ == 1 ? "" : "s");
     if (text == shown_)
         return;
     err_ << kLineStart << text << kClearToEnd << std::flush;

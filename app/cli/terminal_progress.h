@@ -28,7 +28,7 @@ private:
     std::ostream& err_;
     bool isTerminal_;
     std::string label_;
-    const char* countWord_ = nullptr;  // "evaluations" or "runs" while the stage counts
+    const char* countWord_ = nullptr;  // "evaluation" or "run" while the stage counts
     long count_ = 0;
     std::string shown_;
 };

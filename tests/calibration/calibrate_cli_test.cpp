@@ -68,7 +68,7 @@ TEST(CalibrateCommand, OnATerminalTheProgressLineIsShownAndClearedAndStdoutStays
             progressOnATerminal({"calibrate", "--data", kDemo, "--location", "Hillcrest", format});
         for (const char* text :
              {"\rCalibrating\x1b[K", "\rCalibrating, reference curve\x1b[K",
-              "\rCalibrating males: 1 evaluations\x1b[K", "\rCalibrating females: ",
+              "\rCalibrating males: 1 evaluation\x1b[K", "\rCalibrating females: ",
               "\rCalibrating both sexes, final adjustment\x1b[K", "\rCalibration, closing calculation\x1b[K"})
             EXPECT_NE(progress.find(text), std::string::npos) << format << ": " << text;
     }

@@ -40,7 +40,7 @@ TEST(TerminalProgress, EachCommandsStagesRewriteOneLineThatIsClearedAtTheEnd) {
           S::CalibrationCycling, 2L, S::CalibrationFemales, 3L, S::CalibrationCycling,
           S::CalibrationFinalAdjustment, S::CalibrationClosing, 3L, S::CalibrationDone},
          line("Calibrating") + line("Calibrating, reference curve") + line("Calibrating males") +
-             line("Calibrating males: 1 evaluations") + line("Calibrating males: 2 evaluations") +
+             line("Calibrating males: 1 evaluation") + line("Calibrating males: 2 evaluations") +
              line("Calibrating females: 2 evaluations") + line("Calibrating females: 3 evaluations") +
              line("Calibrating both sexes, final adjustment") + line("Calibration, closing calculation") +
              kCleared},
@@ -54,7 +54,7 @@ TEST(TerminalProgress, EachCommandsStagesRewriteOneLineThatIsClearedAtTheEnd) {
          line("Run Analysis") + kCleared},
         {"grid search",
          {S::GridSearching, 0L, 1L, 441L, S::GridAminoAcids, 442L, S::GridSearchDone},
-         line("Grid Search") + line("Grid Search: 1 runs") + line("Grid Search: 441 runs") +
+         line("Grid Search") + line("Grid Search: 1 run") + line("Grid Search: 441 runs") +
              line("Grid Search, amino acids: 441 runs") + line("Grid Search, amino acids: 442 runs") +
              kCleared},
     };
