@@ -22,7 +22,7 @@ AppPaths findAppPaths(const QStringList& candidates) {
 QString writableDemoFolder(const QString& bundledDemo) {
     if (QFileInfo(bundledDemo).isWritable())
         return bundledDemo;
-    const QString copy = QDir::homePath() + "/.local/share/ruvezuv-growth/demo";
+    QString copy = QDir::homePath() + "/.local/share/ruvezuv-growth/demo";
     if (!QDir(copy).exists()) {
         QDir().mkpath(copy);
         const QDir from(bundledDemo);

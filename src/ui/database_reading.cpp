@@ -9,7 +9,7 @@
 namespace ruvezuv::ui {
 
 std::unique_ptr<DatabaseProvider> readingInBackground(std::unique_ptr<DatabaseProvider> inner,
-                                                      std::function<QStatusBar*()> statusBar) {
+                                                      const std::function<QStatusBar*()>& statusBar) {
     ReadingHooks hooks;
     hooks.started = [statusBar](const std::string& path) {
         QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -12,6 +12,6 @@ namespace ruvezuv::ui {
 // "Reading FILE …" in the status bar (when there is one yet) say that the program is reading. User
 // input waits until the read is over, so no action starts half-way through another.
 std::unique_ptr<DatabaseProvider> readingInBackground(std::unique_ptr<DatabaseProvider> inner,
-                                                      std::function<QStatusBar*()> statusBar);
+                                                      const std::function<QStatusBar*()>& statusBar);
 
 }  // namespace ruvezuv::ui

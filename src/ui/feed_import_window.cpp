@@ -137,9 +137,11 @@ void NutrientListView::mouseReleaseEvent(QMouseEvent* event) {
         const int row = pressRow_;
         const int col = pressCol_;
         const auto [underRow, underCol] = cellAt(event->position().toPoint());
+        // The cell under the release, else the one pressed.
+        const int clickRow = underRow >= 0 ? underRow : row;
+        const int clickCol = underRow >= 0 ? underCol : col;
         session_.run([&] {
-            SelectionClick(ctx_.form().nutrientList, &ctx_.form().nutrientListSelection,
-                           underRow >= 0 ? underRow : row, underRow >= 0 ? underCol : col);
+            SelectionClick(ctx_.form().nutrientList, &ctx_.form().nutrientListSelection, clickRow, clickCol);
         });
         refresh();
     }

@@ -362,7 +362,7 @@ void MainWindowView::buildMenus() {
 QString MainWindowView::guideAnchorHere() const {
     // F1 over an explained control opens the guide where it says more about it.
     for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
-        const QString anchor = w->property("guideAnchor").toString();
+        QString anchor = w->property("guideAnchor").toString();
         if (!anchor.isEmpty())
             return anchor;
         if (w == this)

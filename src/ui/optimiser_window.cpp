@@ -408,7 +408,7 @@ bool OptimiserWindow::startOptimising() {
     worker_ = std::thread([job, self, window = static_cast<QObject*>(this)] {
         WindowProgress progressOf(
             window,
-            [self](QString stage, qint64 done, qint64 planned) {
+            [self](const QString& stage, qint64 done, qint64 planned) {
                 if (self) {
                     self->showProgress(stage, done, planned);
                 }

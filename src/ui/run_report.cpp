@@ -90,7 +90,7 @@ QImage chartImage(DesktopSession& session) {
     chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.showRuns(session.currentRun(), session.previousRun());
     chart.show();
-    const QImage image = chart.renderImage(QSize(1400, 900), 2.0);
+    QImage image = chart.renderImage(QSize(1400, 900), 2.0);
     chart.hide();
     return image;
 }
