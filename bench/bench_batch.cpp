@@ -1,7 +1,9 @@
 // Timing of many independent Calculate runs: one run on a copy of a loaded Location, and plans of
-// 10,000 runs of the three demo Locations with varied diets, at one job and at one job per processor.
+// 10,000 runs of the three demo Locations with varied diets, at one job, at one job per two processors and
+// at one job per processor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -144,6 +146,7 @@ void BM_Plan(benchmark::State& state) {
 }
 BENCHMARK(BM_Plan)
     ->Arg(1)
+    ->Arg(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2))
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
