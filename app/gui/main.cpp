@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <iostream>
 
 #include "platform/program_files.h"
 #include "report_command.h"
@@ -64,8 +65,13 @@ int main(int argc, char** argv) {
     else if (const QString last = settings.value("dataFolder").toString();
              !last.isEmpty() && QDir(last).exists())
         dataFolder = last;
-    else if (shipped.installed)
-        dataFolder = QString::fromStdString(ruvezuv::userDemoFolder(shippedDemo.toStdString()));
+    else if (shipped.installed) {
+        std::string error;
+        dataFolder = QString::fromStdString(ruvezuv::userDemoFolder(shippedDemo.toStdString(), &error));
+        if (dataFolder.isEmpty())
+            std::cerr << "ruvezuv: the demo data could not be copied to your data folder (" << error
+                      << "); starting on the shipped copy, where calibrations cannot be saved\n";
+    }
     if (dataFolder.isEmpty())
         dataFolder = shippedDemo;
 

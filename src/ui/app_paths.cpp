@@ -19,19 +19,6 @@ AppPaths findAppPaths(const QStringList& candidates) {
     return {first, QDir(first).absoluteFilePath("demo")};
 }
 
-QString writableDemoFolder(const QString& bundledDemo) {
-    if (QFileInfo(bundledDemo).isWritable())
-        return bundledDemo;
-    QString copy = QDir::homePath() + "/.local/share/ruvezuv-growth/demo";
-    if (!QDir(copy).exists()) {
-        QDir().mkpath(copy);
-        const QDir from(bundledDemo);
-        for (const QString& name : from.entryList(QDir::Files))
-            QFile::copy(from.filePath(name), QDir(copy).filePath(name));
-    }
-    return copy;
-}
-
 std::string asFolder(const QString& folder) {
     QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!path.endsWith('/'))

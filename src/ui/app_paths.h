@@ -18,11 +18,6 @@ struct AppPaths {
 // installed share/ruvezuv-growth/data otherwise); the first candidate when none does.
 AppPaths findAppPaths(const QStringList& candidates);
 
-// The demo folder the program starts on: the bundled one when it can be written to (a build tree),
-// otherwise a copy of it in the user's data folder (~/.local/share/ruvezuv-growth/demo), made once,
-// so that saving a calibration of a demo Location works in an installed program too.
-QString writableDemoFolder(const QString& bundledDemo);
-
 // The folder text as the logic keeps folders: absolute, with a trailing "/".
 std::string asFolder(const QString& folder);
 

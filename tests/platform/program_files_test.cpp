@@ -92,6 +92,19 @@ TEST(ProgramFiles, TheDemoIsCopiedToTheUsersDataFolderOnceAndNeverOverwritten) {
     EXPECT_EQ(entries, 1u);  // no temporary copy left behind
 }
 
+TEST(ProgramFiles, ACopyThatFailsIsReportedAndLeavesNoHalfMadeDemoFolder) {
+    test::TempDir dir;
+    ScopedEnv home("XDG_DATA_HOME", (dir.path() / "home").string());
+    std::string error;
+    EXPECT_EQ(userDemoFolder((dir.path() / "no-such-folder").string(), &error), "");
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "home/ruvezuv-growth/demo"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "home/ruvezuv-growth"))
+        ++entries;
+    EXPECT_EQ(entries, 0u);  // nothing a later start would take for a finished copy
+}
+
 TEST(ProgramFiles, TheReaderIsFoundByOverrideBesideTheProgramOrInLibexec) {
     test::TempDir dir;
     makeProgram(dir.path() / "build/app/ruvezuv-mdb-read");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 
@@ -48,22 +47,6 @@ TEST(AppPaths, TheTraceFileFollowsXdgStateHomeAndItsFolderIsMade) {
     EXPECT_EQ(withState.formulationFolder,
               home.path().string() + "/.local/share/ruvezuv-growth/formulation/");
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / ".local/share/ruvezuv-growth/formulation"));
-}
-
-TEST(AppPaths, AReadOnlyDemoFolderIsCopiedOnceToTheUsersDataFolder) {
-    if (getuid() == 0)
-        GTEST_SKIP() << "the super-user may write to any folder";
-    test::TempDir home, bundled;
-    bundled.write("Farm.clb", "x");
-    std::filesystem::permissions(bundled.path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().string().c_str());
-    const QString used = writableDemoFolder(QString::fromStdString(bundled.path().string()));
-    qputenv("HOME", oldHome);
-    std::filesystem::permissions(bundled.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(used.toStdString(), home.path().string() + "/.local/share/ruvezuv-growth/demo");
-    EXPECT_TRUE(std::filesystem::exists(home.path() / ".local/share/ruvezuv-growth/demo/Farm.clb"));
 }
 
 }  // namespace
