@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct MenuEntry {
 
 // The controls of the main window Astart as a plain form model. The logic of src/mainwin, src/calc,
 // src/location and src/calibration reads and writes these; the Qt window binds to them.
-struct AstartForm {
+struct AstartForm : LongCommandDisplay {
     std::string caption = "Ruvezuv Growth by Quorvella, LLC";
 
     ComboBox locationChoice;                                  // Location
@@ -68,21 +67,6 @@ struct AstartForm {
 
     // The diet table's pop-up menu (the clipboard commands).
     std::vector<MenuEntry> dietTableMenu;  // Popup1
-
-    // A line for the window's status bar (for example the evaluations of a running calibration).
-    std::string statusText;
-    // Number of model evaluations of the long command now running (calibration, trial analysis).
-    long evaluations = 0;
-
-    // Called by long commands at every colour change so the view can repaint at once. The headless
-    // front ends leave it empty; `repaintRequests` counts the calls so tests can see them.
-    std::function<void()> repaintHook;
-    long repaintRequests = 0;
-    void requestRepaint() {
-        ++repaintRequests;
-        if (repaintHook)
-            repaintHook();
-    }
 };
 
 }  // namespace ruvezuv

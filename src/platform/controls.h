@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ struct OptionButton {
     std::string caption;
     bool value = false;
     bool visible = true;
+};
+
+// What a window shows of the long command now running (calibration, trial analysis, grid search): a line
+// for its status bar, the evaluations so far, and the repaints the command's progress listener asks for
+// at once at every colour change. The headless front ends leave `repaintHook` empty; `repaintRequests`
+// counts the calls so tests can see them.
+struct LongCommandDisplay {
+    std::string statusText;
+    long evaluations = 0;
+    std::function<void()> repaintHook;
+    long repaintRequests = 0;
+    void requestRepaint() {
+        ++repaintRequests;
+        if (repaintHook)
+            repaintHook();
+    }
 };
 
 }  // namespace ruvezuv

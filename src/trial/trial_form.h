@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 
 #include "platform/controls.h"
@@ -22,7 +21,7 @@ struct MenuItem {
 
 // The trial window FrmTrial as a plain form model. The logic of src/trial reads and writes it; the
 // Qt window binds to it.
-struct TrialForm {
+struct TrialForm : LongCommandDisplay {
     std::string caption = "Enzyme/Ingredient/Process Evaluation";
 
     TabControl tabs{{"Test Input", "Growth Result", "Ingredient Results"}, 0};  // SSTab1
@@ -70,20 +69,6 @@ struct TrialForm {
     MenuItem copyAllItem{"Copy All Data"};                     // Copyall
     MenuItem clearHighlightedItem{"Clear Highlighted Cells"};  // clear
     MenuItem pasteItem{"Paste"};                               // apaste
-
-    // A line for the window's status bar and the evaluations of the analysis now running.
-    std::string statusText;
-    long evaluations = 0;
-
-    // Called by the long commands at every colour change so the view can repaint at once; the headless
-    // front ends leave it empty, and `repaintRequests` counts the calls so tests can see them.
-    std::function<void()> repaintHook;
-    long repaintRequests = 0;
-    void requestRepaint() {
-        ++repaintRequests;
-        if (repaintHook)
-            repaintHook();
-    }
 };
 
 }  // namespace ruvezuv
