@@ -275,13 +275,11 @@ SaveEnd saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcom
         why = *problem;
         return SaveEnd::Refused;
     }
-    // The files a save of that name would write, under the spelling the folder already uses for it.
-    const std::string base = folder + LocationFileName(s.files(), folder, name);
-    for (const char* ext : {".clb", ".stg", ".cal", ".dts", ".dtx", ".eco"}) {
-        if (s.files().fileExists(base + ext)) {
-            why = "A Location \"" + name + "\" exists already; choose a new name";
-            return SaveEnd::Refused;
-        }
+    // Any file a save of that name would write, in any spelling or case the folder holds it.
+    if (LocationFilesExist(s.files(), folder, name)) {
+        why = "A Location \"" + name +
+              "\" exists already (its files, in this or another case); choose a new name";
+        return SaveEnd::Refused;
     }
     // The farm's own flock figures are what the Location keeps, not the run's predictions.
     const std::string farmFeedToGain = s.form().flockFeedConversionBox.text;

@@ -98,7 +98,8 @@ bool chooseLocation(FeedImportContext& ctx, const std::string& name) {
     const bool isNew =
         !ctx.app.files.fileExists(folder + LocationFileName(ctx.app.files, folder, name) + ".clb");
     ComboBox& box = ctx.app.form().locationChoice;
-    const int found = box.findExact(name);
+    const std::optional<std::string> listed = ListedLocationName(box.items, name);
+    const int found = listed ? box.findExact(*listed) : -1;
     if (found >= 0) {
         box.select(found);
         SelectLocationAsked(ctx.app);
@@ -217,8 +218,10 @@ void FinishImport(FeedImportContext& ctx) {
     if (!readValues(ctx, values))
         return;
 
-    const std::string name = TrimBlanks(
+    const std::string typed = TrimBlanks(
         ctx.app.dialogs.inputBox("Enter the Name of this Location", form.caption, ctx.state().ProposedName));
+    // A listed Location typed in another case is that Location, under its own spelling.
+    const std::string name = ListedLocationName(ctx.app.form().locationChoice.items, typed).value_or(typed);
     if (name.empty()) {
         form.notes.push_back(
             "No Location name was given, so the import was not finished; nothing was changed.");

@@ -29,6 +29,10 @@ std::string shown(std::string text) {
     return text;
 }
 
+char folded(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
 bool endsWithExtension(const std::string& name) {
     const std::size_t n = std::string(kExtension).size();
     if (name.size() < n)
@@ -58,10 +62,32 @@ std::optional<std::string> fileNameRules(const std::string& name, const std::str
 std::optional<std::string> LocationNameProblem(const std::string& name) {
     if (std::optional<std::string> problem = fileNameRules(name, "The Location name", true))
         return problem;
-    if (name.find(kExtension) != std::string::npos)
+    // The list shows a file under the part before a lower-case ".clb"; a save drops a final ".clb" in
+    // any case. Either would put this Location's files under another Location's name.
+    if (name.find(kExtension) != std::string::npos || endsWithExtension(name))
         return "The Location name \"" + name +
-               "\" cannot be used: it holds \".clb\", and the Location list would show it under the part "
-               "before it.";
+               "\" cannot be used: it holds \".clb\", the extension of the Location's own file, so its files "
+               "would be taken for those of the Location before it.";
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    if (blank(name.front()) || blank(name.back()))
+        return "The Location name \"" + name +
+               "\" cannot be used: it begins or ends with a blank, so it would look like the Location "
+               "without the blank and yet be another.";
+    return std::nullopt;
+}
+
+bool SameLocationName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
+}
+
+std::optional<std::string> ListedLocationName(const std::vector<std::string>& names,
+                                              const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return name;
+    for (const std::string& listed : names)
+        if (SameLocationName(listed, name))
+            return listed;
     return std::nullopt;
 }
 

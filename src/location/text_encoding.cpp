@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "location/location_name.h"
+
 namespace ruvezuv {
 namespace {
 
@@ -119,7 +121,27 @@ std::string LocationFileName(FileSystem& files, const std::string& folder, const
     const std::optional<std::string> legacy = Windows1252Of(name);
     if (legacy && files.fileExists(folder + *legacy + ".clb"))
         return *legacy;
+    // The same Location in another case: its files, not a second set beside them.
+    for (const std::string& file : files.listFiles(folder, "*.clb")) {
+        std::string stem = file.substr(0, file.size() - 4);
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".clb") == 0 &&
+            SameLocationName(TextAsUtf8(stem), name))
+            return stem;
+    }
     return name;
+}
+
+bool LocationFilesExist(FileSystem& files, const std::string& folder, const std::string& name) {
+    for (const std::string& file : files.listFiles(folder, "*")) {
+        const std::string text = TextAsUtf8(file);
+        for (const char* extension : kLocationFileExtensions) {
+            const std::string ext = extension;
+            if (text.size() > ext.size() && SameLocationName(text.substr(text.size() - ext.size()), ext) &&
+                SameLocationName(text.substr(0, text.size() - ext.size()), name))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ruvezuv

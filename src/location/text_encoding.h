@@ -21,7 +21,15 @@ std::string TextAsUtf8(const std::string& bytes);
 std::optional<std::string> Windows1252Of(const std::string& utf8);
 
 // The name under which a Location's files are found in folder: name itself, or its Windows-1252
-// spelling when only files of that spelling are there.
+// spelling when only files of that spelling are there, or the spelling in another case of a Location
+// the folder holds (SameLocationName).
 std::string LocationFileName(FileSystem& files, const std::string& folder, const std::string& name);
+
+// The endings of a Location's own files.
+inline constexpr const char* kLocationFileExtensions[] = {".clb", ".stg", ".cal", ".dts", ".dtx", ".eco"};
+
+// Whether folder holds any file of the Location name: NAME and one of its endings, each in any case
+// and spelling (UTF-8 or Windows-1252). A new Location of that name would write over them.
+bool LocationFilesExist(FileSystem& files, const std::string& folder, const std::string& name);
 
 }  // namespace ruvezuv

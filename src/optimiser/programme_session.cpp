@@ -3,6 +3,7 @@
 #include "calc/calculate_run.h"
 #include "calc/run_economics.h"
 #include "location/location_name.h"
+#include "location/text_encoding.h"
 #include "mainwin/app_context.h"
 #include "mainwin/selection.h"
 #include "model/diet_table_rows.h"
@@ -83,8 +84,8 @@ std::optional<std::string> ApplyAsNewLocation(AppContext& ctx, const ProgrammeSe
     if (std::optional<std::string> problem = LocationNameProblem(name)) {
         return problem;
     }
-    if (ctx.form().locationChoice.findExact(name) >= 0 ||
-        ctx.files.fileExists(ctx.state().DataFolder + name + ".clb")) {
+    if (ListedLocationName(ctx.form().locationChoice.items, name) ||
+        LocationFilesExist(ctx.files, ctx.state().DataFolder, name)) {
         return "A Location \"" + name + "\" exists already; choose a new name.";
     }
     // The flock boxes and the diet table as they stand go with the programme into the new Location.

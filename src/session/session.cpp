@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "location/location_name.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/scripted_dialogs.h"
@@ -74,8 +75,10 @@ void Session::open(const std::string& dataFolder, const std::string& programFold
 
 bool Session::selectLocation(const std::string& name, std::string* error) {
     ComboBox& box = form().locationChoice;
-    const int index = box.findExact(name);
-    if (index < 0 || name == "SEARCH") {
+    // "riverbend" is Riverbend: the listed spelling is the one selected.
+    const std::optional<std::string> spelling = ListedLocationName(box.items, name);
+    const int index = spelling ? box.findExact(*spelling) : -1;
+    if (index < 0 || SameLocationName(name, "SEARCH")) {
         if (error) {
             *error = "No Location \"" + name + "\" in " + state().DataFolder;
             std::string listed;

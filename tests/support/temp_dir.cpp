@@ -36,4 +36,12 @@ std::string TempDir::read(const std::string& name) const {
     return ss.str();
 }
 
+std::map<std::string, std::string> TempDir::contents() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = read(entry.path().filename().string());
+    return files;
+}
+
 }  // namespace ruvezuv::test

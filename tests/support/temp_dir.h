@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace ruvezuv::test {
@@ -18,6 +19,9 @@ public:
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
+    // Every regular file of the folder (no subfolders) by name, with its bytes: compared before and
+    // after a command, it shows any file changed, added or removed.
+    std::map<std::string, std::string> contents() const;
 
 private:
     std::filesystem::path path_;
