@@ -1,0 +1,71 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "model/model_state.h"
+#include "platform/result.h"
+#include "records/flock_record.h"
+
+namespace ruvezuv {
+
+// What a fit to flock records may move, per sex 1..2: the mature size L and rate B of the growth
+// curve (as factors of the Location's own values) and the feed-efficiency correction.
+struct CurveFactors {
+    Arr<double, 3> matureSize{1, 1, 1};  // [sex] times GrowthCurve[sex][2]
+    Arr<double, 3> rate{1, 1, 1};        // [sex] times GrowthCurve[sex][3]
+    Arr<double, 3> correction{};         // [sex] FeedEfficiencyCorrection
+};
+
+// The Location's curves with the factors applied.
+void ApplyCurveFactors(ModelState& m, const CurveFactors& factors);
+// The factors that leave the Location as it is.
+CurveFactors UnchangedFactors(const ModelState& m);
+
+// One weighing against the model: weights in kg; feed per bird in kg where the record has it.
+struct WeighingResidual {
+    int record = 0;  // index into the records fitted
+    int line = 0;
+    double ageDays = 0;
+    Sex sex = kMixed;
+    double recordedKg = 0;
+    double predictedKg = 0;
+    std::optional<double> recordedFeedKg;
+    std::optional<double> predictedFeedKg;
+    bool outlier = false;  // beyond kOutlierResidual: its pull on the fit is bounded
+
+    double residualGrams() const { return (predictedKg - recordedKg) * 1000; }
+    double residualPercent() const { return (predictedKg - recordedKg) / recordedKg * 100; }
+};
+
+// How well a set of predictions follows the records: mean absolute percentage errors of weight and
+// (where feed is recorded) of cumulative feed:gain, and the spread of the relative weight residuals.
+struct RecordErrors {
+    double weightMape = 0;                 // %
+    std::optional<double> feedToGainMape;  // %
+    double weightResidualSd = 0;           // fraction of the weight
+    int weighings = 0;
+};
+
+struct RecordFit {
+    CurveFactors factors;
+    std::vector<WeighingResidual> residuals;
+    RecordErrors errors;
+    int evaluations = 0;
+};
+
+// A relative weight residual beyond this (8 %) marks a weighing as an outlier in the report; the
+// fit's loss grows only linearly beyond about a third of it, so one wild weighing cannot drag the curve.
+inline constexpr double kOutlierResidual = 0.08;
+
+// The growth the model predicts for the records with the Location's state as it is.
+Result<std::vector<WeighingResidual>> RecordResiduals(const ModelState& prepared,
+                                                      const std::vector<FlockRecord>& records,
+                                                      const CurveFactors& factors);
+RecordErrors ErrorsOf(const std::vector<WeighingResidual>& residuals);
+
+// Fits the curve factors of every recorded sex (both sexes alike for a mixed-only record) and, where
+// feed is recorded, the correction, by robust least squares over every weighing of every record.
+// `prepared` is a model state ready to run (the Location loaded and its diets read).
+Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records);
+
+}  // namespace ruvezuv
