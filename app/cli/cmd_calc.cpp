@@ -13,6 +13,7 @@
 #include "cli/economics_json.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/records_commands.h"
 #include "cli/summary_json.h"
 #include "mainwin/history.h"
 #include "mainwin/startup.h"
@@ -33,6 +34,10 @@ struct CalcOptions {
     std::string sex;
     bool json = false;
     std::string dailyCsv;
+    std::string record;  // with forecast: a flock in progress
+    bool forecast = false;
+    double targetKg = 2.5;
+    std::optional<double> slaughterAge;
 };
 
 int lastDailyDay(const ModelState& m) {
@@ -145,6 +150,12 @@ void printMessages(const std::vector<std::string>& messages, std::ostream& err) 
 }
 
 int runCalc(const CalcOptions& o, Io& io) {
+    if (o.forecast != !o.record.empty()) {
+        io.err << "--forecast and --records go together: the forecast is of the flock in the record\n";
+        return kExitInputUnusable;
+    }
+    if (o.forecast)
+        return RunForecastFromRecord({o.data, o.location, o.record, o.targetKg, o.slaughterAge, o.json}, io);
     CliSession s;
     s.open(o.data);
     std::string error;
@@ -204,6 +215,16 @@ void setupCalc(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_option("--daily", options->dailyCsv,
                     "Write a CSV row per day (live weight, feed intake, body parts); with --json the daily "
                     "arrays are added to the output");
+    cmd->add_option("--records", options->record, "With --forecast: the record (CSV) of a flock in progress");
+    cmd->add_flag(
+        "--forecast", options->forecast,
+        "Fit the Location to the record's weighings so far and forecast the age at --target-kg and the "
+        "weight at --slaughter-age, each with a band from the fit's residuals");
+    cmd->add_option("--target-kg", options->targetKg,
+                    "With --forecast: the target live weight, kg (default 2.5)")
+        ->check(CLI::PositiveNumber);
+    cmd->add_option("--slaughter-age", options->slaughterAge, "With --forecast: a slaughter age, days")
+        ->check(CLI::Range(0.0, 70.0));
     cmd->callback([options, weight, &io, &exitCode] {
         options->weightGiven = weight->count() > 0;
         exitCode = runCalc(*options, io);

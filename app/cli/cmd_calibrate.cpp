@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/records_commands.h"
 #include "cli/terminal_progress.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
@@ -29,6 +30,7 @@ struct CalibrateOptions {
     std::string sex;
     bool save = false;
     bool json = false;
+    std::vector<std::string> records;  // fit to these flock records instead of the flock figures
 };
 
 // The result boxes and the run summary of the last calculation.
@@ -197,6 +199,15 @@ std::vector<std::string> messagesFor(const std::vector<std::string>& shown) {
 }
 
 int runCalibrate(const CalibrateOptions& o, Io& io) {
+    if (!o.records.empty()) {
+        if (o.weight || o.fcr || o.age || !o.sex.empty()) {
+            io.err
+                << "--records fits the Location to the records' weighings; --weight, --fcr, --age and --sex "
+                   "belong to the flock-figure calibration\n";
+            return kExitInputUnusable;
+        }
+        return RunCalibrateToRecords({o.data, o.location, o.records, o.save, o.json}, io);
+    }
     CliSession s;
     if (!openLocation(s, o, io))
         return kExitInputUnusable;
@@ -284,6 +295,9 @@ void setupCalibrate(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_flag("--save", options->save,
                   "Write the calibrated Location back through \"Save Calibration\" with the proposed names");
     cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
+    cmd->add_option("--records", options->records,
+                    "Flock record files (CSV, see the README): fit the growth curves and the feed-efficiency "
+                    "correction to every weighing instead of the flock figures; repeat for several flocks");
     cmd->callback([options, &io, &exitCode] { exitCode = runCalibrate(*options, io); });
 }
 

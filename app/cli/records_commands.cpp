@@ -1,0 +1,306 @@
+#include "cli/records_commands.h"
+
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+#include "calc/calculate_run.h"
+#include "cli/cli_session.h"
+#include "cli/exit_codes.h"
+#include "cli/json_out.h"
+#include "mainwin/save_location.h"
+#include "numfmt/numfmt.h"
+#include "records/record_fit.h"
+#include "records/record_forecast.h"
+
+namespace ruvezuv::cli {
+namespace {
+
+// An age as a farm writes it: whole days without decimals.
+std::string ageText(double days) {
+    return days == static_cast<int>(days) ? std::to_string(static_cast<int>(days)) : FormatSig4(days);
+}
+
+const char* sexName(Sex sex) {
+    return sex == kMales ? "Males" : sex == kFemales ? "Females" : "Mixed";
+}
+
+// Every record read whole before anything runs; the first that cannot be used is named.
+std::optional<std::vector<FlockRecord>> readRecords(FileSystem& files, const std::vector<std::string>& paths,
+                                                    std::vector<std::string>& texts, Io& io) {
+    std::vector<FlockRecord> records;
+    for (const std::string& path : paths) {
+        std::string error;
+        const std::optional<std::string> text = files.readFile(path, &error);
+        if (!text) {
+            io.err << "Cannot read the record " << path << (error.empty() ? ": no such file" : ": " + error)
+                   << "\n";
+            return std::nullopt;
+        }
+        Result<FlockRecord> record = ReadFlockRecord(*text);
+        if (!record) {
+            io.err << path << ": " << record.error() << "\n";
+            return std::nullopt;
+        }
+        records.push_back(*record);
+        texts.push_back(*text);
+    }
+    return records;
+}
+
+// The Location loaded and calculated as it stands: the state every fitted run starts from.
+std::unique_ptr<CliSession> preparedSession(const std::string& data, const std::string& location, Io& io) {
+    auto s = std::make_unique<CliSession>();
+    s->open(data);
+    std::string error;
+    if (!s->selectLocation(location, &error)) {
+        for (const std::string& text : s->messages())
+            io.err << text << "\n";
+        io.err << error << "\n";
+        return nullptr;
+    }
+    s->takeMessages();
+    if (CalculateRunOutcome(s->context()) != CalcOutcome::Completed) {
+        for (const std::string& text : s->takeMessages())
+            io.err << text << "\n";
+        io.err << "The Location " << location
+               << " does not calculate as it stands, so it cannot be fitted to records.\n";
+        return nullptr;
+    }
+    s->takeMessages();
+    return s;
+}
+
+nlohmann::json errorsJson(const RecordErrors& e) {
+    nlohmann::json j = {{"weighings", e.weighings},
+                        {"weightMapePercent", e.weightMape},
+                        {"weightResidualSd", e.weightResidualSd}};
+    j["feedToGainMapePercent"] =
+        e.feedToGainMape ? nlohmann::json(*e.feedToGainMape) : nlohmann::json(nullptr);
+    return j;
+}
+
+nlohmann::json residualsJson(const std::vector<WeighingResidual>& residuals) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const WeighingResidual& r : residuals) {
+        nlohmann::json j = {{"record", r.record},
+                            {"line", r.line},
+                            {"ageDays", r.ageDays},
+                            {"sex", sexName(r.sex)},
+                            {"recordedKg", r.recordedKg},
+                            {"predictedKg", r.predictedKg},
+                            {"residualG", r.residualGrams()},
+                            {"residualPercent", r.residualPercent()},
+                            {"outlier", r.outlier}};
+        if (r.recordedFeedKg) {
+            j["recordedFeedKg"] = *r.recordedFeedKg;
+            j["predictedFeedKg"] = *r.predictedFeedKg;
+        }
+        a.push_back(j);
+    }
+    return a;
+}
+
+nlohmann::json factorsJson(const CurveFactors& f) {
+    nlohmann::json j = nlohmann::json::object();
+    for (std::size_t s = 1; s <= 2; ++s)
+        j[sexName(static_cast<Sex>(s))] = {{"matureSizeFactor", f.matureSize[s]},
+                                           {"rateFactor", f.rate[s]},
+                                           {"feedEfficiencyCorrection", f.correction[s]}};
+    return j;
+}
+
+std::string errorsLine(const RecordErrors& e) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2) << e.weightMape << " %";
+    if (e.feedToGainMape)
+        out << ", feed:gain " << *e.feedToGainMape << " %";
+    return out.str();
+}
+
+void printResiduals(const std::vector<WeighingResidual>& residuals, std::size_t recordCount,
+                    std::ostream& out) {
+    out << std::left << (recordCount > 1 ? std::setw(8) : std::setw(0)) << (recordCount > 1 ? "Record" : "")
+        << std::setw(6) << "Line" << std::setw(8) << "Age, d" << std::setw(9) << "Sex" << std::setw(15)
+        << "Recorded, kg" << std::setw(16) << "Predicted, kg" << std::setw(15) << "Residual, g"
+        << "Residual, %\n";
+    for (const WeighingResidual& r : residuals) {
+        if (recordCount > 1)
+            out << std::setw(8) << r.record + 1;
+        std::ostringstream pct;
+        pct << std::fixed << std::setprecision(1) << r.residualPercent() << (r.outlier ? "  (outlier)" : "");
+        std::ostringstream grams;
+        grams << std::fixed << std::setprecision(0) << r.residualGrams();
+        out << std::setw(6) << r.line << std::setw(8) << ageText(r.ageDays) << std::setw(9) << sexName(r.sex)
+            << std::setw(15) << FormatSig4(r.recordedKg) << std::setw(16) << FormatSig4(r.predictedKg)
+            << std::setw(15) << grams.str() << pct.str() << "\n";
+    }
+}
+
+// The record files kept beside the Location: records/LOCATION/NAME. A record already kept under that
+// name with other contents is never replaced.
+bool keepRecords(CliSession& s, const std::string& location, const std::vector<std::string>& paths,
+                 const std::vector<std::string>& texts, Io& io) {
+    const std::string folder = s.state().DataFolder + "records/" + location + "/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        io.err << "Cannot make the folder " << folder << ": " << ec.message() << "\n";
+        return false;
+    }
+    std::vector<FileWrite> writes;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string target = folder + std::filesystem::path(paths[i]).filename().string();
+        if (const auto kept = s.files().readFile(target); kept) {
+            if (*kept == texts[i])
+                continue;
+            io.err << "A different record is already kept as " << target
+                   << "; rename the record file to keep both. Nothing was saved.\n";
+            return false;
+        }
+        writes.push_back({target, texts[i]});
+    }
+    if (writes.empty())
+        return true;
+    const CommitResult commit = s.files().commitFiles(writes);
+    if (!commit.ok) {
+        io.err << "The records were not kept: " << commit.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
+    LocalFileSystem files;
+    std::vector<std::string> texts;
+    const auto records = readRecords(files, o.records, texts, io);
+    if (!records)
+        return kExitInputUnusable;
+    std::unique_ptr<CliSession> s = preparedSession(o.data, o.location, io);
+    if (!s)
+        return kExitInputUnusable;
+    const ModelState prepared = s->model();
+    const auto asItStands = RecordResiduals(prepared, *records, UnchangedFactors(prepared));
+    Result<RecordFit> fit = FitToRecords(prepared, *records);
+    if (!fit || !asItStands) {
+        io.err << (fit ? asItStands.error() : fit.error()) << "\n";
+        return kExitNotCompleted;
+    }
+    const RecordErrors before = ErrorsOf(asItStands.value());
+
+    bool saved = false;
+    if (o.save) {
+        if (!keepRecords(*s, s->form().locationChoice.text, o.records, texts, io))
+            return kExitNotCompleted;
+        ApplyCurveFactors(s->model(), fit->factors);
+        const std::string name = s->form().locationChoice.text;
+        s->dialogs().saveChoice = FileChoice{s->state().DataFolder + name + ".clb", name + ".clb"};
+        saved = SaveLocation(s->context());
+        for (const std::string& text : s->takeMessages())
+            io.err << text << "\n";
+        if (!saved) {
+            io.err << "The Location was not saved.\n";
+            return kExitNotCompleted;
+        }
+    }
+
+    if (o.json) {
+        io.out << dumpJson({{"location", o.location},
+                            {"records", o.records},
+                            {"model", "classic"},
+                            {"factors", factorsJson(fit->factors)},
+                            {"residuals", residualsJson(fit->residuals)},
+                            {"errors", errorsJson(fit->errors)},
+                            {"errorsAsItStands", errorsJson(before)},
+                            {"evaluations", fit->evaluations},
+                            {"saved", saved}})
+               << "\n";
+        return kExitDone;
+    }
+    io.out << "Location: " << o.location << ", fitted to " << records->size() << " record(s), "
+           << fit->errors.weighings << " weighings\n\n";
+    printResiduals(fit->residuals, records->size(), io.out);
+    io.out << "\nMean absolute error of weight, fitted to the records: " << errorsLine(fit->errors) << "\n";
+    io.out << "The same with the Location as it stands (its flock-figure calibration): " << errorsLine(before)
+           << "\n\n";
+    for (std::size_t sex = 1; sex <= 2; ++sex)
+        io.out << std::left << std::setw(9) << sexName(static_cast<Sex>(sex)) << "mature size x"
+               << FormatSig4(fit->factors.matureSize[sex]) << ", rate x" << FormatSig4(fit->factors.rate[sex])
+               << ", feed-efficiency correction " << FormatSig4(fit->factors.correction[sex]) << "\n";
+    io.out << "House temperatures in the records are not used: the Classic growth model does not respond to "
+              "them.\n";
+    if (saved)
+        io.out << "Saved to " << s->state().DataFolder << s->form().locationChoice.text
+               << ".clb; records kept in " << s->state().DataFolder << "records/"
+               << s->form().locationChoice.text << "/\n";
+    return kExitDone;
+}
+
+int RunForecastFromRecord(const RecordsForecast& o, Io& io) {
+    if (!(o.targetKg > 0)) {
+        io.err << "--target must be a weight above 0 kg\n";
+        return kExitInputUnusable;
+    }
+    LocalFileSystem files;
+    std::vector<std::string> texts;
+    const auto records = readRecords(files, {o.record}, texts, io);
+    if (!records)
+        return kExitInputUnusable;
+    std::unique_ptr<CliSession> s = preparedSession(o.data, o.location, io);
+    if (!s)
+        return kExitInputUnusable;
+    Result<Forecast> f = ForecastFlock(s->model(), records->front(), o.targetKg, o.slaughterAge);
+    if (!f) {
+        io.err << f.error() << "\n";
+        return kExitNotCompleted;
+    }
+    auto optionalJson = [](const std::optional<double>& v) {
+        return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    };
+    if (o.json) {
+        nlohmann::json sexes = nlohmann::json::array();
+        for (const SexForecast& x : f->sexes)
+            sexes.push_back({{"sex", sexName(x.sex)},
+                             {"lastRecordedAge", x.lastRecordedAge},
+                             {"ageAtTarget", optionalJson(x.ageAtTarget)},
+                             {"earliestAge", optionalJson(x.earliestAge)},
+                             {"latestAge", optionalJson(x.latestAge)},
+                             {"weightAtSlaughterKg", optionalJson(x.weightAtSlaughterKg)},
+                             {"slaughterLowKg", x.slaughterLowKg},
+                             {"slaughterHighKg", x.slaughterHighKg}});
+        io.out << dumpJson({{"location", o.location},
+                            {"record", o.record},
+                            {"model", "classic"},
+                            {"targetKg", o.targetKg},
+                            {"slaughterAge", optionalJson(o.slaughterAge)},
+                            {"bandFraction", f->band},
+                            {"forecast", sexes},
+                            {"residuals", residualsJson(f->fit.residuals)},
+                            {"errors", errorsJson(f->fit.errors)}})
+               << "\n";
+        return kExitDone;
+    }
+    io.out << "Location: " << o.location << ", flock record " << o.record << "\n";
+    io.out << "Fitted to " << f->fit.errors.weighings << " weighings: mean absolute error of weight "
+           << errorsLine(f->fit.errors) << "; band +/-" << FormatSig4(f->band * 100)
+           << " % of the weight\n\n";
+    auto age = [](const std::optional<double>& v) {
+        return v ? FormatSig4(*v) + " d" : std::string("not by day 70");
+    };
+    for (const SexForecast& x : f->sexes) {
+        io.out << sexName(x.sex) << " (weighed to day " << ageText(x.lastRecordedAge)
+               << "): " << FormatSig4(o.targetKg) << " kg at " << age(x.ageAtTarget) << " (band "
+               << age(x.earliestAge) << " to " << age(x.latestAge) << ")";
+        if (x.weightAtSlaughterKg)
+            io.out << "; at " << ageText(*o.slaughterAge) << " d " << FormatSig4(*x.weightAtSlaughterKg)
+                   << " kg (" << FormatSig4(x.slaughterLowKg) << " to " << FormatSig4(x.slaughterHighKg)
+                   << " kg)";
+        io.out << "\n";
+    }
+    return kExitDone;
+}
+
+}  // namespace ruvezuv::cli
