@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "calc/calculate_run.h"
 #include "calibration/calibrate_location.h"
 #include "calibration/objective.h"
 #include "mainwin/selection.h"
@@ -17,6 +18,8 @@
 #include "platform/file_system.h"
 #include "platform/scripted_dialogs.h"
 #include "progress/progress.h"
+#include "records/record_fit.h"
+#include "records/record_trajectory.h"
 #include "session/session.h"
 
 namespace ruvezuv {
@@ -113,9 +116,51 @@ void BM_FittingRun(benchmark::State& state) {
     }
 }
 
+// A fit to a farm record of 8 weekly weighings of each sex with their feed, on Riverbend: the record is
+// grown from curves larger and slower than the Location's, so that the fit has somewhere to go.
+void BM_FitToRecords(benchmark::State& state) {
+    BenchSession s("Riverbend", "1.65");
+    if (!s.ready) {
+        state.SkipWithError("demo Location not loaded");
+        return;
+    }
+    s.reset();
+    if (CalculateRunOutcome(s.app) != CalcOutcome::Completed) {
+        state.SkipWithError("the Location did not calculate");
+        return;
+    }
+    const ModelState prepared = *s.model;
+    CurveFactors truth = UnchangedFactors(prepared);
+    truth.matureSize = {1, 1.03, 1.02};
+    truth.rate = {1, 0.94, 0.96};
+    const auto grown = GrowTrajectory(prepared, truth, 56);
+    FlockRecord record;
+    for (int week = 1; week <= 8 && grown; ++week)
+        for (Sex sex : {kMales, kFemales})
+            record.weighings.push_back({0,
+                                        7.0 * week,
+                                        sex,
+                                        grown->weightAt(sex, 7.0 * week),
+                                        grown->feedAt(sex, 7.0 * week),
+                                        {},
+                                        {}});
+    int evaluations = 0;
+    for (auto _ : state) {
+        Result<RecordFit> fit = FitToRecords(prepared, {record});
+        if (!fit) {
+            state.SkipWithError("the fit failed");
+            return;
+        }
+        evaluations = fit->evaluations;
+        benchmark::DoNotOptimize(fit->errors.weightMape);
+    }
+    state.counters["evaluations"] = evaluations;
+}
+
 BENCHMARK(BM_CalibrateMixedFlock)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CalibrateMaleFlock)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FittingRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitToRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ruvezuv
