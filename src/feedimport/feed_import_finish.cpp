@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "feedimport/feed_import_basis.h"
 #include "feedimport/feed_import_cost.h"
 #include "location/location_name.h"
+#include "location/read_back.h"
 #include "location/text_encoding.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
@@ -137,6 +139,22 @@ long matchNumber(const std::string& match) {
     return std::fabs(number) < 1e9 ? static_cast<long>(number) : 0;
 }
 
+// A text of the database as a one-line text of the Location's files: a line end or other control
+// character in it would split its line in the diet file, which could then not be read back. The first
+// one replaced is said.
+std::string oneLine(FeedImportContext& ctx, const std::string& text) {
+    if (!HoldsControlCharacter(text))
+        return text;
+    std::string line = OneLineText(text);
+    const std::string note = "Texts of the database that held line ends or other control characters (\"" +
+                             line + "\") were taken with a blank in their place.";
+    std::vector<std::string>& notes = ctx.form().notes;
+    if (std::none_of(notes.begin(), notes.end(),
+                     [](const std::string& n) { return n.rfind("Texts of the database that held", 0) == 0; }))
+        notes.push_back(note);
+    return line;
+}
+
 void fillMatches(FeedImportContext& ctx) {
     FeedImportState& st = ctx.state();
     TableModel& target = ctx.form().targetTable;
@@ -155,7 +173,7 @@ void fillMatches(FeedImportContext& ctx) {
          ++r) {
         const std::string& match = target.text(r, 1);
         st.MatchName[static_cast<std::size_t>(r)] = match;
-        grid.setText(r == 1 ? 2 : r + 2, 0, match.empty() ? target.text(r, 0) : match);
+        grid.setText(r == 1 ? 2 : r + 2, 0, oneLine(ctx, match.empty() ? target.text(r, 0) : match));
     }
     grid.setText(20, 0, "");
 
@@ -178,7 +196,7 @@ void fillDiets(FeedImportContext& ctx, const std::vector<SolutionValue>& values,
         grid.setText(r, 0, headings[r]);
     // The fifth diet gets its values below but neither name nor cost.
     for (int i = 1; i <= 4; ++i) {
-        grid.setText(0, i, st.DietName[static_cast<std::size_t>(i)]);
+        grid.setText(0, i, oneLine(ctx, st.DietName[static_cast<std::size_t>(i)]));
         grid.setText(2, i, ImportedCostText(ctx, costUnit, st.DietCost[static_cast<std::size_t>(i)]));
     }
     int outside = 0;

@@ -34,10 +34,13 @@ void addTemperatureLines(std::vector<std::string>& lines, const std::vector<doub
 }
 
 // A comma in a diet-file line would split it into two fields for the reader and shift every later
-// value of the file into the wrong row, so the texts that may hold one (a heading from the feed
-// database, a diet name) are written with a blank instead.
+// value of the file into the wrong row, and a line end or other control character would split or
+// garble the line, so the texts that may hold one (a heading from the feed database, a diet name) are
+// written with a blank instead.
 std::string withoutCommas(std::string text) {
-    std::replace(text.begin(), text.end(), ',', ' ');
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return c == ',' || static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }, ' ');
     return text;
 }
 
@@ -136,8 +139,10 @@ std::string DietExtrasFileText(const Location& loc) {
     const auto line = [](int row, const std::vector<std::string>& texts) {
         std::string out = DietRowName(row);
         for (std::string text : texts) {
-            // A tab would end the diet's text early for the reader.
-            std::replace(text.begin(), text.end(), '\t', ' ');
+            // A tab would end the diet's text early for the reader, a line end would split its line.
+            std::replace_if(
+                text.begin(), text.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }, ' ');
             out += "\t" + text;
         }
         return out;

@@ -2,6 +2,7 @@
 #include "location/location_files.h"
 #include "location/location_name.h"
 #include "location/location_texts.h"
+#include "location/read_back.h"
 #include "location/text_encoding.h"
 
 namespace ruvezuv {
@@ -18,6 +19,8 @@ std::string WriteLocation(FileSystem& files, const std::string& folder, const Lo
                                   {base + ".eco", EconomicSettingsText(location.economics)}};
     if (location.hasExtras)
         set.push_back({base + ".dtx", DietExtrasFileText(location)});
+    if (const std::optional<std::string> problem = ReadBackProblem(set))
+        return "The Location was not saved. " + *problem;
     const CommitResult r = files.commitFiles(set);
     return r.ok ? std::string() : "The Location was not saved. " + r.message();
 }

@@ -5,6 +5,7 @@
 #include "economics/economic_settings_file.h"
 #include "location/location_name.h"
 #include "location/location_texts.h"
+#include "location/read_back.h"
 #include "location/text_encoding.h"
 #include "mainwin/location_view.h"
 #include "mainwin/unsaved_changes.h"
@@ -57,6 +58,10 @@ bool refusedName(AppContext& ctx, const std::string& name) {
 bool commitOrReport(AppContext& ctx, const SaveSet& set) {
     if (set.empty())
         return false;
+    if (const std::optional<std::string> problem = ReadBackProblem(set)) {
+        ctx.dialogs.showMessage("The Location was not saved. " + *problem);
+        return false;
+    }
     const CommitResult r = ctx.files.commitFiles(set);
     if (!r.ok)
         ctx.dialogs.showMessage("The Location was not saved. " + r.message());

@@ -4,8 +4,8 @@
 
 namespace ruvezuv {
 
-// The lines of a text file's content, each without its LF or CR LF ending; a line end at the very end
-// adds no empty last line.
+// The lines of a text file's content, each without its line end: CR LF, LF or CR alike; a line end at
+// the very end adds no empty last line.
 std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace ruvezuv

@@ -567,5 +567,26 @@ TEST(FinishImport, AMissingValueTableIsReportedBeforeAnythingChanges) {
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
 }
 
+// A diet name of the database with a line end in it is taken with a blank in its place, which the
+// import says: the diet file written from the table must stay readable.
+TEST(FinishImport, LineEndsInTheDatabasesDietNamesBecomeBlanksAndAreSaid) {
+    ImportHarness t;
+    std::vector<test::SpecRecord> specs = fourDiets();
+    specs[0].name = "BR\rSTARTER";
+    specs[1].name = "BR\nGROWER";
+    t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(specs),
+                     test::valueTable(allValues(4, 17))});
+    t.openAndRead();
+    t.matchStandard();
+    t.finish("Mill");
+    EXPECT_EQ(t.diets().text(0, 1), "101BR STARTER");
+    EXPECT_EQ(t.diets().text(0, 2), "102BR GROWER");
+    const std::vector<std::string>& notes = t.cloud.form.notes;
+    EXPECT_EQ(
+        std::count_if(notes.begin(), notes.end(),
+                      [](const std::string& n) { return n.find("control characters") != std::string::npos; }),
+        1);
+}
+
 }  // namespace
 }  // namespace ruvezuv

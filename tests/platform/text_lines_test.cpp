@@ -7,7 +7,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(SplitLines, EndsLinesAtLfOrCrLfAndAddsNoLineAfterTheLastEnd) {
+TEST(SplitLines, EndsLinesAtCrLfLfOrCrAndAddsNoLineAfterTheLastEnd) {
     const struct {
         std::string text;
         Lines lines;
@@ -18,7 +18,10 @@ TEST(SplitLines, EndsLinesAtLfOrCrLfAndAddsNoLineAfterTheLastEnd) {
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\r\n\r\nthree", {"one", "", "three"}},
         {"\n", {""}},
-        {"a\rb\nc\r", {"a\rb", "c"}},  // only a CR before the LF (or at the very end) ends with the line
+        {"a\rb\nc\r", {"a", "b", "c"}},  // every kind of line end in one text
+        {"one\rtwo\r", {"one", "two"}},
+        {"one\r\rthree", {"one", "", "three"}},
+        {"\n\r", {"", ""}},  // LF then CR is two line ends, not one
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitLines(c.text), c.lines) << '"' << c.text << '"';
