@@ -42,8 +42,8 @@ struct OptimiseOptions {
     bool json = false;
 };
 
-// "MIN:MAX" as two numbers.
-std::optional<ValueRange> rangeOf(const std::string& text) {
+// "MIN:MAX" as two numbers within 0..ceiling: the formulation never sees a level it cannot take.
+std::optional<ValueRange> rangeOf(const std::string& text, double ceiling) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         return std::nullopt;
@@ -57,6 +57,10 @@ std::optional<ValueRange> rangeOf(const std::string& text) {
     }
     const double b = std::strtod(hi.c_str(), &end);
     if (hi.empty() || *end != '\0') {
+        return std::nullopt;
+    }
+    const auto within = [ceiling](double v) { return v >= 0 && v <= ceiling; };
+    if (!within(a) || !within(b)) {
         return std::nullopt;
     }
     return ValueRange{a, b};
@@ -316,12 +320,13 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         io.err << "Unknown quantity to vary \"" << bad << "\" (energy, protein, allotments, age)\n";
         return kExitInputUnusable;
     }
-    if (!o.energy.empty() && !(request.energy = rangeOf(o.energy))) {
-        io.err << "--energy takes MIN:MAX in kcal/kg, not \"" << o.energy << "\"\n";
+    if (!o.energy.empty() && !(request.energy = rangeOf(o.energy, kMaxEnergyKcal))) {
+        io.err << "--energy takes MIN:MAX in kcal/kg within 0 to " << kMaxEnergyKcal << ", not \"" << o.energy
+               << "\"\n";
         return kExitInputUnusable;
     }
-    if (!o.protein.empty() && !(request.protein = rangeOf(o.protein))) {
-        io.err << "--protein takes MIN:MAX in per cent, not \"" << o.protein << "\"\n";
+    if (!o.protein.empty() && !(request.protein = rangeOf(o.protein, 100))) {
+        io.err << "--protein takes MIN:MAX in per cent within 0 to 100, not \"" << o.protein << "\"\n";
         return kExitInputUnusable;
     }
     if (o.jobs < 1) {
@@ -365,6 +370,10 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         return kExitInputUnusable;
     }
     const ProgrammeSetup& setup = prepared->setup;
+    if (const std::vector<std::string> lacking = LimitsTheLibraryLacks(setup, *library); !lacking.empty()) {
+        io.err << o.ingredients << ": " << LimitsTheLibraryLacksText(lacking) << "\n";
+        return kExitInputUnusable;
+    }
     const std::vector<FeedSpecification> other = OtherFeedLimits(setup, *library, userLimits);
     const IngredientLibrary& lib = *library;
     const FeedMakerFactory feeds = [&] { return std::make_unique<LeastCostFeedMaker>(lib, other); };

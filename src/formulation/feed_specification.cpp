@@ -1,9 +1,9 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "formulation/formulation.h"
 #include "ingredients/csv_line.h"
-#include "platform/text_lines.h"
 
 namespace ruvezuv {
 namespace {
@@ -25,20 +25,66 @@ Result<std::optional<double>> optionalNumber(const std::string& cell) {
     return v;
 }
 
+// A limit on a nutrient the library carries: a minimum or a maximum or both, in order, each within the
+// range the library's values of that nutrient may take (a ratio within 0..kMaxRatioLimit).
+std::string checkLimit(const NutrientLimit& limit, const IngredientLibrary& library) {
+    if (!limit.min && !limit.max)
+        return limit.label() + " has neither a minimum nor a maximum";
+    if ((limit.min && !std::isfinite(*limit.min)) || (limit.max && !std::isfinite(*limit.max)))
+        return limit.label() + ": the limits must be numbers";
+    const NutrientRange range =
+        limit.per.empty() ? NutrientValueRange(library.nutrientNames[*library.nutrientColumn(limit.nutrient)])
+                          : NutrientRange{0, kMaxRatioLimit, ""};
+    const auto outside = [&](const std::optional<double>& v) {
+        return v && (*v < range.low || *v > range.high);
+    };
+    if (outside(limit.min) || outside(limit.max))
+        return limit.label() + ": a limit must lie within " + MessageNumber(range.low) + " to " +
+               MessageNumber(range.high) + range.unit;
+    if (limit.min && limit.max && *limit.min > *limit.max)
+        return limit.label() + ": the minimum is above the maximum";
+    return {};
+}
+
+// "the ingredient library has no nutrient A" or "... none of the nutrients A, B and C".
+std::string missingText(const std::vector<std::string>& quoted) {
+    std::string text = quoted.size() == 1 ? "the ingredient library has no nutrient "
+                                          : "the ingredient library has none of the nutrients ";
+    for (std::size_t i = 0; i < quoted.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == quoted.size() ? " and " : ", ") + quoted[i];
+    return text;
+}
+
 }  // namespace
 
-std::string CheckFeedSpecification(const FeedSpecification& spec, const IngredientLibrary& library) {
+std::vector<std::string> MissingNutrients(const FeedSpecification& spec, const IngredientLibrary& library) {
+    std::vector<std::string> missing;
+    const auto note = [&](const std::string& name) {
+        if (!name.empty() && !library.nutrientColumn(name) &&
+            std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    };
     for (const NutrientLimit& limit : spec.limits) {
-        if (!library.nutrientColumn(limit.nutrient))
-            return "the ingredient library has no nutrient \"" + limit.nutrient + "\"";
-        if (!limit.per.empty() && !library.nutrientColumn(limit.per))
-            return "the ingredient library has no nutrient \"" + limit.per + "\"";
-        if (!limit.min && !limit.max)
-            return limit.label() + " has neither a minimum nor a maximum";
-        if ((limit.min && !std::isfinite(*limit.min)) || (limit.max && !std::isfinite(*limit.max)))
-            return limit.label() + ": the limits must be numbers";
-        if (limit.min && limit.max && *limit.min > *limit.max)
-            return limit.label() + ": the minimum is above the maximum";
+        note(limit.nutrient);
+        note(limit.per);
+    }
+    return missing;
+}
+
+std::string MissingNutrientsText(const std::vector<std::string>& missing) {
+    std::vector<std::string> quoted;
+    quoted.reserve(missing.size());
+    for (const std::string& name : missing)
+        quoted.push_back("\"" + name + "\"");
+    return missingText(quoted);
+}
+
+std::string CheckFeedSpecification(const FeedSpecification& spec, const IngredientLibrary& library) {
+    if (const std::vector<std::string> missing = MissingNutrients(spec, library); !missing.empty())
+        return MissingNutrientsText(missing);
+    for (const NutrientLimit& limit : spec.limits) {
+        if (std::string fault = checkLimit(limit, library); !fault.empty())
+            return fault;
     }
     return {};
 }
@@ -46,8 +92,9 @@ std::string CheckFeedSpecification(const FeedSpecification& spec, const Ingredie
 Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const IngredientLibrary& library) {
     using R = Result<FeedSpecification>;
     FeedSpecification spec;
+    std::vector<std::string> missingAt;
     bool headerSeen = false;
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitCsvFileLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "line " + std::to_string(i + 1) + ": ";
         if (TrimmedCopy(lines[i]).empty() || lines[i][0] == '#')
@@ -83,12 +130,21 @@ Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const 
         if (limit.nutrient.empty() || (slash != std::string::npos && limit.per.empty()))
             return R::failure(where + "\"" + cells[0] + "\" is not a nutrient or a ratio A/B");
         FeedSpecification one{{limit}};
-        if (std::string fault = CheckFeedSpecification(one, library); !fault.empty())
+        if (const std::vector<std::string> missing = MissingNutrients(one, library); !missing.empty()) {
+            for (const std::string& name : missing)
+                missingAt.push_back("\"" + name + "\" (line " + std::to_string(i + 1) + ")");
+            continue;
+        }
+        if (std::string fault = checkLimit(limit, library); !fault.empty())
             return R::failure(where + fault);
         spec.limits.push_back(std::move(limit));
     }
     if (!headerSeen)
         return R::failure("no header line nutrient,min,max");
+    if (!missingAt.empty()) {
+        // Every nutrient the library lacks at once, each with its line, so one edit mends them all.
+        return R::failure(missingText(missingAt));
+    }
     return spec;
 }
 

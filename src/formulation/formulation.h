@@ -75,10 +75,22 @@ private:
 };
 
 // The specification file: header "nutrient,min,max", then one row per limit; a nutrient is a column
-// name of the library or a ratio "A/B" of two; min or max may be empty, not both. Errors name the line.
+// name of the library (or another spelling of it, "Lysine", "Avail. Phos") or a ratio "A/B" of two;
+// min or max may be empty, not both. A UTF-8 byte-order mark and CR LF, LF or CR line ends are read
+// alike. Errors name the line; nutrients the library lacks are named all at once, each with its line.
 Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const IngredientLibrary& library);
 
-// Empty when every limit names nutrients of the library and has min <= max, else the first fault.
+// Empty when every limit names nutrients of the library, has min <= max and its limits within the
+// range of that nutrient's values (NutrientValueRange; a ratio within 0..kMaxRatioLimit), else the
+// fault: every nutrient the library lacks, or the first limit out of order.
 std::string CheckFeedSpecification(const FeedSpecification& spec, const IngredientLibrary& library);
+
+// The nutrients (and ratio denominators) a specification names that the library does not carry, in
+// the order of the specification, each once; and the sentence that names them.
+std::vector<std::string> MissingNutrients(const FeedSpecification& spec, const IngredientLibrary& library);
+std::string MissingNutrientsText(const std::vector<std::string>& missing);
+
+// The largest ratio limit taken: far above any ratio of two nutrients of a feed (ME to CP is about 150).
+inline constexpr double kMaxRatioLimit = 1e6;
 
 }  // namespace ruvezuv

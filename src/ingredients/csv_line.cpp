@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace ruvezuv {
 
@@ -27,6 +28,21 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     }
 }
 
+std::vector<std::string> SplitCsvFileLines(const std::string& text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t start =
+        std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    std::vector<std::string> lines;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
 std::optional<double> CsvCellNumber(const std::string& cell) {
     double v = 0;
     const char* end = cell.data() + cell.size();
@@ -40,6 +56,13 @@ std::string CsvNumber(double value) {
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
+}
+
+std::string MessageNumber(double value) {
+    constexpr double kLargestPlain = 1e15;
+    if (std::fabs(value) <= kLargestPlain && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
+    return CsvNumber(value);
 }
 
 }  // namespace ruvezuv

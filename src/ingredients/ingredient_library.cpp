@@ -7,36 +7,10 @@
 #include <set>
 
 #include "ingredients/csv_line.h"
-#include "platform/text_lines.h"
+#include "ingredients/nutrient_names.h"
 
 namespace ruvezuv {
 namespace {
-
-struct NutrientName {
-    NutrientIndex index;
-    std::string_view column;
-    std::string_view longName;
-};
-
-// The column names of the shipped file and the diet table's names for the same nutrients.
-constexpr std::array<NutrientName, 16> kNutrientNames{{
-    {kEnergy, "ME", "Energy"},
-    {kProtein, "CP", "Protein"},
-    {kArginine, "Arg", "Arginine"},
-    {kHistidine, "His", "Histidine"},
-    {kLysine, "Lys", "Lysine"},
-    {kTryptophan, "Trp", "Tryptophan"},
-    {kPheTyr, "PheTyr", "Phe + Tyrosine"},
-    {kPhenylalanine, "Phe", "Phenylalanine"},
-    {kMetCys, "MetCys", "Met + Cys"},
-    {kMethionine, "Met", "Methionine"},
-    {kThreonine, "Thr", "Threonine"},
-    {kLeucine, "Leu", "Leucine"},
-    {kIsoleucine, "Ile", "Isoleucine"},
-    {kValine, "Val", "Valine"},
-    {kCalcium, "Ca", "Calcium"},
-    {kAvailPhos, "AvP", "Available phosphorus"},
-}};
 
 constexpr std::array<std::string_view, 4> kFixedColumns{"name", "price_per_tonne", "min_percent",
                                                         "max_percent"};
@@ -52,24 +26,28 @@ std::string lineError(std::size_t lineNumber, const std::string& what) {
     return "line " + std::to_string(lineNumber) + ": " + what;
 }
 
-std::string checkIngredient(const Ingredient& ing, std::size_t nutrientCount) {
+std::string checkIngredient(const Ingredient& ing, const std::vector<std::string>& nutrientNames) {
     const std::string who = "\"" + ing.name + "\"";
     if (ing.name.empty())
         return "an ingredient has no name";
     if (ing.name.find_first_of(",\r\n\"") != std::string::npos)
         return who + ": a name may not hold a comma, a quote or a line end";
-    if (!std::isfinite(ing.pricePerTonne) || ing.pricePerTonne < 0)
-        return who + ": the price per tonne must be a number of 0 or more";
+    if (!std::isfinite(ing.pricePerTonne) || ing.pricePerTonne < 0 || ing.pricePerTonne > kMaxPricePerTonne)
+        return who + ": the price per tonne must be a number from 0 to " + MessageNumber(kMaxPricePerTonne);
     if (!(ing.minPercent >= 0 && ing.maxPercent <= 100))
         return who + ": inclusion limits must lie within 0 to 100 %";
     if (!(ing.minPercent <= ing.maxPercent))
         return who + ": the minimum inclusion is above the maximum";
-    if (ing.nutrients.size() != nutrientCount)
+    if (ing.nutrients.size() != nutrientNames.size())
         return who + ": " + std::to_string(ing.nutrients.size()) + " nutrient values for " +
-               std::to_string(nutrientCount) + " nutrients";
-    for (double v : ing.nutrients)
-        if (!std::isfinite(v) || v < 0)
-            return who + ": nutrient values must be numbers of 0 or more";
+               std::to_string(nutrientNames.size()) + " nutrients";
+    for (std::size_t n = 0; n < nutrientNames.size(); ++n) {
+        const NutrientRange range = NutrientValueRange(nutrientNames[n]);
+        const double v = ing.nutrients[n];
+        if (!std::isfinite(v) || v < range.low || v > range.high)
+            return who + ": " + nutrientNames[n] + " must be a number of 0 or more, at most " +
+                   MessageNumber(range.high) + range.unit;
+    }
     return {};
 }
 
@@ -126,12 +104,13 @@ std::optional<std::size_t> IngredientLibrary::nutrientColumn(std::string_view na
     for (std::size_t i = 0; i < nutrientNames.size(); ++i)
         if (sameText(nutrientNames[i], name))
             return i;
-    // A long name ("Lysine") finds the column of the same diet-table nutrient ("Lys").
-    const std::optional<NutrientIndex> wanted = DietNutrientOf(name);
+    // Another spelling ("Lysine", "Sodium", "Avail. Phos") finds the column of the same nutrient.
+    const std::optional<KnownNutrient> wanted = KnownNutrientOf(name);
     if (!wanted)
         return std::nullopt;
     for (std::size_t i = 0; i < nutrientNames.size(); ++i)
-        if (DietNutrientOf(nutrientNames[i]) == wanted)
+        if (const std::optional<KnownNutrient> has = KnownNutrientOf(nutrientNames[i]);
+            has && has->column == wanted->column)
             return i;
     return std::nullopt;
 }
@@ -144,17 +123,17 @@ std::optional<std::size_t> IngredientLibrary::ingredientIndex(std::string_view n
 }
 
 std::optional<NutrientIndex> DietNutrientOf(std::string_view columnName) {
-    for (const NutrientName& n : kNutrientNames)
-        if (sameText(columnName, n.column) || sameText(columnName, n.longName))
-            return n.index;
-    return std::nullopt;
+    const std::optional<KnownNutrient> known = KnownNutrientOf(columnName);
+    return known ? known->diet : std::nullopt;
 }
 
 std::string_view NutrientColumnName(NutrientIndex nutrient) {
-    for (const NutrientName& n : kNutrientNames)
-        if (n.index == nutrient)
-            return n.column;
-    return {};
+    // Indexed by NutrientIndex; slot 0 is no nutrient.
+    static constexpr std::array<std::string_view, kAvailPhos + 1> kColumns{
+        "",       "ME",  "CP",  "Arg", "His", "Lys", "Trp", "PheTyr", "Phe",
+        "MetCys", "Met", "Thr", "Leu", "Ile", "Val", "Ca",  "AvP"};
+    return nutrient >= kEnergy && nutrient <= kAvailPhos ? kColumns[static_cast<std::size_t>(nutrient)]
+                                                         : std::string_view();
 }
 
 std::string CheckIngredientLibrary(const IngredientLibrary& library) {
@@ -166,7 +145,7 @@ std::string CheckIngredientLibrary(const IngredientLibrary& library) {
         return fault;
     std::set<std::string> names;
     for (const Ingredient& ing : library.ingredients) {
-        if (std::string fault = checkIngredient(ing, library.nutrientNames.size()); !fault.empty())
+        if (std::string fault = checkIngredient(ing, library.nutrientNames); !fault.empty())
             return fault;
         if (!names.insert(ing.name).second)
             return "\"" + ing.name + "\" is listed twice";
@@ -188,7 +167,7 @@ std::string EditIngredient(IngredientLibrary& library, const IngredientEdit& edi
     changed.pricePerTonne = edit.pricePerTonne.value_or(changed.pricePerTonne);
     changed.minPercent = edit.minPercent.value_or(changed.minPercent);
     changed.maxPercent = edit.maxPercent.value_or(changed.maxPercent);
-    if (std::string fault = checkIngredient(changed, library.nutrientNames.size()); !fault.empty())
+    if (std::string fault = checkIngredient(changed, library.nutrientNames); !fault.empty())
         return fault;
     library.ingredients[*i] = std::move(changed);
     return {};
@@ -201,7 +180,7 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
     std::vector<std::string> header;
     bool basisSeen = false;
     std::set<std::string> names;
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitCsvFileLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNumber = i + 1;
         const std::string& line = lines[i];
@@ -236,7 +215,7 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
         Result<Ingredient> ing = parseIngredient(cells, header);
         if (!ing)
             return R::failure(lineError(lineNumber, ing.error()));
-        if (std::string fault = checkIngredient(*ing, lib.nutrientNames.size()); !fault.empty())
+        if (std::string fault = checkIngredient(*ing, lib.nutrientNames); !fault.empty())
             return R::failure(lineError(lineNumber, fault));
         if (!names.insert(ing->name).second)
             return R::failure(lineError(lineNumber, "\"" + ing->name + "\" is listed twice"));

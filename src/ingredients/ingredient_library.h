@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ingredients/nutrient_names.h"
 #include "model/model_state.h"
 #include "platform/file_system.h"
 #include "platform/result.h"
@@ -32,17 +33,18 @@ struct IngredientLibrary {
     std::vector<std::string> nutrientNames;
     std::vector<Ingredient> ingredients;
 
-    // Position of a nutrient column (exact name, or any of the aliases NutrientColumnOf accepts); none
-    // when the library does not carry it.
+    // Position of a nutrient column (its exact name, or any spelling of the same nutrient that
+    // KnownNutrientOf accepts); none when the library does not carry it.
     std::optional<std::size_t> nutrientColumn(std::string_view name) const;
     // Position of an ingredient by exact name.
     std::optional<std::size_t> ingredientIndex(std::string_view name) const;
 };
 
 // The diet-table nutrient a column of the ingredients file stands for: "ME" kEnergy, "CP" kProtein,
-// "Arg" .. "Val" the twelve amino acids, "Ca" kCalcium, "AvP" kAvailPhos. Matching ignores case and
-// also accepts the long names ("Energy", "Protein", "Lysine", "Calcium", ...). Sodium ("Na") and any
-// other column have no diet-table row: no value.
+// "Arg" .. "Val" the twelve amino acids, "Ca" kCalcium, "AvP" kAvailPhos. Matching ignores case,
+// blanks and punctuation and also accepts the long names and the diet table's headings ("Energy",
+// "Lysine", "Met + Cys", "Avail. Phos %", ...). Sodium ("Na") and any other column have no diet-table
+// row: no value.
 std::optional<NutrientIndex> DietNutrientOf(std::string_view columnName);
 
 // The column name the shipped file and the writer use for a diet-table nutrient (kEnergy .. kAvailPhos).
@@ -51,8 +53,10 @@ std::string_view NutrientColumnName(NutrientIndex nutrient);
 // The file: '#' lines are comments (kept as the header of a file written back), then a line
 // "basis,Total" (or "basis,Avail"), then the header "name,price_per_tonne,min_percent,max_percent,"
 // followed by the nutrient columns, then one line per ingredient. Numbers carry a point; a comma
-// inside a name is not allowed. Every fault (unknown basis, a missing or non-numeric cell, min above
-// max, a limit outside 0..100, a negative price, a duplicate name) is an error naming the line.
+// inside a name is not allowed. A UTF-8 byte-order mark and CR LF, LF or CR line ends are read alike.
+// Every fault (unknown basis, a missing or non-numeric cell, min above max, a limit outside 0..100, a
+// price outside 0..kMaxPricePerTonne, a nutrient value outside its NutrientValueRange, a duplicate
+// name) is an error naming the line.
 struct IngredientFile {
     std::vector<std::string> comments;  // the '#' lines, without the line ends
     IngredientLibrary library;

@@ -44,4 +44,32 @@ std::vector<FeedSpecification> OtherFeedLimits(const ProgrammeSetup& setup, cons
     return limits;
 }
 
+std::vector<std::string> LimitsTheLibraryLacks(const ProgrammeSetup& setup,
+                                               const IngredientLibrary& library) {
+    std::vector<std::string> lacking;
+    for (int n = kEnergy; n <= kValine; ++n) {
+        const auto ni = static_cast<std::size_t>(n);
+        bool asked = n == kEnergy || n == kProtein;
+        for (int d = 1; d <= setup.dietCount && !asked; ++d)
+            asked = setup.base.DietNutrients[static_cast<std::size_t>(d)][ni] > 0;
+        const auto nutrient = static_cast<NutrientIndex>(n);
+        if (asked && !columnOf(library, nutrient))
+            lacking.push_back(std::string(NutrientColumnName(nutrient)) + " min");
+    }
+    return lacking;
+}
+
+std::string LimitsTheLibraryLacksText(const std::vector<std::string>& limits) {
+    std::string nutrients;
+    std::string names;
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const std::string sep = i == 0 ? "" : i + 1 == limits.size() ? " and " : ", ";
+        nutrients += sep + limits[i].substr(0, limits[i].size() - 4);
+        names += sep + limits[i];
+    }
+    return "The ingredient library has no " + nutrients + " (or another spelling of " +
+           (limits.size() == 1 ? "it" : "them") + "): the feeds' limit" + (limits.size() == 1 ? " " : "s ") +
+           names + " cannot be applied";
+}
+
 }  // namespace ruvezuv

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formulation/formulation.h"
@@ -20,5 +21,13 @@ inline constexpr double kDefaultSodiumMax = 0.23;
 // sodium within its typical range. Only nutrients the library carries are limited.
 std::vector<FeedSpecification> OtherFeedLimits(const ProgrammeSetup& setup, const IngredientLibrary& library,
                                                const std::optional<FeedSpecification>& user);
+
+// The limits the feeds of this programme need that the library cannot take: energy and protein minima
+// always, an amino acid's minimum when the diet table holds that amino acid, each named as in a
+// binding limit ("ME min", "Lys min") when the library has no column for its nutrient. A search over
+// such a library would leave those nutrients unlimited, so callers refuse it with this list.
+std::vector<std::string> LimitsTheLibraryLacks(const ProgrammeSetup& setup, const IngredientLibrary& library);
+// "The ingredient library has no ME and Lys: the limits ME min and Lys min cannot be applied".
+std::string LimitsTheLibraryLacksText(const std::vector<std::string>& limits);
 
 }  // namespace ruvezuv

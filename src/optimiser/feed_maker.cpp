@@ -60,7 +60,15 @@ MadeFeed LeastCostFeedMaker::formulate(int diet, const FeedRequest& request) {
     feed.specification = limitsOf(otherLimits_, diet);
     for (int n = kEnergy; n <= kValine; ++n) {
         const auto ni = static_cast<std::size_t>(n);
-        if (request.minimum[ni] > 0 && column_[ni]) {
+        if (request.minimum[ni] > 0 && !column_[ni]) {
+            // Left out, the nutrient would be free: a feed without its limit is no feed for this request.
+            feed.problem = "the ingredient library has no " +
+                           std::string(NutrientColumnName(static_cast<NutrientIndex>(n))) + ": its limit " +
+                           std::string(NutrientColumnName(static_cast<NutrientIndex>(n))) +
+                           " min cannot be applied";
+            return feed;
+        }
+        if (request.minimum[ni] > 0) {
             feed.specification.limits.push_back(
                 {library_.nutrientNames[*column_[ni]], "", request.minimum[ni], std::nullopt});
         }

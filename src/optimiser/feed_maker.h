@@ -39,9 +39,10 @@ public:
 };
 
 // Least-cost feeds from an ingredient library: the request's minima plus the feed's other limits
-// (minerals, ratios) are formulated at least cost; nutrients the library does not carry keep the
-// requested level. A feed asked for again is taken from memory: a formulation depends only on its
-// specification, so this changes no result, and the grid's candidates share few distinct feeds.
+// (minerals, ratios) are formulated at least cost. A request for a minimum of a nutrient the library
+// does not carry makes no feed (its problem names the limit): it would be left unlimited. A feed asked for
+// again is taken from memory: a formulation depends only on its specification, so this changes no result, and
+// the grid's candidates share few distinct feeds.
 class LeastCostFeedMaker : public FeedMaker {
 public:
     // otherLimits[d - 1] holds diet d's further limits; a programme with more diets reuses the last.

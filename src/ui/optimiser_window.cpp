@@ -385,6 +385,11 @@ bool OptimiserWindow::startOptimising() {
         return false;
     }
     job->prepared = std::move(*prepared);
+    if (const std::vector<std::string> lacking = LimitsTheLibraryLacks(job->prepared.setup, job->library);
+        !lacking.empty()) {
+        dialogs.showMessage(LimitsTheLibraryLacksText(lacking) + ".");
+        return false;
+    }
     job->limits = OtherFeedLimits(job->prepared.setup, job->library, std::nullopt);
     OptimiseRequest& request = job->request;
     request.varyEnergy = varyEnergy->isChecked();

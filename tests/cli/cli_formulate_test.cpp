@@ -46,6 +46,7 @@ TEST(FormulateCommand, ExitCodesTellInfeasibleFromUnusable) {
     dir.write("impossible.csv", "nutrient,min,max\nCP,20,\nME,3300,\nME,,3200\n");
     dir.write("unknown.csv", "nutrient,min,max\nFibre,,4\n");
     dir.write("header.csv", "nutrient;min;max\n");
+    dir.write("huge.csv", "nutrient,min,max\nME,1e150,\n");
     dir.write("library.csv", "basis,Total\nname,price_per_tonne,min_percent,max_percent,ME\nA,1,0,100,x\n");
 
     const CliRun infeasible = runCliArgs(
@@ -64,6 +65,7 @@ TEST(FormulateCommand, ExitCodesTellInfeasibleFromUnusable) {
     } unusable[] = {
         {kLibrary, dir.folder() + "unknown.csv", "Fibre"},
         {kLibrary, dir.folder() + "header.csv", "header"},
+        {kLibrary, dir.folder() + "huge.csv", "within 0 to 10000 kcal/kg"},
         {kLibrary, dir.folder() + "missing.csv", "Could not read"},
         {dir.folder() + "library.csv", dir.folder() + "unknown.csv", "line 3"},
     };
@@ -86,7 +88,8 @@ TEST(IngredientsCommand, SetChangesPricesAndLimitsOrNothingAtAll) {
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.err.find("nothing was changed"), std::string::npos) << refused.err;
     EXPECT_EQ(dir.read("lib.csv"), before);
-    for (const char* bad : {"Maize", "Oats:price=1", "Maize:cost=1", "Maize:price=abc"}) {
+    for (const char* bad :
+         {"Maize", "Oats:price=1", "Maize:cost=1", "Maize:price=abc", "Maize:price=1e30", "Maize:price=-5"}) {
         const CliRun r = runCliArgs({"ingredients", "--ingredients", lib, "--set", bad});
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_EQ(dir.read("lib.csv"), before) << bad;

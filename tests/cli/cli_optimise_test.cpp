@@ -11,6 +11,7 @@
 #include "cli/cli_session.h"
 #include "cli_run.h"
 #include "economics/economic_settings_file.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -159,6 +160,10 @@ TEST(OptimiseCommand, BadArgumentsExitTwoWithTheReason) {
         {{"--protein", "a:b"}, "MIN:MAX"},
         {{"--jobs", "0"}, "--jobs"},
         {{"--limits", "/no/such/limits.csv"}, "Could not read"},
+        // Levels the solver would abort on are refused where they enter.
+        {{"--energy", "1e150:1e151"}, "within 0 to 10000"},
+        {{"--energy", "2900:1e308"}, "within 0 to 10000"},
+        {{"--protein", "-5:20"}, "within 0 to 100"},
     };
     for (const auto& c : cases) {
         const CliRun r = optimise(dir, c.args);
@@ -168,6 +173,31 @@ TEST(OptimiseCommand, BadArgumentsExitTwoWithTheReason) {
     const CliRun missing = runCliArgs({"optimise", "--data", dir.folder(), "--location", "Riverbend",
                                        "--ingredients", dir.folder() + "none.csv"});
     EXPECT_EQ(missing.code, 2);
+}
+
+// A library whose energy column is another energy (net energy) and which has no lysine would leave
+// both unlimited: the search is refused with every limit it could not apply, and nothing is written.
+TEST(OptimiseCommand, ALibraryWithoutANutrientTheFeedsNeedIsRefusedNamingTheLimits) {
+    TempDir dir;
+    copyDemo(dir);
+    std::string lib = *LocalFileSystem().readFile(kIngredients);
+    const std::size_t header = lib.find("name,price_per_tonne");
+    lib.replace(lib.find(",ME,", header), 4, ",NE,");
+    lib.replace(lib.find(",Lys,", header), 5, ",Lysx,");
+    dir.write("lib.csv", lib);
+    const CliRun r =
+        runCliArgs({"optimise", "--data", dir.folder(), "--location", "Riverbend", "--ingredients",
+                    dir.folder() + "lib.csv", "--vary", "energy", "--save-as", "Free"});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("no ME and Lys"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ME min and Lys min cannot be applied"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Free.clb")));
+
+    dir.write("limits.csv", "nutrient,min,max\nNa,0.16,0.22\nFibre,,5\nChol,0.1,\n");
+    const CliRun limits = optimise(dir, {"--limits", dir.folder() + "limits.csv"});
+    EXPECT_EQ(limits.code, 2);
+    EXPECT_NE(limits.err.find("\"Chol\" (line 4)"), std::string::npos) << limits.err;
 }
 
 }  // namespace

@@ -95,6 +95,91 @@ TEST(IngredientLibrary, DamagedFilesAreRefusedWithTheLineNamed) {
     }
 }
 
+// Whatever editor saved the file: LF, CR LF or CR line ends, with or without a UTF-8 byte-order mark.
+TEST(IngredientLibrary, LineEndsAndAByteOrderMarkReadAlike) {
+    const std::string lf =
+        "# comment\nbasis,Avail\nname,price_per_tonne,min_percent,max_percent,ME,CP\n"
+        "Maize,220,0,70,3350,7.5\nSoybean meal,480,0,45,2440,46\n";
+    Result<IngredientFile> want = ParseIngredientFile(lf);
+    ASSERT_TRUE(want.ok()) << want.error();
+    const auto withEnds = [&](const std::string& end) {
+        std::string text;
+        for (const char c : lf)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    for (const std::string bom : {"", "\xEF\xBB\xBF"})
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            Result<IngredientFile> got = ParseIngredientFile(bom + withEnds(end));
+            ASSERT_TRUE(got.ok()) << bom.size() << " " << got.error();
+            EXPECT_EQ(got->comments, want->comments);
+            EXPECT_EQ(got->library.aminoAcidBasis, "Avail");
+            EXPECT_EQ(got->library.nutrientNames, want->library.nutrientNames);
+            ASSERT_EQ(got->library.ingredients.size(), 2u);
+            EXPECT_EQ(got->library.ingredients[1].name, "Soybean meal");
+            EXPECT_EQ(got->library.ingredients[1].nutrients, want->library.ingredients[1].nutrients);
+        }
+}
+
+// Values the solver could not take never enter a library: a price above the ceiling, a per-cent
+// nutrient above 100, an energy above any feed's, a column of unknown unit above a million.
+TEST(IngredientLibrary, PricesAndNutrientsOutsideTheirRangesAreRefused) {
+    const std::string header = "basis,Total\nname,price_per_tonne,min_percent,max_percent,ME,CP,Biotin\n";
+    const struct {
+        const char* row;
+        const char* words;  // empty: accepted
+    } cases[] = {
+        {"A,1e9,0,100,9000,100,1e6", ""},
+        {"A,1e30,0,100,3000,8,0", "price per tonne must be a number from 0 to 1000000000"},
+        {"A,1.0000001e9,0,100,3000,8,0", "price"},
+        {"A,-5,0,100,3000,8,0", "price"},
+        {"A,1,0,100,1e150,8,0", "ME must be a number of 0 or more, at most 10000 kcal/kg"},
+        {"A,1,0,100,10001,8,0", "ME"},
+        {"A,1,0,100,3000,100.5,0", "CP must be a number of 0 or more, at most 100 %"},
+        {"A,1,0,100,3000,8,1e7", "Biotin must be a number of 0 or more, at most 1000000"},
+        {"A,1,0,100,3000,-1,0", "CP"},
+    };
+    for (const auto& c : cases) {
+        Result<IngredientFile> file = ParseIngredientFile(header + c.row + "\n");
+        if (*c.words == '\0') {
+            EXPECT_TRUE(file.ok()) << c.row << " -> " << file.error();
+            continue;
+        }
+        ASSERT_FALSE(file.ok()) << c.row;
+        EXPECT_NE(file.error().find(c.words), std::string::npos) << c.row << " -> " << file.error();
+        EXPECT_NE(file.error().find("line 3"), std::string::npos) << file.error();
+    }
+    Result<IngredientFile> file = ParseIngredientFile(header + "A,1,0,100,3000,8,0\n");
+    ASSERT_TRUE(file.ok());
+    EXPECT_NE(EditIngredient(file->library, {"A", 1e30, std::nullopt, std::nullopt}), "");
+    EXPECT_EQ(file->library.ingredients[0].pricePerTonne, 1);
+}
+
+// A specification may name a nutrient the way the diet table or a nutritionist does.
+TEST(IngredientLibrary, NutrientsAreFoundUnderTheirUsualSpellings) {
+    Result<IngredientFile> file = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(file.ok());
+    const IngredientLibrary& lib = file->library;
+    const struct {
+        const char* name;
+        std::optional<std::size_t> column;
+    } cases[] = {{"Sodium", 3},          {"na", 3},
+                 {"Energy", 0},          {"AMEn", 0},
+                 {"Lysine ", 2},         {"crude protein", 1},
+                 {"Protein", 1},         {"Avail. Phos", std::nullopt},
+                 {"Fibre", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lib.nutrientColumn(c.name), c.column) << c.name;
+    const struct {
+        const char* name;
+        NutrientIndex index;
+    } diet[] = {{"Avail. Phos %", kAvailPhos}, {"Met_Cys %", kMetCys},         {"Met + Cys", kMetCys},
+                {"Methionin %", kMethionine},  {"Tryptophane %", kTryptophan}, {"Phe + Tyrosine %", kPheTyr},
+                {"Pheny %", kPhenylalanine},   {"Available P", kAvailPhos},    {"Calcium %", kCalcium}};
+    for (const auto& d : diet)
+        EXPECT_EQ(DietNutrientOf(d.name), d.index) << d.name;
+}
+
 TEST(IngredientLibrary, AnEditThatBreaksARuleChangesNothing) {
     Result<IngredientFile> file = ParseIngredientFile(kSmall);
     ASSERT_TRUE(file.ok());
