@@ -40,6 +40,7 @@ struct OptimiseOptions {
     int jobs = 1;
     std::string saveAs;
     bool json = false;
+    bool noWiden = false;
 };
 
 // "MIN:MAX" as two numbers within 0..ceiling: the formulation never sees a level it cannot take.
@@ -218,6 +219,26 @@ nlohmann::json analysisJson(const OptimisationReport& r) {
     return {{"loss", std::move(loss)}, {"surfaces", std::move(surfaces)}, {"slaughter", std::move(weights)}};
 }
 
+nlohmann::json onBoundJson(const OptimisationReport& r) {
+    nlohmann::json hits = nlohmann::json::array();
+    for (const BoundHit& h : r.onBound) {
+        hits.push_back({{"variable", h.variable},
+                        {"bound", h.upper ? "upper" : "lower"},
+                        {"value", h.value},
+                        {"stoppedBy", BoundStopName(h.stop)},
+                        {"why", h.why}});
+    }
+    return hits;
+}
+
+nlohmann::json searchBoxJson(const OptimisationReport& r) {
+    nlohmann::json box = nlohmann::json::array();
+    for (const SearchVariable& v : r.variables) {
+        box.push_back({{"variable", v.name}, {"lower", v.lower}, {"upper", v.upper}});
+    }
+    return box;
+}
+
 std::string money(double v) {
     return FormatSig4(v);
 }
@@ -242,16 +263,47 @@ void printProgramme(std::ostream& out, const char* title, const ProgrammeOutcome
         << money(p.economics.marginPerM2Year) << "\n";
 }
 
+// Every variable the optimum sits on a bound of, and why the search went no further there.
+void printBounds(std::ostream& out, const OptimisationReport& r) {
+    out << "\nSearch box";
+    if (r.widenings > 0) {
+        out << " (widened " << r.widenings << (r.widenings == 1 ? " time" : " times") << ")";
+    }
+    out << ":";
+    const char* sep = " ";
+    for (const SearchVariable& v : r.variables) {
+        out << sep << v.name << " " << FormatSig4(v.lower) << "-" << FormatSig4(v.upper);
+        sep = ", ";
+    }
+    out << "\n";
+    if (r.onBound.empty()) {
+        out << "No variable of the optimum is on a bound of the search.\n";
+        return;
+    }
+    out << "On a bound of the search:\n";
+    for (const BoundHit& h : r.onBound) {
+        out << "  " << h.variable << " " << FormatSig4(h.value) << " (" << (h.upper ? "upper" : "lower")
+            << " bound): " << h.why << "\n";
+    }
+}
+
 void printText(std::ostream& out, const OptimisationReport& r) {
     out << "Objective: " << ObjectiveLabel(r.objective) << "\n\n";
-    printProgramme(out, "Current programme (its energy and protein, least-cost feeds)", r.current);
+    printProgramme(out, "Current programme (the diet table as typed, its own feed costs)", r.current);
+    out << "\n";
+    printProgramme(out, "Current programme re-formulated (its energy and protein, least-cost feeds)",
+                   r.reformulated);
     out << "\n";
     printProgramme(out, "Optimum", r.optimum);
+    printBounds(out, r);
     out << "\nLoss 50 kcal / 0.5 % protein away from the optimum (" << ObjectiveLabel(r.objective) << ")\n";
     const auto cell = [](const std::optional<double>& v) { return v ? FormatSig4(*v) : std::string("-"); };
     for (const FeedSensitivity& s : r.sensitivity) {
         out << "  Feed " << s.diet << ": energy -50 " << cell(s.energyDown) << ", +50 " << cell(s.energyUp)
             << "; protein -0.5 " << cell(s.proteinDown) << ", +0.5 " << cell(s.proteinUp) << "\n";
+    }
+    if (!r.onBound.empty()) {
+        out << "  (a negative loss is a move that pays more but lies outside the search box)\n";
     }
     out << "\nCandidates " << r.candidates << " (" << r.infeasible << " infeasible), "
         << FormatSig3(r.seconds) << " s\n";
@@ -334,6 +386,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         return kExitInputUnusable;
     }
     request.jobs = o.jobs;
+    request.widen = !o.noWiden;
 
     CliSession s;
     s.open(o.data);
@@ -398,11 +451,15 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
             {"objective", ObjectiveName(r.objective)},
             {"location", o.location},
             {"current", programmeJson(r.current, lib)},
+            {"reformulated", programmeJson(r.reformulated, lib)},
             {"optimum", r.found ? programmeJson(r.optimum, lib) : nlohmann::json(nullptr)},
             {"asTyped",
              {{"flock", SummaryJson(prepared->typedFlock)},
               {"economics", economicsJson(prepared->typedEconomics)}}},
             {"analysis", analysisJson(r)},
+            {"onBound", onBoundJson(r)},
+            {"widenings", r.widenings},
+            {"searchBox", searchBoxJson(r)},
             {"candidates", r.candidates},
             {"infeasible", r.infeasible},
             {"localSearchCandidates", r.localCandidates},
@@ -453,9 +510,13 @@ void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
                     "Comma-separated: energy, protein, allotments, age (the slaughter weight, and with it "
                     "the age); default energy,protein");
     cmd->add_option("--energy", options->energy,
-                    "MIN:MAX energy of every feed in kcal/kg (default each feed's own +-150)");
+                    "MIN:MAX energy of every feed in kcal/kg (default each feed's own +-150, widened "
+                    "towards 2600-3500 while the optimum sits on a bound)");
     cmd->add_option("--protein", options->protein,
-                    "MIN:MAX crude protein of every feed in per cent (default each feed's own +-2)");
+                    "MIN:MAX crude protein of every feed in per cent (default each feed's own +-2, widened "
+                    "towards 14-28 % and lysine 0.7-1.6 % while the optimum sits on a bound)");
+    cmd->add_flag("--no-widen", options->noWiden,
+                  "Keep the default ranges even when the optimum sits on one of their bounds");
     cmd->add_option("--limits", options->limits,
                     "Further limits for every feed (nutrient,min,max as for formulate); default calcium "
                     "and available phosphorus at the diet table's values and sodium 0.16-0.23 %");

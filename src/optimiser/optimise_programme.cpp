@@ -8,6 +8,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "optim/nelder_mead.h"
 #include "platform/thread_handoff.h"
@@ -72,6 +73,66 @@ ValueRange weightRangeOf(const OptimiseRequest& request, double weight) {
         return *request.targetWeight;
     }
     return {weight * 0.85, weight * 1.15};
+}
+
+VariableReach energyReach(const OptimiseRequest& request) {
+    return {kEnergyFloorKcal,
+            kEnergyCeilingKcal,
+            "the lowest energy of a broiler feed (" + FormatSig4(kEnergyFloorKcal) + " kcal/kg)",
+            "the highest energy of a broiler feed (" + FormatSig4(kEnergyCeilingKcal) + " kcal/kg)",
+            request.energy.has_value(),
+            kEnergyAround};
+}
+
+// Crude protein within its own limits and where the feed's lysine, which follows protein, stays
+// within the lysine limits.
+VariableReach proteinReach(const OptimiseRequest& request, const ModelState& base, int diet) {
+    const auto& nutrients = base.DietNutrients[static_cast<std::size_t>(diet)];
+    VariableReach r{
+        kProteinFloorPercent,
+        kProteinCeilingPercent,
+        "the lowest crude protein of a broiler feed (" + FormatSig4(kProteinFloorPercent) + " %)",
+        "the highest crude protein of a broiler feed (" + FormatSig4(kProteinCeilingPercent) + " %)",
+        request.protein.has_value(),
+        kProteinAround};
+    const double lysinePerProtein = nutrients[kProtein] > 0 ? nutrients[kLysine] / nutrients[kProtein] : 0;
+    if (lysinePerProtein > 0) {
+        const double low = kLysineFloorPercent / lysinePerProtein;
+        const double high = kLysineCeilingPercent / lysinePerProtein;
+        if (low > r.floor) {
+            r.floor = low;
+            r.floorText = "protein " + FormatSig4(low) +
+                          " %, where lysine reaches the lowest of a broiler feed (" +
+                          FormatSig4(kLysineFloorPercent) + " %)";
+        }
+        if (high < r.ceiling) {
+            r.ceiling = high;
+            r.ceilingText = "protein " + FormatSig4(high) +
+                            " %, where lysine reaches the highest of a broiler feed (" +
+                            FormatSig4(kLysineCeilingPercent) + " %)";
+        }
+    }
+    return r;
+}
+
+VariableReach allotmentReach(const OptimiseRequest& request, double allotment) {
+    VariableReach r;
+    r.floor = kWeightStep;
+    r.floorText = "the smallest allotment the diet table holds (" + FormatFixed(kWeightStep, 2) + ")";
+    r.ownRange = request.allotment.has_value();
+    r.widenBy = allotment * 0.5;
+    return r;
+}
+
+VariableReach weightReach(const OptimiseRequest& request, const ModelState& base, double weight) {
+    const double floor = ConvertWeight(base, 2, kSlaughterFloorKg);
+    const double ceiling = ConvertWeight(base, 2, kSlaughterCeilingKg);
+    return {floor,
+            ceiling,
+            "the lightest slaughter weight considered (" + FormatSig4(floor) + ")",
+            "the heaviest slaughter weight considered (" + FormatSig4(ceiling) + ")",
+            request.targetWeight.has_value(),
+            weight * 0.15};
 }
 
 std::vector<double> axis(ValueRange r, int points, double step) {
@@ -146,6 +207,60 @@ void analyse(OptimisationReport& report, const ProgrammeSetup& setup, const Feed
     }
 }
 
+void tally(OptimisationReport& report, const SearchResult& found) {
+    report.candidates += found.candidates;
+    report.infeasible += found.infeasible;
+    report.localCandidates += found.localCandidates;
+    report.polishCandidates += found.polishCandidates;
+}
+
+// While the best point sits on a bound that may move, the box is widened there and the search goes
+// on from the best point (no new grid: the local search and the lattice polish find their way).
+void widenAndContinue(OptimisationReport& report, SearchResult& found,
+                      const std::vector<VariableReach>& reach, const EvaluatorFactory& candidates,
+                      const SearchOptions& options, const OptimiseRequest& request,
+                      SearchProgress* progress) {
+    while (request.widen && found.found && !found.cancelled && report.widenings < request.maxWidenings) {
+        std::vector<SearchVariable> wider = report.variables;
+        if (!WidenBounds(wider, reach, found.best)) {
+            return;
+        }
+        for (std::size_t j = 0; j < wider.size(); ++j) {
+            wider[j].start = found.best[j];
+            wider[j].gridPoints = 1;
+        }
+        ++report.widenings;
+        if (progress) {
+            progress->stageChanged("Widened search " + std::to_string(report.widenings));
+        }
+        SearchResult next = Maximise(wider, candidates, options, progress);
+        tally(report, next);
+        report.variables = std::move(wider);
+        // The start is a candidate of the widened search, so its best is never worse.
+        if (next.found && next.bestScore.score >= found.bestScore.score) {
+            found.best = next.best;
+            found.bestScore = next.bestScore;
+        }
+        found.cancelled = next.cancelled;
+    }
+}
+
+// The table as typed: its own nutrient levels at its own feed costs.
+ProgrammeOutcome AsTypedOutcome(const ProgrammeSetup& setup) {
+    std::vector<double> costPerTonne;
+    for (int d = 1; d <= setup.dietCount; ++d) {
+        costPerTonne.push_back(ConvertCost(setup.base, 1, setup.base.DietCost[static_cast<std::size_t>(d)]) *
+                               1000);
+    }
+    ProgrammeEvaluator typed(setup, {}, std::make_unique<FixedPriceFeedMaker>(std::move(costPerTonne)));
+    ProgrammeOutcome out = typed.outcome(CurrentDesign(setup), true);
+    // Shown in the table's own texts, not rewritten to four digits.
+    for (std::size_t i = 0; i < out.feeds.size() && i < setup.currentColumns.size(); ++i) {
+        out.feeds[i].column = setup.currentColumns[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseRequest& request) {
@@ -162,6 +277,7 @@ Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseReq
             space.variables.push_back(variable("energy " + n, onLattice(r, kEnergyStep), kEnergyStep,
                                                feed.energyKcal, request.energyGrid));
             space.layout.push_back({VariableKind::Energy, d});
+            space.reach.push_back(energyReach(request));
         }
         if (request.varyProtein) {
             const ValueRange r = proteinRangeOf(request, feed);
@@ -171,6 +287,7 @@ Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseReq
             space.variables.push_back(variable("protein " + n, onLattice(r, kProteinStep), kProteinStep,
                                                feed.protein, request.proteinGrid));
             space.layout.push_back({VariableKind::Protein, d});
+            space.reach.push_back(proteinReach(request, setup.base, d));
         }
     }
     // The last feed's allotment is never used up: the run feeds it until the target.
@@ -185,6 +302,7 @@ Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseReq
             space.variables.push_back(variable("allotment " + std::to_string(d), onLattice(r, kWeightStep),
                                                kWeightStep, feed.allotment, request.allotmentGrid));
             space.layout.push_back({VariableKind::Allotment, d});
+            space.reach.push_back(allotmentReach(request, feed.allotment));
         }
     }
     if (request.varyTargetWeight) {
@@ -195,6 +313,7 @@ Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseReq
         space.variables.push_back(variable("slaughter weight", onLattice(r, kWeightStep), kWeightStep,
                                            current.targetWeight, request.targetWeightGrid));
         space.layout.push_back({VariableKind::TargetWeight, 0});
+        space.reach.push_back(weightReach(request, setup.base, current.targetWeight));
     }
     if (space.variables.empty()) {
         return Result<SearchSpace>::failure("Nothing to vary: choose energy, protein, allotments or age");
@@ -240,22 +359,24 @@ Result<OptimisationReport> OptimiseProgramme(const ProgrammeSetup& setup, const 
     const VariableLayout layout = space->layout;
     SearchOptions options;
     options.jobs = request.jobs;
-    const SearchResult found = Maximise(
-        report.variables, [&] { return std::make_unique<ProgrammeEvaluator>(setup, layout, feeds()); },
-        options, progress);
-    report.found = found.found;
-    report.cancelled = found.cancelled;
+    const EvaluatorFactory candidates = [&] {
+        return std::make_unique<ProgrammeEvaluator>(setup, layout, feeds());
+    };
+    SearchResult found = Maximise(report.variables, candidates, options, progress);
     report.grid = found.grid;
     report.gridScores = found.gridScores;
-    report.candidates = found.candidates;
-    report.infeasible = found.infeasible;
-    report.localCandidates = found.localCandidates;
-    report.polishCandidates = found.polishCandidates;
+    tally(report, found);
+    widenAndContinue(report, found, space->reach, candidates, options, request, progress);
+    report.found = found.found;
+    report.cancelled = found.cancelled;
 
     ProgrammeEvaluator evaluator(setup, layout, feeds());
-    report.current = evaluator.outcome(CurrentDesign(setup), true);
+    report.reformulated = evaluator.outcome(CurrentDesign(setup), true);
+    report.current = AsTypedOutcome(setup);
     if (report.found) {
         report.optimum = evaluator.outcome(DesignOfPoint(setup, layout, found.best), true);
+        report.onBound =
+            BoundsReached(report.variables, space->reach, found.best, request.widen, report.widenings);
         if (progress) {
             progress->stageChanged("Response around the optimum");
         }

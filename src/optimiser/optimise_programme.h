@@ -8,6 +8,7 @@
 #include "optimiser/feed_maker.h"
 #include "optimiser/programme.h"
 #include "optimiser/search.h"
+#include "optimiser/search_bounds.h"
 #include "platform/result.h"
 
 namespace ruvezuv {
@@ -35,6 +36,10 @@ struct OptimiseRequest {
     int targetWeightGrid = 5;
     int surfacePoints = 11;  // per axis
     int weightCurvePoints = 13;
+    // A default bound the optimum sits on is moved outward and the search continued from the best
+    // point, up to the physical limits (search_bounds.h) or this many times; ranges given are kept.
+    bool widen = true;
+    int maxWidenings = 8;
 };
 
 using FeedMakerFactory = std::function<std::unique_ptr<FeedMaker>()>;
@@ -65,11 +70,14 @@ struct WeightPoint {
 
 struct OptimisationReport {
     ObjectiveKind objective = ObjectiveKind::MarginPerBird;
-    ProgrammeOutcome current;  // the table's energy and protein, formulated from today's ingredients
+    ProgrammeOutcome current;       // the diet table as typed, with its own feed costs
+    ProgrammeOutcome reformulated;  // the table's energy and protein, formulated from today's ingredients
     ProgrammeOutcome optimum;
     bool found = false;
     bool cancelled = false;
-    std::vector<SearchVariable> variables;
+    std::vector<SearchVariable> variables;  // the box the search ended with
+    std::vector<BoundHit> onBound;          // the variables whose optimum is on a bound of that box
+    int widenings = 0;                      // times the box was widened
     VariableLayout layout;
     std::vector<std::vector<double>> grid;
     std::vector<CandidateScore> gridScores;
@@ -91,6 +99,7 @@ inline constexpr double kSensitivityProtein = 0.5;
 struct SearchSpace {
     std::vector<SearchVariable> variables;
     VariableLayout layout;
+    std::vector<VariableReach> reach;  // how far each variable's bounds may be widened
 };
 Result<SearchSpace> SearchSpaceOf(const ProgrammeSetup& setup, const OptimiseRequest& request);
 

@@ -48,22 +48,19 @@ QString lossText(const std::optional<double>& v) {
     return v ? QString::fromStdString(FormatSig5(*v)) : QObject::tr("infeasible");
 }
 
-// The variables whose optimum lies on a bound of the search: a wider range may pay more.
+// The variables whose optimum lies on a bound of the search, and why it went no further there.
 QString boundNote(const OptimisationReport& r) {
-    if (!r.found) {
+    if (!r.found || r.onBound.empty()) {
         return {};
     }
-    const std::vector<double> best = PointOfDesign(r.layout, r.optimum.design);
-    QStringList names;
-    for (std::size_t j = 0; j < r.variables.size() && j < best.size(); ++j) {
-        if (best[j] <= r.variables[j].lower || best[j] >= r.variables[j].upper) {
-            names << QString::fromStdString(r.variables[j].name);
-        }
+    QStringList lines;
+    for (const BoundHit& h : r.onBound) {
+        lines << QObject::tr("%1 on its %2 bound (%3): %4")
+                     .arg(QString::fromStdString(h.variable),
+                          h.upper ? QObject::tr("upper") : QObject::tr("lower"), number(h.value),
+                          QString::fromStdString(h.why));
     }
-    if (names.isEmpty()) {
-        return {};
-    }
-    return QObject::tr("On a bound of the search: %1. A wider range may pay more.").arg(names.join(", "));
+    return QObject::tr("On a bound of the search:\n%1").arg(lines.join("\n"));
 }
 
 void setCell(QTableWidget* t, int row, int col, const QString& text) {
@@ -114,6 +111,39 @@ void replaceAxes(QChart* chart, const QString& xTitle, double xMin, double xMax,
 
 double levelOf(const FeedOutcome& f, NutrientIndex n) {
     return f.feed.levels[static_cast<std::size_t>(n)];
+}
+
+// The comparison's rows: per feed energy, protein, lysine and cost per tonne, then the flock.
+QStringList comparisonLabels(std::size_t feeds) {
+    QStringList labels;
+    for (std::size_t d = 0; d < feeds; ++d) {
+        const QString feed = QObject::tr("Feed %1 ").arg(d + 1);
+        labels << feed + QObject::tr("energy, kcal/kg") << feed + QObject::tr("protein, %")
+               << feed + QObject::tr("lysine, %") << feed + QObject::tr("cost per tonne");
+    }
+    labels << QObject::tr("Slaughter weight, kg") << QObject::tr("Age, days") << QObject::tr("Feed:gain")
+           << QObject::tr("Feed cost per bird placed") << QObject::tr("Feed cost per kg live sold")
+           << QObject::tr("Feed cost per kg breast meat sold") << QObject::tr("Margin per bird placed")
+           << QObject::tr("Margin per m\u00b2 per year");
+    return labels;
+}
+
+std::vector<double> comparisonValues(const ProgrammeOutcome& p, std::size_t feeds) {
+    std::vector<double> values;
+    for (std::size_t d = 0; d < feeds; ++d) {
+        if (d >= p.feeds.size()) {
+            values.insert(values.end(), 4, 0.0);
+            continue;
+        }
+        const FeedOutcome& f = p.feeds[d];
+        values.insert(values.end(),
+                      {levelOf(f, kEnergy), levelOf(f, kProtein), levelOf(f, kLysine), f.feed.costPerTonne});
+    }
+    const RunEconomics& e = p.economics;
+    values.insert(values.end(),
+                  {p.flock.finalWeightKg, p.flock.finalAge, p.flock.feedToGain, e.feedCostPerBird,
+                   e.feedCostPerKgLive, e.feedCostPerKgBreast, e.marginPerBird, e.marginPerM2Year});
+    return values;
 }
 
 }  // namespace
@@ -294,7 +324,8 @@ void OptimiserWindow::buildControls() {
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    comparison = makeTable(this, {tr(""), tr("Current"), tr("Optimum"), tr("Change")});
+    comparison = makeTable(this, {tr(""), tr("Current (as typed)"), tr("Current re-formulated"),
+                                  tr("Optimum"), tr("Change from current")});
     comparison->setObjectName("comparison");
     inclusions = makeTable(this, {tr("Ingredient, %")});
     inclusions->setObjectName("inclusions");
@@ -494,46 +525,26 @@ void OptimiserWindow::showReport() {
         return;
     }
     const ProgrammeOutcome& now = r->current;
+    const ProgrammeOutcome& redone = r->reformulated;
     const ProgrammeOutcome& best = r->optimum;
-    struct Row {
-        QString label;
-        double current;
-        double optimum;
-    };
-    std::vector<Row> rows;
-    for (std::size_t d = 0; d < best.feeds.size() && d < now.feeds.size(); ++d) {
-        const QString feed = tr("Feed %1 ").arg(d + 1);
-        const FeedOutcome& a = now.feeds[d];
-        const FeedOutcome& b = best.feeds[d];
-        rows.push_back({feed + tr("energy, kcal/kg"), levelOf(a, kEnergy), levelOf(b, kEnergy)});
-        rows.push_back({feed + tr("protein, %"), levelOf(a, kProtein), levelOf(b, kProtein)});
-        rows.push_back({feed + tr("lysine, %"), levelOf(a, kLysine), levelOf(b, kLysine)});
-        rows.push_back({feed + tr("cost per tonne"), a.feed.costPerTonne, b.feed.costPerTonne});
-    }
-    rows.push_back({tr("Slaughter weight, kg"), now.flock.finalWeightKg, best.flock.finalWeightKg});
-    rows.push_back({tr("Age, days"), now.flock.finalAge, best.flock.finalAge});
-    rows.push_back({tr("Feed:gain"), now.flock.feedToGain, best.flock.feedToGain});
-    rows.push_back({tr("Feed cost per bird"), now.economics.feedCostPerBird, best.economics.feedCostPerBird});
-    rows.push_back(
-        {tr("Feed cost per kg live"), now.economics.feedCostPerKgLive, best.economics.feedCostPerKgLive});
-    rows.push_back({tr("Feed cost per kg breast meat"), now.economics.feedCostPerKgBreast,
-                    best.economics.feedCostPerKgBreast});
-    rows.push_back({tr("Margin per bird"), now.economics.marginPerBird, best.economics.marginPerBird});
-    rows.push_back(
-        {tr("Margin per m\u00b2 per year"), now.economics.marginPerM2Year, best.economics.marginPerM2Year});
-    comparison->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        setCell(comparison, row, 0, rows[i].label);
-        setCell(comparison, row, 1, now.feasible ? number(rows[i].current) : tr("-"));
-        setCell(comparison, row, 2, number(rows[i].optimum));
-        setCell(comparison, row, 3, now.feasible ? number(rows[i].optimum - rows[i].current) : tr("-"));
+    const std::vector<double> nowRows = comparisonValues(now, best.feeds.size());
+    const std::vector<double> redoneRows = comparisonValues(redone, best.feeds.size());
+    const std::vector<double> bestRows = comparisonValues(best, best.feeds.size());
+    const QStringList labels = comparisonLabels(best.feeds.size());
+    comparison->setRowCount(static_cast<int>(labels.size()));
+    for (int row = 0; row < labels.size(); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        setCell(comparison, row, 0, labels[row]);
+        setCell(comparison, row, 1, now.feasible ? number(nowRows[i]) : tr("-"));
+        setCell(comparison, row, 2, redone.feasible ? number(redoneRows[i]) : tr("-"));
+        setCell(comparison, row, 3, number(bestRows[i]));
+        setCell(comparison, row, 4, now.feasible ? number(bestRows[i] - nowRows[i]) : tr("-"));
     }
 
     const IngredientLibrary& lib = job_->library;
     QStringList headings = {tr("Ingredient, %")};
     for (std::size_t d = 0; d < best.feeds.size(); ++d) {
-        headings << tr("Feed %1 now").arg(d + 1) << tr("Feed %1 optimum").arg(d + 1);
+        headings << tr("Feed %1 re-formulated").arg(d + 1) << tr("Feed %1 optimum").arg(d + 1);
     }
     inclusions->clear();
     inclusions->setColumnCount(static_cast<int>(headings.size()));
@@ -545,7 +556,7 @@ void OptimiserWindow::showReport() {
     };
     for (std::size_t i = 0; i < lib.ingredients.size(); ++i) {
         for (std::size_t d = 0; d < best.feeds.size(); ++d) {
-            if (inclusionOf(best, d, i) > 0 || (now.feasible && inclusionOf(now, d, i) > 0)) {
+            if (inclusionOf(best, d, i) > 0 || (redone.feasible && inclusionOf(redone, d, i) > 0)) {
                 used.push_back(i);
                 break;
             }
@@ -557,7 +568,8 @@ void OptimiserWindow::showReport() {
         setCell(inclusions, row, 0, QString::fromStdString(lib.ingredients[used[k]].name));
         for (std::size_t d = 0; d < best.feeds.size(); ++d) {
             const int col = 1 + static_cast<int>(d) * 2;
-            setCell(inclusions, row, col, now.feasible ? number(inclusionOf(now, d, used[k])) : tr("-"));
+            setCell(inclusions, row, col,
+                    redone.feasible ? number(inclusionOf(redone, d, used[k])) : tr("-"));
             setCell(inclusions, row, col + 1, number(inclusionOf(best, d, used[k])));
         }
     }

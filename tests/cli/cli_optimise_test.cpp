@@ -47,7 +47,10 @@ TEST(OptimiseCommand, SavedAsANewLocationTheOptimumCalculatesToItsOwnFiguresExac
     EXPECT_EQ(result["objective"], "margin-per-m2-year");
     EXPECT_TRUE(result["saved"].get<bool>());
     EXPECT_GT(result["candidates"].get<int>(), 15000);
-    EXPECT_GE(result["optimum"]["objective"].get<double>(), result["current"]["objective"].get<double>());
+    EXPECT_GE(result["optimum"]["objective"].get<double>(),
+              result["reformulated"]["objective"].get<double>());
+    EXPECT_TRUE(result["onBound"].is_array());
+    EXPECT_EQ(result["searchBox"].size(), 6u);
     ASSERT_EQ(result["optimum"]["feeds"].size(), 3u);
     EXPECT_FALSE(result["optimum"]["feeds"][0]["formulation"]["inclusion"].empty());
 

@@ -3,12 +3,14 @@
 // its own grid, whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "calc/calculate_run.h"
 #include "cli/cli_session.h"
 #include "ingredients/ingredient_library.h"
 #include "mainwin/save_location.h"
+#include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
@@ -179,9 +181,9 @@ protected:
 TEST_F(RiverbendSearch, TheOptimumIsAtLeastAsGoodAsTheProgrammeAndEveryPointOfItsGrid) {
     const OptimisationReport& r = *reports[0];
     ASSERT_TRUE(r.found);
-    ASSERT_TRUE(r.current.feasible) << r.current.problem;
+    ASSERT_TRUE(r.reformulated.feasible) << r.reformulated.problem;
     ASSERT_TRUE(r.optimum.feasible) << r.optimum.problem;
-    EXPECT_GE(r.optimum.objective, r.current.objective);
+    EXPECT_GE(r.optimum.objective, r.reformulated.objective);
     EXPECT_EQ(r.variables.size(), 6u);
     EXPECT_EQ(r.grid.size(), 15625u);
     ASSERT_EQ(r.gridScores.size(), r.grid.size());
@@ -243,6 +245,75 @@ TEST_F(RiverbendSearch, TheAnalysisAroundTheOptimumIsComplete) {
             EXPECT_GT(r.weightCurve[i].age, r.weightCurve[i - 1].age);
         }
     }
+}
+
+// "Current" is the table as typed, at its own feed costs: the Calculate run of the table; the
+// re-formulated programme (its energy and protein from today's ingredients) is another programme.
+TEST_F(RiverbendSearch, TheCurrentProgrammeIsTheTableAsTypedBesideItsReformulation) {
+    const OptimisationReport& r = *reports[0];
+    ASSERT_TRUE(r.current.feasible) << r.current.problem;
+    expectSameFlock(r.current.flock, river->prepared.typedFlock);
+    EXPECT_EQ(r.current.economics.marginPerBird, river->prepared.typedEconomics.marginPerBird);
+    for (int d = 1; d <= river->setup().dietCount; ++d) {
+        const auto i = static_cast<std::size_t>(d - 1);
+        EXPECT_EQ(r.current.feeds[i].column[kFeedCostRow], river->setup().currentColumns[i][kFeedCostRow]);
+        EXPECT_NE(r.reformulated.feeds[i].feed.costPerTonne, r.current.feeds[i].feed.costPerTonne);
+    }
+    EXPECT_NE(r.reformulated.flock.finalAge, r.current.flock.finalAge);
+}
+
+// On the demo the optimum of the default box (each energy +-150) sits on its lower energy bounds;
+// widened, the search goes on to a better programme outside that box, and whatever is still on a
+// bound is there because of a stated limit.
+TEST_F(RiverbendSearch, ABoundTheOptimumSitsOnIsWidenedAndTheResultSaysWhereItStopped) {
+    OptimiseRequest fixed;
+    fixed.widen = false;
+    Result<OptimisationReport> boxed = OptimiseProgramme(river->setup(), feeds(), fixed);
+    ASSERT_TRUE(boxed.ok()) << boxed.error();
+    ASSERT_TRUE(boxed->found);
+    EXPECT_EQ(boxed->widenings, 0);
+    ASSERT_FALSE(boxed->onBound.empty());
+    for (const BoundHit& h : boxed->onBound) {
+        EXPECT_EQ(h.stop, BoundStop::NotWidened) << h.variable;
+    }
+
+    const OptimisationReport& wide = *reports[0];
+    ASSERT_TRUE(wide.found);
+    EXPECT_GT(wide.widenings, 0);
+    EXPECT_GT(wide.optimum.objective, boxed->optimum.objective);
+    const ProgrammeDesign current = CurrentDesign(river->setup());
+    bool outside = false;
+    for (std::size_t d = 0; d < current.feeds.size(); ++d) {
+        outside = outside || wide.optimum.design.feeds[d].energyKcal < current.feeds[d].energyKcal - 150;
+    }
+    EXPECT_TRUE(outside);
+    const std::vector<double> best = PointOfDesign(wide.layout, wide.optimum.design);
+    for (std::size_t j = 0; j < best.size(); ++j) {
+        EXPECT_GE(best[j], wide.variables[j].lower);
+        EXPECT_LE(best[j], wide.variables[j].upper);
+        EXPECT_GE(wide.variables[j].lower, j % 2 == 0 ? kEnergyFloorKcal : kProteinFloorPercent - 1e-9);
+    }
+    for (const BoundHit& h : wide.onBound) {
+        EXPECT_EQ(h.stop, BoundStop::PhysicalLimit) << h.variable << ": " << h.why;
+    }
+}
+
+// Without a cost of time a heavier bird always pays more per bird: the slaughter weight goes up to
+// the heaviest weight considered, and the result says that this is where the search stopped.
+TEST_F(RiverbendSearch, ASlaughterWeightOnItsLimitIsNamedWithTheLimit) {
+    OptimiseRequest request;
+    request.varyTargetWeight = true;
+    request.jobs = 4;
+    Result<OptimisationReport> r = OptimiseProgramme(river->setup(), feeds(), request);
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_TRUE(r->found);
+    EXPECT_DOUBLE_EQ(r->optimum.design.targetWeight, kSlaughterCeilingKg);
+    const auto hit = std::find_if(r->onBound.begin(), r->onBound.end(),
+                                  [](const BoundHit& h) { return h.variable == "slaughter weight"; });
+    ASSERT_NE(hit, r->onBound.end());
+    EXPECT_TRUE(hit->upper);
+    EXPECT_EQ(hit->stop, BoundStop::PhysicalLimit);
+    EXPECT_NE(hit->why.find("4.5"), std::string::npos) << hit->why;
 }
 
 TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "optimiser/search.h"
+#include "optimiser/search_bounds.h"
 
 namespace ruvezuv {
 namespace {
@@ -133,6 +134,42 @@ TEST(OptimiserSearch, ACancelledSearchStopsBetweenBlocks) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_LT(r.candidates, 15626);
     EXPECT_EQ(progress.blocks, 1);
+}
+
+// A bound the best point sits on moves out by its step, never past its limit, and a range the user
+// gave stays; the report names every bound the point ends on with the reason it went no further.
+TEST(OptimiserBounds, WideningStepsOutToTheLimitAndSaysWhyItStopped) {
+    std::vector<SearchVariable> vars = {
+        {"e", 2900, 3100, 1, 3000, 3}, {"p", 18, 22, 0.01, 20, 3}, {"w", 2, 3, 0.01, 2.5, 3}};
+    std::vector<VariableReach> reach(3);
+    reach[0] = {2600, 3500, "the floor", "the ceiling", false, 150};
+    reach[1] = {14, 28, "the floor", "the ceiling", true, 2};
+    reach[2] = {1, 4.5, "the floor", "the ceiling", false, 0.5};
+    const std::vector<double> best = {2900, 22, 2.7};
+    ASSERT_TRUE(WidenBounds(vars, reach, best));
+    EXPECT_EQ(vars[0].lower, 2750);
+    EXPECT_EQ(vars[0].upper, 3100);  // the best point is not on the upper bound
+    EXPECT_EQ(vars[1].upper, 22);    // a range given is kept
+    EXPECT_EQ(vars[2].lower, 2);
+    ASSERT_TRUE(WidenBounds(vars, reach, {2750, 22, 2.7}));
+    EXPECT_EQ(vars[0].lower, 2600);  // 2750 - 150 = 2600: the limit, reached exactly
+    EXPECT_FALSE(WidenBounds(vars, reach, {2600, 22, 2.7}));
+
+    const std::vector<BoundHit> hits = BoundsReached(vars, reach, {2600, 22, 2.7}, true, 3);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].variable, "e");
+    EXPECT_FALSE(hits[0].upper);
+    EXPECT_EQ(hits[0].stop, BoundStop::PhysicalLimit);
+    EXPECT_NE(hits[0].why.find("the floor"), std::string::npos) << hits[0].why;
+    EXPECT_EQ(hits[1].variable, "p");
+    EXPECT_TRUE(hits[1].upper);
+    EXPECT_EQ(hits[1].stop, BoundStop::OwnRange);
+
+    // Off a limit, the reason is the widening rounds, or that widening was off.
+    vars[2] = {"w", 2, 3, 0.01, 2.5, 3};
+    EXPECT_EQ(BoundsReached(vars, reach, {2700, 20, 3}, true, 8).at(0).stop, BoundStop::Widenings);
+    EXPECT_EQ(BoundsReached(vars, reach, {2700, 20, 3}, false, 0).at(0).stop, BoundStop::NotWidened);
+    EXPECT_TRUE(BoundsReached(vars, reach, {2700, 20, 2.5}, true, 8).empty());
 }
 
 }  // namespace

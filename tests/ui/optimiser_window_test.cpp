@@ -40,7 +40,7 @@ TEST_F(SessionFixture, OptimiserComparesTheProgrammeWithItsOptimumAndAppliesItTo
     ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
     const OptimisationReport& r = *o->report();
     ASSERT_TRUE(r.found);
-    EXPECT_GE(r.optimum.objective, r.current.objective);
+    EXPECT_GE(r.optimum.objective, r.reformulated.objective);
     EXPECT_TRUE(o->optimiseButton->isEnabled());
     EXPECT_TRUE(o->applyButton->isEnabled());
     EXPECT_EQ(o->progress->value(), o->progress->maximum());
