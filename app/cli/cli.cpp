@@ -9,14 +9,15 @@
 
 namespace ruvezuv::cli {
 
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           bool outIsTerminal) {
     CLI::App app{
         "Ruvezuv Growth command-line tool: broiler growth simulation, Location calibration, "
         "trial evaluation and feed-database import on a data folder."};
     app.name("ruvezuv-cli");
     app.set_version_flag("--version", std::string("ruvezuv-cli ") + kVersion);
     app.require_subcommand(1);
-    Io io{out, err, errIsTerminal};
+    Io io{out, err, errIsTerminal, outIsTerminal};
     int exitCode = 0;
     setupAllCommands(app, io, exitCode);
     // A first word that is no option and no command is named, with the commands there are.

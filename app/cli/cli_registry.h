@@ -12,6 +12,7 @@ struct Io {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // the long commands show their progress on it only then
+    bool outIsTerminal = false;
 };
 
 // Adds one subcommand to the root app. The subcommand's callback stores its exit code in exitCode.

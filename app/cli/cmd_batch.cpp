@@ -1,16 +1,19 @@
 // ruvezuv-cli batch: many Calculate runs from a plan, each on its own copy of its Location.
+#include <algorithm>
 #include <iomanip>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "batch/batch_run.h"
+#include "batch/plan_stream.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/streamed_file.h"
 #include "cli/summary_json.h"
+#include "cli/terminal_progress.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
@@ -21,6 +24,7 @@ struct BatchOptions {
     std::string plan;
     int jobs = 0;
     bool json = false;
+    bool jsonl = false;
     std::string csv;
 };
 
@@ -73,44 +77,118 @@ std::string number17(double v) {
     return os.str();
 }
 
-// One row per plan line, in plan order: the summary's numbers, then why a line did not complete.
-std::string csvText(const std::vector<LineResult>& results) {
+const char* const kCsvHeader =
+    "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,FeedCostPerBird,SexFeedToGain_Males,"
+    "SexFeedToGain_Females,RunFailed,RunErrorCode,message\n";
+
+// A plan line's row: the summary's numbers, then why the line did not complete.
+std::string csvRow(const LineResult& r) {
     std::ostringstream os;
-    os << "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,FeedCostPerBird,SexFeedToGain_Males,"
-          "SexFeedToGain_Females,RunFailed,RunErrorCode,message\n";
-    for (const LineResult& r : results) {
-        os << r.line << "," << csvField(r.location) << "," << (r.ok ? "true" : "false");
-        if (r.ran) {
-            const RunSummary& s = r.result.summary;
-            os << "," << number17(s.feedToGain) << "," << number17(s.finalAge) << "," << s.finalDay << ","
-               << number17(s.finalWeightKg) << "," << number17(s.costPerBird) << ","
-               << number17(s.sexes[1].feedToGain) << "," << number17(s.sexes[2].feedToGain) << ","
-               << s.runFailed << "," << s.runErrorCode;
-        } else {
-            os << ",,,,,,,,,";
-        }
-        std::string why = r.ok ? std::string() : r.ran ? OutcomeNote(r.result) : r.messages.front();
-        os << "," << csvField(why) << "\n";
+    os << r.line << "," << csvField(r.location) << "," << (r.ok ? "true" : "false");
+    if (r.ran) {
+        const RunSummary& s = r.result.summary;
+        os << "," << number17(s.feedToGain) << "," << number17(s.finalAge) << "," << s.finalDay << ","
+           << number17(s.finalWeightKg) << "," << number17(s.costPerBird) << ","
+           << number17(s.sexes[1].feedToGain) << "," << number17(s.sexes[2].feedToGain) << "," << s.runFailed
+           << "," << s.runErrorCode;
+    } else {
+        os << ",,,,,,,,,";
     }
+    std::string why = r.ok ? std::string() : r.ran ? OutcomeNote(r.result) : r.messages.front();
+    os << "," << csvField(why) << "\n";
     return os.str();
 }
 
-void printText(const std::vector<LineResult>& results, std::ostream& out) {
-    for (const LineResult& r : results) {
-        out << "line " << std::left << std::setw(6) << r.line << std::setw(18) << r.location;
-        if (r.ok) {
-            const RunSummary& s = r.result.summary;
-            out << "feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
-                << FormatSig4(s.finalAge) << "cost " << FormatSig4(s.costPerBird) << "\n";
-        } else if (r.ran) {
-            out << OutcomeNote(r.result);
-            for (const std::string& m : r.messages)
-                out << " " << m;
-            out << "\n";
-        } else {
-            out << r.messages.front() << "\n";
-        }
+std::string textLine(const LineResult& r) {
+    std::ostringstream out;
+    out << "line " << std::left << std::setw(6) << r.line << std::setw(18) << r.location;
+    if (r.ok) {
+        const RunSummary& s = r.result.summary;
+        out << "feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
+            << FormatSig4(s.finalAge) << "cost " << FormatSig4(s.costPerBird) << "\n";
+    } else if (r.ran) {
+        out << OutcomeNote(r.result);
+        for (const std::string& m : r.messages)
+            out << " " << m;
+        out << "\n";
+    } else {
+        out << r.messages.front() << "\n";
     }
+    return out.str();
+}
+
+enum class BatchFormat { Text, Json, JsonLines, Csv };
+
+BatchFormat formatOf(const BatchOptions& o) {
+    if (o.json)
+        return BatchFormat::Json;
+    if (o.jsonl)
+        return BatchFormat::JsonLines;
+    return o.csv.empty() ? BatchFormat::Text : BatchFormat::Csv;
+}
+
+// What a worker makes of its line: the piece of the output that line is, with no separator.
+LineFormatter formatterOf(BatchFormat format) {
+    return [format](const LineResult& r) {
+        FormattedLine line;
+        line.ok = r.ok;
+        switch (format) {
+            case BatchFormat::Json:
+                line.text = dumpJsonElement(lineJson(r), 2, 1);
+                break;
+            case BatchFormat::JsonLines:
+                line.text = dumpJsonElement(lineJson(r), -1, 0) + "\n";
+                break;
+            case BatchFormat::Csv:
+                line.text = csvRow(r);
+                break;
+            case BatchFormat::Text:
+                line.text = textLine(r);
+                break;
+        }
+        return line;
+    };
+}
+
+// The pieces in plan order, each where the whole output puts it: standard output, or the CSV file.
+class BatchOutput {
+public:
+    BatchOutput(BatchFormat format, std::ostream& out, StreamedFile* csv)
+        : format_(format), out_(out), csv_(csv) {}
+
+    void start() {
+        if (format_ == BatchFormat::Csv)
+            csv_->append(kCsvHeader);
+        else if (format_ == BatchFormat::Json)
+            out_ << "[";
+    }
+    void line(const FormattedLine& line) {
+        if (format_ == BatchFormat::Csv) {
+            csv_->append(line.text);
+        } else if (format_ == BatchFormat::Json) {
+            out_ << (written_ > 0 ? ",\n  " : "\n  ") << line.text;
+        } else {
+            out_ << line.text;
+        }
+        ++written_;
+    }
+    void end() {
+        if (format_ == BatchFormat::Json)
+            out_ << (written_ > 0 ? "\n]\n" : "]\n");
+        out_.flush();
+    }
+
+private:
+    BatchFormat format_;
+    std::ostream& out_;
+    StreamedFile* csv_;
+    long written_ = 0;
+};
+
+// The progress line is rewritten about two hundred times in a batch, not at every line.
+bool progressStep(long done, long total) {
+    const long step = std::max(1L, total / 200);
+    return done == total || done % step == 0;
 }
 
 int runBatch(const BatchOptions& o, Io& io) {
@@ -125,29 +203,34 @@ int runBatch(const BatchOptions& o, Io& io) {
         io.err << o.plan << ": " << plan.error() << "\n";
         return kExitInputUnusable;
     }
+    const BatchFormat format = formatOf(o);
+    StreamedFile csv;
+    if (std::string why; format == BatchFormat::Csv && !csv.open(o.csv, &why)) {
+        io.err << "Could not write " << o.csv << ": " << why << "\n";
+        return kExitInputUnusable;
+    }
     const LoadedLocations locations = loadLocations(*plan, o.data);
-    const std::vector<LineResult> results = RunPlan(*plan, locations, o.jobs);
 
-    if (o.json) {
-        nlohmann::json all = nlohmann::json::array();
-        for (const LineResult& r : results)
-            all.push_back(lineJson(r));
-        io.out << dumpJson(all) << "\n";
-    } else if (o.csv.empty()) {
-        printText(results, io.out);
+    const long total = static_cast<long>(plan->size());
+    TerminalProgress progress(io.err, io.errIsTerminal && (format == BatchFormat::Csv || !io.outIsTerminal));
+    BatchOutput output(format, io.out, &csv);
+    long done = 0;
+    long failed = 0;
+    output.start();
+    StreamPlan(*plan, locations, o.jobs, formatterOf(format), [&](const FormattedLine& line) {
+        output.line(line);
+        failed += line.ok ? 0 : 1;
+        if (progressStep(++done, total))
+            progress.runsDone(done, total);
+    });
+    progress.finish();
+    output.end();
+    if (std::string why; format == BatchFormat::Csv && !csv.commit(&why)) {
+        io.err << "Could not write " << o.csv << ": " << why << "\n";
+        return kExitInputUnusable;
     }
-    if (!o.csv.empty()) {
-        std::string why;
-        if (!files.writeFile(o.csv, csvText(results), &why)) {
-            io.err << "Could not write " << o.csv << ": " << why << "\n";
-            return kExitInputUnusable;
-        }
-    }
-    int failed = 0;
-    for (const LineResult& r : results)
-        failed += r.ok ? 0 : 1;
     if (failed > 0)
-        io.err << failed << " of " << results.size() << " plan lines did not complete.\n";
+        io.err << failed << " of " << total << " plan lines did not complete.\n";
     return failed > 0 ? kExitNotCompleted : kExitDone;
 }
 
@@ -167,7 +250,13 @@ void setupBatch(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_option("--jobs", options->jobs, "Runs at once (default: one per processor)")
         ->check(CLI::Range(0, 1024));
     auto* json = cmd->add_flag("--json", options->json, "Print one JSON object per plan line, in an array");
-    cmd->add_option("--csv", options->csv, "Write one CSV row per plan line to this file")->excludes(json);
+    auto* jsonl =
+        cmd->add_flag("--jsonl", options->jsonl,
+                      "Print one JSON object per plan line, each on a line of its own, as the runs end")
+            ->excludes(json);
+    cmd->add_option("--csv", options->csv, "Write one CSV row per plan line to this file")
+        ->excludes(json)
+        ->excludes(jsonl);
     cmd->callback([options, &io, &exitCode] { exitCode = runBatch(*options, io); });
 }
 

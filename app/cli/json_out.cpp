@@ -96,4 +96,10 @@ std::string dumpJson(const nlohmann::json& value, int indent) {
     return os.str();
 }
 
+std::string dumpJsonElement(const nlohmann::json& value, int indent, int depth) {
+    std::ostringstream os;
+    write(os, value, indent, depth);
+    return os.str();
+}
+
 }  // namespace ruvezuv::cli

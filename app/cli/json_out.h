@@ -10,4 +10,8 @@ namespace ruvezuv::cli {
 // as U+FFFD. An object (each command's output) also names the program version that wrote it ("version").
 std::string dumpJson(const nlohmann::json& value, int indent = 2);
 
+// A value as dumpJson writes it as an element of an array at `depth` (1: an element of the outermost
+// array), without the version: pieces of one document written one after the other, or one line each.
+std::string dumpJsonElement(const nlohmann::json& value, int indent, int depth);
+
 }  // namespace ruvezuv::cli

@@ -72,6 +72,13 @@ void TerminalProgress::evaluationsSoFar(long count) {
         show();
 }
 
+void TerminalProgress::runsDone(long done, long total) {
+    label_ =
+        "Batch: " + std::to_string(done) + " of " + std::to_string(total) + (total == 1 ? " run" : " runs");
+    countWord_ = nullptr;
+    show();
+}
+
 void TerminalProgress::show() {
     if (!isTerminal_)
         return;

@@ -19,6 +19,8 @@ public:
 
     void stageChanged(ProgressStage stage) override;
     void evaluationsSoFar(long count) override;
+    // A batch's runs: "Batch: 120 of 10000 runs".
+    void runsDone(long done, long total);
     // Clears the line, if one is shown.
     void finish();
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -161,6 +163,98 @@ TEST(Batch, CsvHasOneRowPerLineInPlanOrder) {
     EXPECT_EQ(rows[1].rfind("2,Riverbend,true,1.5748454962786789,", 0), 0u);
     EXPECT_EQ(rows[2].rfind("3,Nowhere,false,,,,,,,,,,\"No Location \"\"Nowhere\"\"", 0), 0u);
     EXPECT_EQ(rows[3].rfind("4,Hillcrest,true,", 0), 0u);
+}
+
+// A plan whose long first line (a heavy flock, far beyond the others' weights) ends after the short
+// lines behind it, with lines that cannot run between them.
+std::string outOfOrderPlan() {
+    std::string plan = "location,sex,weight,set\nRiverbend,Males,4.6,\nNowhere,,,\nHillcrest,,abc,\n";
+    const char* locations[] = {"Riverbend", "Hillcrest", "Northfield"};
+    for (int i = 0; i < 40; ++i)
+        plan += std::string(locations[i % 3]) + ",Females," + std::to_string(0.9 + 0.01 * i) + ",5:2=21\n";
+    return plan;
+}
+
+// Each output is one document made piece by piece as the runs end: the same bytes for any number of jobs,
+// the JSON array exactly as the whole array is printed, and --jsonl one line per element of it.
+TEST(Batch, StreamedOutputIsTheSameBytesForAnyNumberOfJobs) {
+    TempDir dir;
+    dir.write("plan.csv", outOfOrderPlan());
+    const std::string plan = dir.file("plan.csv").string();
+    const auto batch = [&](const std::string& jobs, std::vector<std::string> format) {
+        std::vector<std::string> args = {"batch", "--data", kDemo, "--plan", plan, "--jobs", jobs};
+        args.insert(args.end(), format.begin(), format.end());
+        return runCliArgs(args);
+    };
+    const CliRun json = batch("1", {"--json"});
+    const CliRun jsonl = batch("1", {"--jsonl"});
+    const CliRun text = batch("1", {});
+    ASSERT_EQ(json.code, 1) << json.err;
+    const nlohmann::json lines = nlohmann::json::parse(json.out);
+    ASSERT_EQ(lines.size(), 43u);
+    EXPECT_EQ(json.out, cli::dumpJson(lines) + "\n");
+    std::string expectedLines;
+    for (const nlohmann::json& line : lines)
+        expectedLines += cli::dumpJsonElement(line, -1, 0) + "\n";
+    EXPECT_EQ(jsonl.out, expectedLines);
+    EXPECT_EQ(jsonl.err, json.err);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')).rfind("line 2     Riverbend         ", 0), 0u);
+
+    dir.write("one.csv", "");
+    EXPECT_EQ(batch("1", {"--csv", dir.file("one.csv").string()}).code, 1);
+    const std::string csv = dir.read("one.csv");
+    for (const char* jobs : {"4", "15"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun manyJson = batch(jobs, {"--json"});
+        EXPECT_EQ(manyJson.out, json.out);
+        EXPECT_EQ(manyJson.err, json.err);
+        EXPECT_EQ(batch(jobs, {"--jsonl"}).out, jsonl.out);
+        EXPECT_EQ(batch(jobs, {}).out, text.out);
+        EXPECT_EQ(batch(jobs, {"--csv", dir.file("many.csv").string()}).code, 1);
+        EXPECT_EQ(dir.read("many.csv"), csv);
+    }
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,"
+              "FeedCostPerBird,SexFeedToGain_Males,SexFeedToGain_Females,"
+              "RunFailed,RunErrorCode,message");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 44);
+}
+
+TEST(Batch, AnEmptyPlanIsAnEmptyArray) {
+    TempDir dir;
+    dir.write("plan.csv", "location\n");
+    const CliRun run =
+        runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--json"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "[]\n");
+}
+
+// The CSV file is replaced whole when the batch is through: a file that cannot be made is refused before
+// any run, and no temporary is left beside the file.
+TEST(Batch, TheCsvFileIsReplacedWholeAndCheckedBeforeTheRuns) {
+    TempDir dir;
+    dir.write("plan.csv", "location\nRiverbend\n");
+    dir.write("out.csv", "an earlier file\n");
+    const std::string plan = dir.file("plan.csv").string();
+    const CliRun run =
+        runCliArgs({"batch", "--data", kDemo, "--plan", plan, "--csv", dir.file("out.csv").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(dir.read("out.csv").rfind("line,location,ok,", 0), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    const std::string nowhere = dir.file("no/such/folder/out.csv").string();
+    const CliRun refused = runCliArgs({"batch", "--data", kDemo, "--plan", plan, "--csv", nowhere});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err.rfind("Could not write " + nowhere + ": ", 0), 0u) << refused.err;
+}
+
+TEST(Batch, ProgressOnATerminalCountsTheRunsAndLeavesTheOutputAlone) {
+    TempDir dir;
+    dir.write("plan.csv", "location,weight\nRiverbend,\nHillcrest,\nNowhere,\n");
+    const std::string progress =
+        progressOnATerminal({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--json"});
+    EXPECT_EQ(progress,
+              "\rBatch: 1 of 3 runs\x1b[K\rBatch: 2 of 3 runs\x1b[K\rBatch: 3 of 3 runs\x1b[K\r\x1b[K");
 }
 
 TEST(Batch, AnUnusablePlanExitsTwo) {
