@@ -16,6 +16,7 @@
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
 #include "formulation/formulation.h"
+#include "ingredients/amino_acid_basis.h"
 #include "ingredients/ingredient_library.h"
 #include "location/location_name.h"
 #include "location/text_encoding.h"
@@ -395,7 +396,14 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
-    Result<IngredientLibrary> library = ReadIngredientLibrary(s.files(), o.ingredients);
+    Result<IngredientLibrary> read = ReadIngredientLibrary(s.files(), o.ingredients);
+    if (!read) {
+        io.err << read.error() << "\n";
+        return kExitInputUnusable;
+    }
+    // Feeds for this diet table must be on its amino-acid basis: converted, or refused.
+    const std::string libraryBasis = read->aminoAcidBasis;
+    Result<IngredientLibrary> library = OnAminoAcidBasis(*read, AminoAcidBasisName(s.model().AminoAcidBasis));
     if (!library) {
         io.err << library.error() << "\n";
         return kExitInputUnusable;
@@ -449,6 +457,10 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     if (o.json) {
         nlohmann::json result = {
             {"objective", ObjectiveName(r.objective)},
+            {"aminoAcidBasis",
+             {{"library", libraryBasis},
+              {"location", library->aminoAcidBasis},
+              {"converted", libraryBasis != library->aminoAcidBasis}}},
             {"location", o.location},
             {"current", programmeJson(r.current, lib)},
             {"reformulated", programmeJson(r.reformulated, lib)},
@@ -472,6 +484,10 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         }
         io.out << dumpJson(result) << "\n";
     } else if (r.found) {
+        if (libraryBasis != library->aminoAcidBasis) {
+            io.out << "Amino acids of the library converted from " << libraryBasis << " to "
+                   << library->aminoAcidBasis << " with its digestibility coefficients.\n";
+        }
         printText(io.out, r);
         if (saved) {
             io.out << "Saved as " << s.state().DataFolder << o.saveAs << ".clb\n";

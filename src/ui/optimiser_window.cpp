@@ -27,6 +27,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ingredients/amino_acid_basis.h"
 #include "ingredients/ingredient_library.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
@@ -401,6 +402,10 @@ bool OptimiserWindow::startOptimising() {
     job->location = ctx.form().locationChoice.text;
     Result<IngredientLibrary> library =
         ReadIngredientLibrary(ctx.files, ingredientsPath->text().toStdString());
+    if (library) {
+        // Feeds for this diet table must be on its amino-acid basis: converted, or refused.
+        library = OnAminoAcidBasis(*library, AminoAcidBasisName(ctx.model.AminoAcidBasis));
+    }
     if (!library) {
         dialogs.showMessage(library.error());
         return false;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "calc/calculate_run.h"
 #include "calc/run_economics.h"
@@ -201,6 +203,85 @@ TEST(OptimiseCommand, ALibraryWithoutANutrientTheFeedsNeedIsRefusedNamingTheLimi
     const CliRun limits = optimise(dir, {"--limits", dir.folder() + "limits.csv"});
     EXPECT_EQ(limits.code, 2);
     EXPECT_NE(limits.err.find("\"Chol\" (line 4)"), std::string::npos) << limits.err;
+}
+
+// The shipped library with a digestibility coefficient for every amino acid of every ingredient:
+// 85 % for the natural ones, 100 % for the free amino acids.
+std::string libraryWithCoefficients() {
+    std::ifstream in(kIngredients);
+    std::stringstream text;
+    text << in.rdbuf();
+    const char* const amino[] = {"Arg",    "His", "Lys", "Trp", "PheTyr", "Phe",
+                                 "MetCys", "Met", "Thr", "Leu", "Ile",    "Val"};
+    std::stringstream out;
+    std::string line;
+    bool header = false;
+    while (std::getline(text, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("basis,", 0) == 0) {
+            out << line << "\n";
+            continue;
+        }
+        if (!header) {
+            header = true;
+            out << line;
+            for (const char* a : amino) {
+                out << "," << a << " digestibility";
+            }
+            out << "\n";
+            continue;
+        }
+        const bool free = line.rfind("L-", 0) == 0 || line.rfind("DL-", 0) == 0;
+        out << line;
+        for (std::size_t k = 0; k < std::size(amino); ++k) {
+            out << (free ? ",100" : ",85");
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// A diet table of digestible amino acids is never fed from a library of total amino acids as they
+// stand: without coefficients the run is refused naming both bases; with them the library is
+// converted, and the same programme needs dearer feeds for the same (now digestible) amino acids.
+TEST(OptimiseCommand, ALibraryOnAnotherAminoAcidBasisIsConvertedOrRefused) {
+    TempDir dir;
+    copyDemo(dir);
+    std::string clb = dir.read("Riverbend.clb");
+    const std::string total = "\"Amino Acid Values are Total (0) or Avail (1)\"\t 0 ";
+    ASSERT_NE(clb.find(total), std::string::npos);
+    clb.replace(clb.find(total), total.size(), "\"Amino Acid Values are Total (0) or Avail (1)\"\t 1 ");
+    dir.write("Riverbend.clb", clb);
+    dir.write("with-coefficients.csv", libraryWithCoefficients());
+
+    const CliRun refused = optimise(dir, {"--no-widen"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(refused.out.empty());
+    for (const char* word : {"Total", "Avail", "Lys digestibility"}) {
+        EXPECT_NE(refused.err.find(word), std::string::npos) << refused.err;
+    }
+
+    const auto withLibrary = [&](const TempDir& folder) {
+        return runCliArgs({"optimise", "--data", folder.folder(), "--location", "Riverbend", "--ingredients",
+                           dir.file("with-coefficients.csv"), "--json", "--jobs", "4", "--no-widen"});
+    };
+    const CliRun converted = withLibrary(dir);
+    ASSERT_EQ(converted.code, 0) << converted.err;
+    const nlohmann::json a = nlohmann::json::parse(converted.out);
+    EXPECT_EQ(a["aminoAcidBasis"]["library"], "Total");
+    EXPECT_EQ(a["aminoAcidBasis"]["location"], "Avail");
+    EXPECT_TRUE(a["aminoAcidBasis"]["converted"].get<bool>());
+
+    TempDir asTotal;
+    copyDemo(asTotal);
+    const CliRun unconverted = withLibrary(asTotal);
+    ASSERT_EQ(unconverted.code, 0) << unconverted.err;
+    const nlohmann::json b = nlohmann::json::parse(unconverted.out);
+    EXPECT_FALSE(b["aminoAcidBasis"]["converted"].get<bool>());
+    for (std::size_t d = 0; d < 3; ++d) {
+        EXPECT_GT(a["reformulated"]["feeds"][d]["formulation"]["costPerTonne"].get<double>(),
+                  b["reformulated"]["feeds"][d]["formulation"]["costPerTonne"].get<double>())
+            << d;
+    }
 }
 
 }  // namespace
