@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/records_commands.h"
+#include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
@@ -53,15 +54,16 @@ struct Results {
                 shown};
     }
     nlohmann::json json() const {
-        return {{"TextQVL", feedToGainText},
-                {"TextAge", ageText},
-                {"TextCarcass", carcassText},
-                {"TextCost", costText},
-                {"FeedToGain", feedToGain},
-                {"FinalAge", finalAge},
-                {"FeedCostPerBird", costPerBird},
-                {"FinalWeightKg", finalWeightKg},
-                {"shown", shown}};
+        nlohmann::json figures = WithLowerCamelAliases({{"FeedToGain", feedToGain},
+                                                        {"FinalAge", finalAge},
+                                                        {"FeedCostPerBird", costPerBird},
+                                                        {"FinalWeightKg", finalWeightKg}});
+        figures.update({{"TextQVL", feedToGainText},
+                        {"TextAge", ageText},
+                        {"TextCarcass", carcassText},
+                        {"TextCost", costText},
+                        {"shown", shown}});
+        return figures;
     }
 };
 

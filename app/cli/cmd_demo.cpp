@@ -6,6 +6,7 @@
 
 #include "cli/cli_registry.h"
 #include "cli/json_out.h"
+#include "cli/summary_json.h"
 #include "model/demo_flock.h"
 #include "model/model_defaults.h"
 #include "model/simulation.h"
@@ -122,7 +123,7 @@ nlohmann::json demoJson(const ModelState& m, const std::vector<std::string>& mes
     for (int d = 1; d <= m.DietCount; ++d) {
         eaten.push_back(m.DietFeedEaten[d]);
     }
-    nlohmann::json summary = {
+    nlohmann::json summary = WithLowerCamelAliases({
         {"Breed", BreedNameList()[kDemoBreed]},
         {"TargetWeightKg", m.TargetValue / 1000},
         {"FinalAge", m.FinalAge},
@@ -136,7 +137,7 @@ nlohmann::json demoJson(const ModelState& m, const std::vector<std::string>& mes
         {"LegMeatG", legMeat(m, x, last)},
         {"RunFailed", static_cast<int>(m.RunFailed)},
         {"RunErrorCode", static_cast<int>(m.RunErrorCode)},
-    };
+    });
     nlohmann::json fcr = nlohmann::json::array();
     for (double v : cumulativeFeedToGain(m)) {
         fcr.push_back(v);

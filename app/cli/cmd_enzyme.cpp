@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/summary_json.h"
 #include "enzyme/enzyme_setup.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
@@ -97,8 +98,12 @@ RunFigures figures(CliSession& s, CalcOutcome outcome) {
 }
 
 nlohmann::json figuresJson(const RunFigures& f) {
-    return {{"outcome", f.outcome},   {"FinalWeightKg", f.finalWeightKg},     {"FeedToGain", f.feedToGain},
-            {"FinalAge", f.finalAge}, {"FeedCostPerBird", f.feedCostPerBird}, {"dietTable", f.diets}};
+    return WithLowerCamelAliases({{"outcome", f.outcome},
+                                  {"FinalWeightKg", f.finalWeightKg},
+                                  {"FeedToGain", f.feedToGain},
+                                  {"FinalAge", f.finalAge},
+                                  {"FeedCostPerBird", f.feedCostPerBird},
+                                  {"dietTable", f.diets}});
 }
 
 void printFigures(const std::string& title, const RunFigures& f, CliSession& s, std::ostream& out) {

@@ -12,6 +12,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
@@ -158,14 +159,15 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
     nlohmann::json result = {
         {"location", o.location},
         {"mode", o.gridSearch ? "grid-search" : "analysis"},
-        {"control", {{"FeedToGain", control.feedToGain}, {"FinalAge", control.finalAge}}},
+        {"control",
+         WithLowerCamelAliases({{"FeedToGain", control.feedToGain}, {"FinalAge", control.finalAge}})},
         {"targets",
-         {{"weightKg", t.TrialTarget[1]}, {"FeedToGain", t.TrialTarget[2]}, {"age", t.TrialTarget[3]}}},
-        {"outcome",
-         {{"weightKg", t.TrialOutcome[1]},
-          {"FeedToGain", t.TrialOutcome[2]},
-          {"FinalAge", t.TrialOutcome[3]}}},
-        {"lastRun", {{"FeedToGain", m.FeedToGain}, {"FinalAge", m.FinalAge}}},
+         WithLowerCamelAliases(
+             {{"weightKg", t.TrialTarget[1]}, {"FeedToGain", t.TrialTarget[2]}, {"age", t.TrialTarget[3]}})},
+        {"outcome", WithLowerCamelAliases({{"weightKg", t.TrialOutcome[1]},
+                                           {"FeedToGain", t.TrialOutcome[2]},
+                                           {"FinalAge", t.TrialOutcome[3]}})},
+        {"lastRun", WithLowerCamelAliases({{"FeedToGain", m.FeedToGain}, {"FinalAge", m.FinalAge}})},
         {"adjustedDietsKcal", std::move(adjusted)},
         {"GridOutcome", tableJson(ctx.form.growthResultTable)},
         {"messages", s.messages()},
@@ -182,8 +184,9 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
         result["referenceObjective"] = t.TrialOutcome[0];
         result["GridResult"] = tableJson(ctx.form.ingredientResultTable);
         // The cells the window paints pink when the fit misses the trial.
-        result["poorFit"] = {{"FeedToGain", ctx.form.growthResultTable.background(5, 2) == kPoorFit},
-                             {"FinalAge", ctx.form.growthResultTable.background(5, 3) == kPoorFit}};
+        result["poorFit"] =
+            WithLowerCamelAliases({{"FeedToGain", ctx.form.growthResultTable.background(5, 2) == kPoorFit},
+                                   {"FinalAge", ctx.form.growthResultTable.background(5, 3) == kPoorFit}});
     }
     return result;
 }

@@ -2,13 +2,32 @@
 
 namespace ruvezuv::cli {
 
+nlohmann::json WithLowerCamelAliases(nlohmann::json figures) {
+    nlohmann::json aliases = nlohmann::json::object();
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        const std::string& key = it.key();
+        if (key.empty() || key[0] < 'A' || key[0] > 'Z')
+            continue;
+        std::string alias = key;
+        alias[0] = static_cast<char>(alias[0] - 'A' + 'a');
+        if (!figures.contains(alias))
+            aliases[alias] = it.value();
+    }
+    figures.update(aliases);
+    return figures;
+}
+
 nlohmann::json SummaryJson(const RunSummary& s) {
-    return {
-        {"FeedToGain", s.feedToGain},       {"FinalAge", s.finalAge},
-        {"FinalDay", s.finalDay},           {"FinalWeightKg", s.finalWeightKg},
-        {"FeedCostPerBird", s.costPerBird}, {"SexFeedToGain", {s.sexes[1].feedToGain, s.sexes[2].feedToGain}},
-        {"RunFailed", s.runFailed},         {"RunErrorCode", s.runErrorCode},
-    };
+    return WithLowerCamelAliases({
+        {"FeedToGain", s.feedToGain},
+        {"FinalAge", s.finalAge},
+        {"FinalDay", s.finalDay},
+        {"FinalWeightKg", s.finalWeightKg},
+        {"FeedCostPerBird", s.costPerBird},
+        {"SexFeedToGain", {s.sexes[1].feedToGain, s.sexes[2].feedToGain}},
+        {"RunFailed", s.runFailed},
+        {"RunErrorCode", s.runErrorCode},
+    });
 }
 
 std::string OutcomeNote(const CalcResult& run) {
