@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("ruvezuv-growth");
     QApplication::setApplicationName("ruvezuv-growth");
     QApplication::setApplicationDisplayName("Ruvezuv Growth");
-    QApplication::setDesktopFileName("ruvezuv-growth");
+    QApplication::setDesktopFileName("org.ruvezuv.growth");
     QApplication::setApplicationVersion(QString::fromLatin1(ruvezuv::kVersion));
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(ruvezuv::ui::programIcon());

@@ -21,10 +21,10 @@ done
 for f in db README.md CMakeLists.txt icons demo/demo_diets.csv; do
     [ ! -e "$data/$f" ] || fail "$f is installed but no program reads it"
 done
-if [ -e "$prefix/share/applications/ruvezuv-growth.desktop" ]; then
-    grep -qx 'Exec=ruvezuv' "$prefix/share/applications/ruvezuv-growth.desktop" ||
+if [ -e "$prefix/share/applications/org.ruvezuv.growth.desktop" ]; then
+    grep -qx 'Exec=ruvezuv' "$prefix/share/applications/org.ruvezuv.growth.desktop" ||
         fail "the desktop entry starts the program with arguments it does not take"
-    grep -q "<release version=\"$version\"" "$prefix/share/metainfo/ruvezuv-growth.metainfo.xml" ||
+    grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.ruvezuv.growth.metainfo.xml" ||
         fail "the metainfo file does not name version $version"
 fi
 
