@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "calc/calculate_run.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/clipboard.h"
@@ -24,12 +26,10 @@ const char* const kLocations[] = {"Riverbend", "Hillcrest", "Northfield"};
 constexpr int kPlanRuns = 10000;
 
 // A demo Location loaded headless, as the window loads it.
-std::unique_ptr<RunSetup> loadDemo(const std::string& name) {
-    Session session;
-    ModelState* model = &session.model();
-    MainWindow* main = &session.main();
-    Settings& settings = session.settings();
-    AppContext& app = session.context();
+std::unique_ptr<Session> loadDemoWindow(const std::string& name) {
+    auto session = std::make_unique<Session>();
+    MainWindow* main = &session->main();
+    AppContext& app = session->context();
     main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
     main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
     StartUp(app);
@@ -40,14 +40,26 @@ std::unique_ptr<RunSetup> loadDemo(const std::string& name) {
     SelectLocation(app);
     if (!main->state.LocationReady)
         return nullptr;
-    return std::make_unique<RunSetup>(RunSetup{*model, *main, settings, {}});
+    return session;
 }
 
-const LoadedLocations& demoLocations() {
-    static const LoadedLocations loaded = [] {
-        LoadedLocations l;
+const std::map<std::string, std::unique_ptr<Session>>& demoWindows() {
+    static const std::map<std::string, std::unique_ptr<Session>> windows = [] {
+        std::map<std::string, std::unique_ptr<Session>> w;
         for (const char* name : kLocations)
-            l[name].setup = loadDemo(name);
+            w[name] = loadDemoWindow(name);
+        return w;
+    }();
+    return windows;
+}
+
+const PlanLocations& demoLocations() {
+    static const PlanLocations loaded = [] {
+        PlanLocations l;
+        for (const auto& [name, window] : demoWindows())
+            if (window)
+                l[name].setup = std::make_unique<const RunSetup>(
+                    RunSetup{LoadedLocationOfWindow(window->model(), window->main()), {}});
         return l;
     }();
     return loaded;
@@ -56,7 +68,7 @@ const LoadedLocations& demoLocations() {
 // A cell of the Location's second diet scaled by a factor, as typed text.
 std::string scaledCell(const std::string& location, int row, double factor) {
     const RunSetup& setup = *demoLocations().at(location).setup;
-    return std::to_string(std::stod(setup.main.form.dietTable.text(row, 2)) * factor);
+    return std::to_string(ProgrammeCell(setup.location.programme, row, 2) * factor);
 }
 
 // Run i: one of the Locations, a flock sex, a target weight and the protein and lysine of the second
@@ -93,16 +105,14 @@ bool setupsLoaded(benchmark::State& state) {
 // The single run: "Calculate" pressed in one loaded window, no copy made.
 void BM_OneCalculateInPlace(benchmark::State& state) {
     Session session;
-    ModelState* model = &session.model();
-    MainWindow* main = &session.main();
     AppContext& app = session.context();
-    const RunSetup* setup = demoLocations().at("Riverbend").setup.get();
-    if (!setup) {
+    const Session* loaded = demoWindows().at("Riverbend").get();
+    if (!loaded) {
         state.SkipWithError("Riverbend could not be loaded");
         return;
     }
-    *model = setup->model;
-    *main = setup->main;
+    session.model() = loaded->model();
+    session.main() = loaded->main();
     for (auto _ : state) {
         const CalcResult r = CalculateRunResult(app);
         if (r.outcome != CalcOutcome::Completed)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/plan_stream.h"
+#include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
@@ -29,12 +30,12 @@ struct BatchOptions {
 };
 
 // Each Location of the plan is loaded once, in a session of its own as calc loads it.
-LoadedLocations loadLocations(const std::vector<PlanLine>& plan, const std::string& data) {
-    LoadedLocations loaded;
+PlanLocations loadLocations(const std::vector<PlanLine>& plan, const std::string& data) {
+    PlanLocations loaded;
     for (const PlanLine& line : plan) {
         if (!line.error.empty() || loaded.count(line.location))
             continue;
-        LoadedLocation& entry = loaded[line.location];
+        PlanLocation& entry = loaded[line.location];
         CliSession s;
         s.open(data);
         std::string error;
@@ -42,8 +43,8 @@ LoadedLocations loadLocations(const std::vector<PlanLine>& plan, const std::stri
             entry.error = error;
             continue;
         }
-        entry.setup =
-            std::make_unique<RunSetup>(RunSetup{s.model(), s.context().main, s.settings(), s.messages()});
+        entry.setup = std::make_unique<const RunSetup>(
+            RunSetup{LoadedLocationOfWindow(s.model(), s.context().main), s.messages()});
     }
     return loaded;
 }
@@ -209,7 +210,7 @@ int runBatch(const BatchOptions& o, Io& io) {
         io.err << "Could not write " << o.csv << ": " << why << "\n";
         return kExitInputUnusable;
     }
-    const LoadedLocations locations = loadLocations(*plan, o.data);
+    const PlanLocations locations = loadLocations(*plan, o.data);
 
     const long total = static_cast<long>(plan->size());
     TerminalProgress progress(io.err, io.errIsTerminal && (format == BatchFormat::Csv || !io.outIsTerminal));

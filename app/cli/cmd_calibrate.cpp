@@ -17,6 +17,7 @@
 #include "cli/terminal_progress.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
+#include "model/feed_cost.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {

@@ -16,6 +16,7 @@
 #include "enzyme/enzyme_setup.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
+#include "model/feed_cost.h"
 
 namespace ruvezuv::cli {
 namespace {

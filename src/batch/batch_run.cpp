@@ -5,7 +5,6 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
-#include "mainwin/startup.h"
 #include "platform/thread_handoff.h"
 
 namespace ruvezuv {
@@ -21,7 +20,7 @@ LineResult notRun(const PlanLine& line, std::string why) {
 
 // A cell of a diet the Location does not have would be typed into a column no run reads.
 std::string dietBeyondLocation(const PlanLine& line, const RunSetup& setup) {
-    const int diets = DietCountOfText(setup.main.form.dietCountChoice.text);
+    const int diets = static_cast<int>(setup.location.programme.diets.size());
     for (const CellChange& cell : line.changes.cells) {
         if (cell.diet > diets)
             return "Line " + std::to_string(line.line) + ": diet " + std::to_string(cell.diet) + " of set " +
@@ -33,7 +32,7 @@ std::string dietBeyondLocation(const PlanLine& line, const RunSetup& setup) {
 
 }  // namespace
 
-LineResult RunPlanLine(const PlanLine& line, const LoadedLocations& locations, RunWorkspace& workspace) {
+LineResult RunPlanLine(const PlanLine& line, const PlanLocations& locations, RunWorkspace& workspace) {
     if (!line.error.empty())
         return notRun(line, line.error);
     const auto found = locations.find(line.location);
@@ -56,8 +55,7 @@ LineResult RunPlanLine(const PlanLine& line, const LoadedLocations& locations, R
     return r;
 }
 
-std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations,
-                                int jobs) {
+std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const PlanLocations& locations, int jobs) {
     std::vector<LineResult> results(plan.size());
     tbb::enumerable_thread_specific<RunWorkspace> workspaces;
     tbb::task_arena arena(jobs > 0 ? jobs : tbb::task_arena::automatic);

@@ -10,11 +10,11 @@
 namespace ruvezuv {
 
 // A Location of the plan as loaded once before the runs: its setup, or why it could not be loaded.
-struct LoadedLocation {
-    std::unique_ptr<RunSetup> setup;
+struct PlanLocation {
+    std::unique_ptr<const RunSetup> setup;
     std::string error;
 };
-using LoadedLocations = std::map<std::string, LoadedLocation>;
+using PlanLocations = std::map<std::string, PlanLocation>;
 
 // The result of one plan line. A line that could not run (its fields, or its Location) has ran false
 // and its reason in messages; ok means the run completed.
@@ -29,10 +29,9 @@ struct LineResult {
 
 // Every line of the plan on its own copy of its Location, in up to `jobs` threads (0: as many as the
 // machine has). Results come back in plan order and do not depend on the number of threads.
-std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations,
-                                int jobs);
+std::vector<LineResult> RunPlan(const std::vector<PlanLine>& plan, const PlanLocations& locations, int jobs);
 
 // One line, as RunPlan runs it.
-LineResult RunPlanLine(const PlanLine& line, const LoadedLocations& locations, RunWorkspace& workspace);
+LineResult RunPlanLine(const PlanLine& line, const PlanLocations& locations, RunWorkspace& workspace);
 
 }  // namespace ruvezuv

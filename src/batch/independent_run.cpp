@@ -1,25 +1,9 @@
 #include "batch/independent_run.h"
 
-#include "mainwin/startup.h"
-#include "platform/scripted_dialogs.h"
-#include "session/session.h"
+#include "numfmt/numfmt.h"
+#include "runs/message_log.h"
 
 namespace ruvezuv {
-namespace {
-
-void typeChanges(AppContext& ctx, const RunChanges& changes) {
-    AstartForm& form = ctx.form();
-    if (!changes.weight.empty())
-        form.flockWeightBox.text = changes.weight;
-    if (!changes.sex.empty()) {
-        form.flockSexChoice.select(form.flockSexChoice.findExact(changes.sex));
-        ChoiceChanged(ctx, ChoiceBox::Sex);
-    }
-    for (const CellChange& cell : changes.cells)
-        form.dietTable.setText(cell.row, cell.diet, cell.text);
-}
-
-}  // namespace
 
 IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& changes) {
     RunWorkspace workspace;
@@ -28,25 +12,20 @@ IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& c
 
 IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& changes,
                                       RunWorkspace& workspace) {
-    ModelState& model = *workspace.model;
-    MainWindow& main = *workspace.main;
-    model = setup.model;
-    main = setup.main;
-    // The copy's table pointer would still point into the setup.
-    main.state.ActiveGrid = nullptr;
-    main.form.repaintHook = nullptr;
-    // The run's own dialogs, clipboard, files and databases: a Calculate run reads no file and opens no
-    // database, and what it says is kept for this run alone.
-    AutoDialogs dialogs;
-    Session session{{.dialogs = &dialogs,
-                     .databases = std::make_unique<NoDatabaseProvider>("no database is opened by a run:"),
-                     .settings = setup.settings,
-                     .model = &model,
-                     .main = &main}};
-    typeChanges(session.context(), changes);
+    const LoadedLocation& location = setup.location;
+    Programme programme = location.programme;
+    RunRequest request = location.request;
+    if (!changes.weight.empty())
+        request.targetWeight = ParseNumberOf(changes.weight);
+    if (!changes.sex.empty())
+        request.sex = SexOfText(changes.sex);
+    // A cell the programme holds no number for (a diet's name) changes nothing a run reads.
+    for (const CellChange& cell : changes.cells)
+        SetProgrammeCell(programme, cell.row, cell.diet, ParseNumberOf(cell.text));
+    MessageLog messages;
     IndependentRun run;
-    run.result = CalculateRunResult(session.context());
-    run.messages = std::move(dialogs.messages);
+    run.result = Calculate(location, programme, request, messages, *workspace.model);
+    run.messages = std::move(messages.messages);
     return run;
 }
 

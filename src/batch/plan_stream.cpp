@@ -8,7 +8,7 @@
 
 namespace ruvezuv {
 
-void StreamPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations, int jobs,
+void StreamPlan(const std::vector<PlanLine>& plan, const PlanLocations& locations, int jobs,
                 const LineFormatter& format, const LineWriter& write, int window) {
     tbb::enumerable_thread_specific<RunWorkspace> workspaces;
     tbb::task_arena arena(jobs > 0 ? jobs : tbb::task_arena::automatic);

@@ -22,7 +22,7 @@ using LineWriter = std::function<void(const FormattedLine&)>;
 // between the start of their run and their write: memory does not grow with the plan, and the first
 // lines are written while later ones still run. What is written does not depend on the number of
 // threads or the window.
-void StreamPlan(const std::vector<PlanLine>& plan, const LoadedLocations& locations, int jobs,
+void StreamPlan(const std::vector<PlanLine>& plan, const PlanLocations& locations, int jobs,
                 const LineFormatter& format, const LineWriter& write, int window = 0);
 
 }  // namespace ruvezuv

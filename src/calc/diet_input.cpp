@@ -1,68 +1,83 @@
 #include "calc/diet_input.h"
 
+#include <algorithm>
+
 #include "calc/calculate_run.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
-#include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
 
-// Nutrient n sits in diet-table row n + 3.
-int rowOf(int nutrient) {
-    return nutrient + 3;
+double cell(const TableModel& grid, int row, int d) {
+    return ParseNumberOf(grid.text(row, d));
 }
 
-double cell(const AppContext& ctx, int row, int d) {
-    return ParseNumberOf(ctx.main.form.dietTable.text(row, d));
+// A list position of the box; -1 when none is chosen, which keeps the unit in force.
+Int16 chosen(const ComboBox& box) {
+    return static_cast<Int16>(box.listIndex);
+}
+
+// The diets of the model that the table has columns for.
+int modelDiets(const ModelState& m) {
+    return std::clamp<int>(m.DietCount, 0, kMaxDiets);
 }
 
 }  // namespace
 
-void DIETIN(AppContext& ctx) {
-    AstartForm& form = ctx.form();
-    ModelState& m = ctx.model;
-    if (form.flockWeightBox.text.empty())
-        return;
-    m.DietCount = DietCountOfText(form.dietCountChoice.text);
-    // The change days go to the sex slot of the previous run; the run of this press writes its own.
-    const auto sex = static_cast<std::size_t>(m.RunSex);
-    for (int d = 1; d <= m.DietCount; ++d) {
-        const auto di = static_cast<std::size_t>(d);
-        m.DietChangeDay[sex][di] = cell(ctx, kDayOfChangeRow, d);
-        m.DietFeedWeight[di] = ConvertWeight(m, 1, cell(ctx, kFeedWeightRow, d));
-        m.DietNutrients[di][kFeedCost] = cell(ctx, kFeedCostRow, d);
-        m.DietNutrients[di][kEnergy] = ConvertEnergy(m, 1, cell(ctx, kEnergyRow, d));
-        for (int n = kProtein; n <= kCalcium; ++n)
-            m.DietNutrients[di][static_cast<std::size_t>(n)] = cell(ctx, rowOf(n), d);
+Programme ProgrammeOfForm(const AstartForm& form, int diets) {
+    const TableModel& grid = form.dietTable;
+    Programme p;
+    p.units = {chosen(form.energyUnitChoice), chosen(form.weightUnitChoice), chosen(form.costUnitChoice),
+               chosen(form.aminoAcidBasisChoice)};
+    for (int d = 1; d <= diets; ++d) {
+        ProgrammeDiet diet;
+        diet.name = grid.text(kDietNameRow, d);
+        diet.changeDay = cell(grid, kDayOfChangeRow, d);
+        diet.costPerKg = cell(grid, kFeedCostRow, d);
+        diet.allotment = cell(grid, kFeedWeightRow, d);
+        diet.energy = cell(grid, kEnergyRow, d);
+        for (int n = kProtein; n <= kAvailPhos; ++n)
+            diet.nutrients[static_cast<std::size_t>(n)] = cell(grid, n + kNutrientRowOffset, d);
+        p.diets.push_back(std::move(diet));
     }
+    return p;
+}
+
+Programme ProgrammeOfForm(const AstartForm& form) {
+    return ProgrammeOfForm(form, DietCountOfText(form.dietCountChoice.text));
+}
+
+LoadedLocation LoadedLocationOfWindow(const ModelState& model, const MainWindow& main) {
+    const AstartForm& form = main.form;
+    LoadedLocation loaded;
+    loaded.name = main.state.LocationName;
+    loaded.model = model;
+    loaded.programme = ProgrammeOfForm(form);
+    const int sex = form.flockSexChoice.listIndex;
+    if (sex >= 0) {
+        loaded.request.sex = static_cast<Sex>(sex);
+        loaded.flockSexText = form.flockSexChoice.text;
+    }
+    loaded.request.targetWeight = ParseNumberOf(form.flockWeightBox.text);
+    loaded.economics = main.state.Economics;
+    BuildLocationTables(loaded);
+    return loaded;
+}
+
+void DIETIN(AppContext& ctx) {
+    if (ctx.form().flockWeightBox.text.empty())
+        return;
+    WriteProgrammeDiets(ctx.model, ProgrammeOfForm(ctx.form()));
 }
 
 void ReadDietValuesForRun(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    for (int d = 1; d <= m.DietCount; ++d) {
-        const auto di = static_cast<std::size_t>(d);
-        m.DietCost[di] = cell(ctx, kFeedCostRow, d);
-        m.DietNutrients[di][kEnergy] = ConvertEnergy(m, 1, cell(ctx, kEnergyRow, d));
-        for (int n = kProtein; n <= kValine; ++n)
-            m.DietNutrients[di][static_cast<std::size_t>(n)] = cell(ctx, rowOf(n), d);
-    }
+    WriteProgrammeRunValues(ctx.model, ProgrammeOfForm(ctx.form(), modelDiets(ctx.model)));
 }
 
 void FillMissingCalibrationEnergies(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    for (int d = 1; d <= m.DietCount; ++d) {
-        const auto di = static_cast<std::size_t>(d);
-        for (std::size_t x = 0; x <= 2; ++x) {
-            if (m.CalibrationDietEnergy[x][di] != 0)
-                continue;
-            // Through the text a Location file would hold, so the value is the one a save and a
-            // reload give back (15 significant digits).
-            std::string text = NumberText(ConvertEnergy(m, 1, cell(ctx, kEnergyRow, d)));
-            m.CalibrationDietEnergy[x][di] = ParseNumber(text);
-        }
-    }
+    FillMissingCalibrationEnergies(ctx.model, ProgrammeOfForm(ctx.form(), modelDiets(ctx.model)));
 }
 
 }  // namespace ruvezuv

@@ -1,35 +1,15 @@
 #include <string>
 
 #include "calc/calculate_run.h"
-#include "calc/run_figures.h"
 #include "mainwin/history.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv {
-namespace {
-
-bool simulated(const ModelState& m, std::size_t sex) {
-    return (m.RunSex == kMixed || m.RunSex == static_cast<Int16>(sex)) &&
-           m.BodyWeight[sex][static_cast<std::size_t>(HistoryDay(m))] > 0;
-}
-
-}  // namespace
-
-void feedgaincalc(ModelState& m) {
-    const auto r = static_cast<std::size_t>(HistoryDay(m));
-    for (std::size_t sex = 1; sex <= 2; ++sex) {
-        double sum = 0;
-        for (std::size_t day = 1; day <= r; ++day)
-            sum = sum + m.FeedIntake[sex][day];
-        // A sex that was not simulated has no live weight to divide by; its feed conversion is 0
-        // and the history shows an empty cell for it.
-        m.SexFeedToGain[sex] = simulated(m, sex) ? sum / (m.BodyWeight[sex][r] / 1000) : 0;
-    }
-}
 
 void SavetoGrid(AppContext& ctx) {
-    feedgaincalc(ctx.model);
+    SetSexFeedToGain(ctx.model);
     SavetoGrid(ctx, SummariseRun(ctx.model, 0));
 }
 

@@ -7,16 +7,17 @@
 
 #include "calc/calculate_run.h"
 #include "calc/diet_input.h"
-#include "calc/run_figures.h"
 #include "calibration/breed_average.h"
 #include "calibration/flock_checks.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
+#include "model/feed_cost.h"
 #include "model/part_tables.h"
 #include "model/simulation.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "presentation/unit_words.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv {
 namespace {

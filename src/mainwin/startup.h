@@ -24,9 +24,6 @@ void DietFill(AppContext& ctx);
 // "ReRead Diet Input".
 void RereadDietsClicked(AppContext& ctx);  // CommandNewRead
 
-// Sum over the diets of cost per kg times kilograms eaten.
-double FeedCostPerBird(const ModelState& m);
-
 // The diet count a diet-count entry names ("   3" gives 3, "Diet No." 0), at most the five diet columns.
 Int16 DietCountOfText(const std::string& text);
 

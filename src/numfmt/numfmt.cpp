@@ -326,6 +326,21 @@ void StripDotSuffix(std::string& text) {
 
 namespace ruvezuv {
 
+// The rounding a text applies is the one its format applies: reading the text back is the exact way to
+// get that double.
+double RoundedToSig4(double x) {
+    return ParseNumberOf(FormatSig4(x));
+}
+double RoundedToSig5(double x) {
+    return ParseNumberOf(FormatSig5(x));
+}
+double RoundedToDecimals(double x, int decimals) {
+    return ParseNumberOf(FormatFixed(x, decimals));
+}
+double RoundedAsWritten(double x) {
+    return ParseNumberOf(NumberText(x));
+}
+
 bool IsNumberText(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)

@@ -43,6 +43,14 @@ std::string FormatFixed(double x, int decimals);
 // The text of a number as written into the Location files (' 3000', ' .5', '-1.5', ' 1E-05').
 std::string NumberText(double x);
 
+// Numbers as a shown or written text holds them: x rounded as FormatSig4, FormatSig5 and FormatFixed round
+// it (the diet table's cells, a candidate programme's feeds), and as NumberText writes it into a Location
+// file (15 significant digits). Each is the number that text reads back as.
+double RoundedToSig4(double x);
+double RoundedToSig5(double x);
+double RoundedToDecimals(double x, int decimals);
+double RoundedAsWritten(double x);
+
 // Splits a tab-separated line: with a tab, field = text before it and rest = text after it; without one,
 // field = "" and rest stays whole.
 void NextTabField(std::string& rest, std::string& field);

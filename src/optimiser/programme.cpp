@@ -1,14 +1,14 @@
 #include "optimiser/programme.h"
 
 #include "calc/calculate_run.h"
-#include "calc/run_economics.h"
-#include "calc/run_figures.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
 #include "model/run_days.h"
 #include "model/simulation.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "runs/run_economics.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv {
 namespace {
@@ -72,7 +72,7 @@ std::string sexText(Int16 sex) {
 }  // namespace
 
 RunSummary FlockFiguresOf(ModelState& m, bool withLimiting) {
-    feedgaincalc(m);
+    SetSexFeedToGain(m);
     return SummariseRun(m, withLimiting ? m.FinalDay : 0);
 }
 

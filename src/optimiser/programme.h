@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/run_summary.h"
 #include "economics/economics.h"
 #include "model/model_state.h"
 #include "optimiser/feed_maker.h"
 #include "optimiser/objective.h"
 #include "optimiser/search.h"
+#include "runs/run_summary.h"
 
 namespace ruvezuv {
 

@@ -1,7 +1,6 @@
 #include "optimiser/programme_session.h"
 
 #include "calc/calculate_run.h"
-#include "calc/run_economics.h"
 #include "location/location_name.h"
 #include "location/text_encoding.h"
 #include "mainwin/app_context.h"
@@ -10,6 +9,7 @@
 #include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/scripted_dialogs.h"
+#include "runs/run_economics.h"
 #include "session/session.h"
 
 namespace ruvezuv {

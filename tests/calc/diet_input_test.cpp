@@ -5,6 +5,7 @@
 
 #include "calc/calculate_run.h"
 #include "calc_fixture.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv::test {
 namespace {
@@ -88,9 +89,9 @@ TEST(CalculateRun, FillsMissingCalibrationEnergiesFromTheTable) {
     EXPECT_EQ(m.DietNutrients[1][kEnergy], 12.55 * (1000 / 4.184));
 }
 
-// feedgaincalc on hand-made arrays: FinalAge to the nearest whole day (ties to even), feed of days
+// SetSexFeedToGain on hand-made arrays: FinalAge to the nearest whole day (ties to even), feed of days
 // 1..r over the live weight of day r in kg.
-TEST(feedgaincalc, DividesTheFeedOfEachSexByItsWeightOnTheNearestWholeDay) {
+TEST(SetSexFeedToGain, DividesTheFeedOfEachSexByItsWeightOnTheNearestWholeDay) {
     const struct {
         double finalAge;
         int runSex;
@@ -122,7 +123,7 @@ TEST(feedgaincalc, DividesTheFeedOfEachSexByItsWeightOnTheNearestWholeDay) {
             }
         }
         m->SexFeedToGain = {9, 9, 9};
-        feedgaincalc(*m);
+        SetSexFeedToGain(*m);
         EXPECT_NEAR(m->SexFeedToGain[1], c.males, 1e-12) << c.finalAge << " sex " << c.runSex;
         EXPECT_NEAR(m->SexFeedToGain[2], c.females, 1e-12) << c.finalAge << " sex " << c.runSex;
     }

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "calc/calculate_run.h"
-#include "calc/run_economics.h"
 #include "cli/cli_session.h"
 #include "cli_run.h"
 #include "economics/economic_settings_file.h"
 #include "platform/file_system.h"
+#include "runs/run_economics.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 

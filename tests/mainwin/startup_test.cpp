@@ -2,6 +2,7 @@
 
 #include "main_window_fixture.h"
 #include "mainwin/startup.h"
+#include "model/feed_cost.h"
 
 namespace ruvezuv {
 namespace {

@@ -22,4 +22,7 @@ double BreastMeatKg(const ModelState& m, int sex, int day);
 double BreastMeat(const ModelState& m, int sex, int day);
 double LegMeat(const ModelState& m, int sex, int day);
 
+// SexFeedToGain of both sexes: the feed each ate up to the run's whole day over its live weight then.
+void SetSexFeedToGain(ModelState& m);
+
 }  // namespace ruvezuv

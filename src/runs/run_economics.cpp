@@ -1,10 +1,10 @@
-#include "calc/run_economics.h"
+#include "runs/run_economics.h"
 
 #include <algorithm>
 
-#include "calc/run_figures.h"
-#include "mainwin/startup.h"
+#include "model/feed_cost.h"
 #include "model/units.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv {
 

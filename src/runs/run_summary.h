@@ -34,7 +34,7 @@ struct RunSummary {
     std::vector<DietLimit> limiting;  // one entry per diet; empty when nothing was simulated
 };
 
-// The summary of the state as it stands; SexFeedToGain must be current (feedgaincalc). The limiting
+// The summary of the state as it stands; SexFeedToGain must be current (SetSexFeedToGain). The limiting
 // nutrients are read for days 1..limitDays (0: none).
 RunSummary SummariseRun(const ModelState& m, int limitDays);
 

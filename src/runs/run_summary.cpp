@@ -1,7 +1,7 @@
-#include "calc/run_summary.h"
+#include "runs/run_summary.h"
 
-#include "calc/run_figures.h"
-#include "mainwin/startup.h"
+#include "model/feed_cost.h"
+#include "runs/run_figures.h"
 
 namespace ruvezuv {
 

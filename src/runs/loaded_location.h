@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "economics/economics.h"
+#include "location/location.h"
+#include "model/model_state.h"
+#include "platform/file_system.h"
+#include "platform/result.h"
+#include "runs/programme.h"
+
+namespace ruvezuv {
+
+// What a loaded Location contributes to a run: its model (growth and feather curves, corrections,
+// breeds, units and the model's defaults) with the body-part tables built once from its curves and
+// breeds, its feeding programme and flock as the main window shows them once loaded, and its economics.
+// Runs only read it, so one LoadedLocation may be shared by any number of runs in any number of threads.
+struct LoadedLocation {
+    std::string name;
+    ModelState model;
+    // False only for a Location without a day-0 weight, which every run refuses before the tables.
+    bool partTablesBuilt = false;
+    Programme programme;
+    RunRequest request;
+    std::string flockSexText;  // the flock sex as its box shows it ("" when none is chosen)
+    EconomicSettings economics;
+};
+
+// Reads the Location `name` of the folder (ending in "/") and makes it ready for runs, as selecting
+// it in the main window shows it. The reason, when its calibration file cannot be read.
+[[nodiscard]] Result<LoadedLocation> LoadLocation(FileSystem& files, const std::string& folder,
+                                                  const std::string& name);
+// The same for a Location already read.
+LoadedLocation LoadedLocationOf(const Location& location);
+
+// Builds the body-part tables of the model once, for a location whose model was set up elsewhere (a
+// window's Location, a candidate's model).
+void BuildLocationTables(LoadedLocation& location);
+
+}  // namespace ruvezuv

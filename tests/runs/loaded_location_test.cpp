@@ -1,0 +1,242 @@
+// A Location loaded on values runs as the main window runs it: the same programme, flock and model,
+// and the same figures to the last bit, for the demo Locations and for Locations whose files leave
+// things out or hold unusual values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate_run.h"
+#include "location/location_files.h"
+#include "platform/scripted_dialogs.h"
+#include "run_compare.h"
+#include "runs/calculate.h"
+#include "runs/loaded_location.h"
+#include "runs/message_log.h"
+#include "session/session.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace ruvezuv::test {
+namespace {
+
+const std::string kDemo = std::string(RUVEZUV_DATA_DIR) + "/demo/";
+
+// A main window with the Location selected in it, as the user selects it.
+struct Window {
+    AutoDialogs dialogs;
+    Session session{{.dialogs = &dialogs}};
+
+    Window(const std::string& folder, const std::string& name) {
+        session.open(folder, std::string(RUVEZUV_DATA_DIR) + "/");
+        std::string error;
+        loaded = session.selectLocation(name, &error);
+        dialogs.messages.clear();
+    }
+    bool loaded = false;
+};
+
+// What a run is asked for beyond the Location's own flock: empty keeps the Location's.
+struct Ask {
+    const char* sex;
+    const char* weight;
+};
+
+struct Ran {
+    CalcResult result;
+    std::vector<std::string> messages;
+    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
+};
+
+Ran inWindow(const std::string& folder, const std::string& name, const Ask& ask) {
+    Window w(folder, name);
+    EXPECT_TRUE(w.loaded) << name;
+    AstartForm& form = w.session.form();
+    if (*ask.sex)
+        form.flockSexChoice.select(form.flockSexChoice.findExact(ask.sex));
+    if (*ask.weight)
+        form.flockWeightBox.text = ask.weight;
+    Ran ran;
+    ran.result = CalculateRunResult(w.session.context());
+    ran.messages = w.dialogs.messages;
+    *ran.model = w.session.model();
+    return ran;
+}
+
+Ran onValues(const LoadedLocation& location, const Ask& ask) {
+    RunRequest request = location.request;
+    if (*ask.sex)
+        request.sex = SexOfText(ask.sex);
+    if (*ask.weight)
+        request.targetWeight = std::stod(ask.weight);
+    Ran ran;
+    MessageLog messages;
+    ran.result = Calculate(location, location.programme, request, messages, *ran.model);
+    ran.messages = messages.messages;
+    return ran;
+}
+
+void expectSameProgramme(const Programme& a, const Programme& b) {
+    EXPECT_EQ(a.units.energy, b.units.energy);
+    EXPECT_EQ(a.units.weight, b.units.weight);
+    EXPECT_EQ(a.units.cost, b.units.cost);
+    EXPECT_EQ(a.units.aminoAcidBasis, b.units.aminoAcidBasis);
+    ASSERT_EQ(a.diets.size(), b.diets.size());
+    for (std::size_t d = 0; d < a.diets.size(); ++d) {
+        SCOPED_TRACE("diet " + std::to_string(d + 1));
+        EXPECT_EQ(a.diets[d].name, b.diets[d].name);
+        EXPECT_EQ(a.diets[d].changeDay, b.diets[d].changeDay);
+        EXPECT_EQ(a.diets[d].costPerKg, b.diets[d].costPerKg);
+        EXPECT_EQ(a.diets[d].allotment, b.diets[d].allotment);
+        EXPECT_EQ(a.diets[d].energy, b.diets[d].energy);
+        EXPECT_TRUE(a.diets[d].nutrients == b.diets[d].nutrients);
+    }
+}
+
+const std::vector<Ask> kAsks = {{"", ""},  {"Males", "2.8"}, {"Females", "2"}, {"Mixed", "3.2"},
+                                {"", "0"}, {"", "0.01"},     {"", "12"},       {"Females", "1.1"}};
+
+// Loading from the files gives what the window shows, and every run of it what the window's gives.
+void expectRunsAsTheWindow(const std::string& folder, const std::string& name) {
+    SCOPED_TRACE(name);
+    LocalFileSystem files;
+    Result<LoadedLocation> loaded = LoadLocation(files, folder, name);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const Window w(folder, name);
+    ASSERT_TRUE(w.loaded);
+    const LoadedLocation shown = LoadedLocationOfWindow(w.session.model(), w.session.main());
+    expectSameProgramme(loaded->programme, shown.programme);
+    EXPECT_EQ(loaded->request.sex, shown.request.sex);
+    EXPECT_EQ(loaded->request.targetWeight, shown.request.targetWeight);
+    EXPECT_EQ(loaded->flockSexText, shown.flockSexText);
+    EXPECT_EQ(loaded->partTablesBuilt, shown.partTablesBuilt);
+    ExpectSameModel(loaded->model, shown.model, loaded->partTablesBuilt);
+    for (const Ask& ask : kAsks) {
+        SCOPED_TRACE(std::string(ask.sex) + " " + ask.weight);
+        const Ran window = inWindow(folder, name, ask);
+        const Ran values = onValues(*loaded, ask);
+        ExpectSameRun(values.result, window.result);
+        EXPECT_EQ(values.messages, window.messages);
+        ExpectSameModel(*values.model, *window.model, !RefusedBeforeTables(window.result.outcome));
+    }
+}
+
+TEST(LoadLocation, EveryDemoLocationRunsAsInTheWindow) {
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"})
+        expectRunsAsTheWindow(kDemo, name);
+}
+
+// A demo Location written again with one thing changed, or with one of its files gone.
+struct Variant {
+    const char* name;
+    std::function<void(Location&)> change;
+    const char* removed;  // the extension of a file taken away afterwards, or ""
+};
+
+TEST(LoadLocation, LocationsThatLeaveThingsOutRunAsInTheWindow) {
+    const std::vector<Variant> variants = {
+        {"Pounds", [](Location& l) { l.weightUnit = 1; }, ""},
+        {"Megajoules", [](Location& l) { l.energyUnit = 1; }, ""},
+        {"AvailableBasis", [](Location& l) { l.aminoAcidBasis = 1; }, ""},
+        {"OtherBreeds",
+         [](Location& l) {
+             l.breeds = std::array<Int16, 2>{3, 7};
+         },
+         ""},
+        {"DefaultCurve", [](Location& l) { l.growthCurve[1][1] = 0; }, ""},
+        {"NoDayZeroWeight", [](Location& l) { l.growthCurve = {}; }, ""},
+        {"TwoDiets",
+         [](Location& l) {
+             l.settings.dietCount = 2;
+             l.settings.changeDays.resize(2);
+             l.settings.feedWeights.resize(2);
+         },
+         ""},
+        {"SexByLetter",
+         [](Location& l) {
+             l.flock.sexIndex = -1;
+             l.settings.flockSex = "F";
+         },
+         ""},
+        {"WithExtras",
+         [](Location& l) {
+             l.hasExtras = true;
+             l.extras = {{"Start", "Grow", "Finish"}, {"1.05", "0.9", "0.85"}, {"0.5", "0.45", "0.4"}};
+         },
+         ""},
+        {"OwnEconomics",
+         [](Location& l) {
+             l.economics.livePricePerKg = 1.35;
+             l.economics.carcassPricePerKg = 2.4;
+             l.economics.mortalityPercent = 6;
+         },
+         ""},
+        {"NoSettings", [](Location&) {}, ".stg"},
+        {"NoFlockFile", [](Location&) {}, ".cal"},
+        {"NoDietFile", [](Location&) {}, ".dts"},
+        {"NoEconomics", [](Location&) {}, ".eco"},
+        {"NoSexChosen", [](Location& l) { l.flock.sexIndex = -1; }, ""},
+    };
+    LocalFileSystem files;
+    Result<Location> riverbend = ReadLocation(files, kDemo, "Riverbend");
+    ASSERT_TRUE(riverbend) << riverbend.error();
+    TempDir dir;
+    for (const Variant& v : variants) {
+        Location l = *riverbend;
+        l.name = v.name;
+        v.change(l);
+        ASSERT_EQ(WriteLocation(files, dir.folder(), l), "");
+        if (*v.removed)
+            std::filesystem::remove(dir.file(std::string(v.name) + v.removed));
+    }
+    for (const Variant& v : variants)
+        expectRunsAsTheWindow(dir.folder(), v.name);
+}
+
+TEST(LoadLocation, AMissingCalibrationFileIsAReasonNotALocation) {
+    LocalFileSystem files;
+    TempDir dir;
+    const Result<LoadedLocation> loaded = LoadLocation(files, dir.folder(), "Nowhere");
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("Nowhere"), std::string::npos) << loaded.error();
+}
+
+// Each load starts from nothing: what one Location holds never reaches the next one loaded.
+TEST(LoadLocation, ALocationLoadedAfterAnotherHoldsNothingOfIt) {
+    LocalFileSystem files;
+    const Result<LoadedLocation> alone = LoadLocation(files, kDemo, "Hillcrest");
+    ASSERT_TRUE(alone);
+    const Result<LoadedLocation> first = LoadLocation(files, kDemo, "Riverbend");
+    ASSERT_TRUE(first);
+    MessageLog messages;
+    const CalcResult ran = Calculate(*first, first->programme, first->request, messages);
+    ASSERT_EQ(ran.outcome, CalcOutcome::Completed);
+    const Result<LoadedLocation> after = LoadLocation(files, kDemo, "Hillcrest");
+    ASSERT_TRUE(after);
+    expectSameProgramme(after->programme, alone->programme);
+    ExpectSameModel(after->model, alone->model);
+    ExpectSameRun(Calculate(*after, after->programme, after->request, messages),
+                  Calculate(*alone, alone->programme, alone->request, messages));
+}
+
+// A run reads its Location and changes nothing of it: the same run twice gives the same bits.
+TEST(Calculate, LeavesTheLoadedLocationAsItWas) {
+    LocalFileSystem files;
+    const Result<LoadedLocation> loaded = LoadLocation(files, kDemo, "Northfield");
+    ASSERT_TRUE(loaded);
+    auto before = std::make_unique<ModelState>(loaded->model);
+    MessageLog messages;
+    Programme heavier = loaded->programme;
+    heavier.diets[1].nutrients[kProtein] *= 1.05;
+    const CalcResult a = Calculate(*loaded, heavier, {kMales, 2.6}, messages);
+    const CalcResult b = Calculate(*loaded, heavier, {kMales, 2.6}, messages);
+    ExpectSameRun(a, b);
+    ExpectSameModel(loaded->model, *before);
+    EXPECT_EQ(a.outcome, CalcOutcome::Completed);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
