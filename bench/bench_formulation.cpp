@@ -62,16 +62,67 @@ void BM_FormulateGrower(benchmark::State& state) {
 }
 BENCHMARK(BM_FormulateGrower)->Unit(benchmark::kMicrosecond);
 
-// An infeasible specification, its conflicting limits named.
+// An infeasible specification, its conflicting limits named: Arg 0 as the optimiser names them (one
+// deletion filter), Arg 1 as formulate does (several orders, the exact search, each limit's relief).
 void BM_FormulateInfeasibleWithConflicts(benchmark::State& state) {
     Formulator formulator(shippedLibrary());
+    formulator.setConflictSearch(state.range(0) == 0 ? ConflictSearch::kQuick : ConflictSearch::kThorough);
     FeedSpecification spec = growerSpec(3600, 1.1);
     for (auto _ : state) {
         const Formulation f = formulator.formulate(spec);
         benchmark::DoNotOptimize(f.conflicts.size());
     }
 }
-BENCHMARK(BM_FormulateInfeasibleWithConflicts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormulateInfeasibleWithConflicts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A mill's library of 10,000 ingredients: the shipped one and lots of its feed ingredients, each lot's
+// analysis and price within +-15 % of its own (a fixed sequence, so every run times the same work).
+IngredientLibrary millLibrary() {
+    IngredientLibrary lib = shippedLibrary();
+    const std::size_t shipped = lib.ingredients.size();
+    unsigned state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return 0.85 + 0.3 * static_cast<double>((state >> 8) % 10000) / 10000;
+    };
+    for (std::size_t lot = 0; lib.ingredients.size() < 10000; ++lot) {
+        Ingredient ing = lib.ingredients[lot % 11];  // the cereals, meals and animal proteins
+        ing.name += " lot " + std::to_string(lot);
+        ing.pricePerTonne *= next();
+        for (double& v : ing.nutrients)
+            v *= next();
+        lib.ingredients.push_back(std::move(ing));
+    }
+    if (shipped == 0)
+        lib.ingredients.clear();
+    return lib;
+}
+
+// An infeasible specification over the mill's library whose conflict needs ingredient limits (sodium
+// beyond what salt and bicarbonate at their maxima give), then one of three of its own limits.
+void BM_ConflictsOnTenThousandIngredients(benchmark::State& state) {
+    const IngredientLibrary lib = millLibrary();
+    Formulator formulator(lib);
+    const auto spec = [&]() {
+        FeedSpecification s = growerSpec(3000, 1.1);
+        s.limits.push_back({"Na", "", 1.5, std::nullopt});
+        if (state.range(0) == 1) {
+            s.limits.push_back({"CP", "", std::nullopt, 14});
+            s.limits.push_back({"MetCys", "", 0.8, std::nullopt});
+            s.limits.push_back({"Met", "", std::nullopt, 0.45});
+        }
+        return s;
+    }();
+    std::size_t named = 0;
+    for (auto _ : state) {
+        const Formulation f = formulator.formulate(spec);
+        named = f.conflicts.size();
+        benchmark::DoNotOptimize(named);
+    }
+    if (lib.ingredients.size() != 10000 || named == 0)
+        state.SkipWithError("the mill's library or its infeasible specification is not as meant");
+}
+BENCHMARK(BM_ConflictsOnTenThousandIngredients)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ruvezuv

@@ -31,21 +31,49 @@ nlohmann::json formulationJson(const IngredientLibrary& lib, const Formulation& 
         for (const BindingLimit& b : f.binding)
             binding.push_back({{"limit", b.name}, {"shadowPrice", b.shadowPrice}});
     }
+    nlohmann::json relief = nlohmann::json::array();
+    for (const ConflictRelief& r : f.conflictRelief)
+        relief.push_back(
+            {{"limit", r.limit}, {"feasibleWithout", r.feasibleWithout}, {"nextConflict", r.nextConflict}});
     return {{"feasible", f.feasible},
             {"costPerTonne", f.feasible ? nlohmann::json(f.costPerTonne) : nlohmann::json(nullptr)},
             {"inclusion", std::move(inclusion)},
             {"nutrients", std::move(nutrients)},
             {"binding", std::move(binding)},
-            {"conflicts", f.conflicts}};
+            {"conflicts", f.conflicts},
+            {"relaxing", std::move(relief)}};
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    return text;
+}
+
+// The conflict and, for each of its limits, what relaxing that one alone does: only where a feed can
+// then be made does the text say so; otherwise it names the conflict that remains.
+void printConflict(const Formulation& f, std::ostream& out) {
+    out << "No feed meets the specification. The smallest set of limits found that cannot all hold "
+           "together (each of them needed for the conflict):\n";
+    for (const std::string& c : f.conflicts)
+        out << "  " << c << "\n";
+    if (f.conflictRelief.empty())
+        return;
+    out << "\nRelaxing one of them alone:\n";
+    for (const ConflictRelief& r : f.conflictRelief) {
+        out << "  " << r.limit << ": ";
+        if (r.feasibleWithout)
+            out << "a feed then meets the rest of the specification\n";
+        else
+            out << "still no feed; the next conflict is " << joined(r.nextConflict) << "\n";
+    }
 }
 
 void printText(const IngredientLibrary& lib, const Formulation& f, std::ostream& out) {
     out << std::fixed;
     if (!f.feasible) {
-        out << "No feed meets the specification. These limits cannot all hold together; moving any one of "
-               "them removes the conflict:\n";
-        for (const std::string& c : f.conflicts)
-            out << "  " << c << "\n";
+        printConflict(f, out);
         return;
     }
     out << "Cost per tonne " << std::setprecision(2) << f.costPerTonne << "\n\nInclusion %\n";

@@ -32,6 +32,13 @@ std::string checkLimit(const NutrientLimit& limit, const IngredientLibrary& libr
         return limit.label() + " has neither a minimum nor a maximum";
     if ((limit.min && !std::isfinite(*limit.min)) || (limit.max && !std::isfinite(*limit.max)))
         return limit.label() + ": the limits must be numbers";
+    // Every range holds 0..100, so only a limit outside it needs its nutrient's range looked up.
+    const auto plainPercent = [](const std::optional<double>& v) { return !v || (*v >= 0 && *v <= 100); };
+    if (plainPercent(limit.min) && plainPercent(limit.max)) {
+        if (limit.min && limit.max && *limit.min > *limit.max)
+            return limit.label() + ": the minimum is above the maximum";
+        return {};
+    }
     const NutrientRange range =
         limit.per.empty() ? NutrientValueRange(library.nutrientNames[*library.nutrientColumn(limit.nutrient)])
                           : NutrientRange{0, kMaxRatioLimit, ""};

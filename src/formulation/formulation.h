@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formulation/conflict_types.h"
 #include "ingredients/ingredient_library.h"
 #include "platform/result.h"
 
@@ -38,9 +39,10 @@ struct BindingLimit {
 };
 
 // The least-cost feed for a specification. Vectors follow the library's order (ingredients,
-// nutrientNames). When infeasible, `conflicts` names limits that cannot all hold together, each of them
-// needed for the conflict, so moving any one of them removes it (same naming as BindingLimit::name;
-// ingredient inclusion limits included); the other fields are empty/zero. `error` is set, and
+// nutrientNames). When infeasible, `conflicts` names the smallest set of limits found that cannot all
+// hold together, each of them needed for it (same naming as BindingLimit::name; ingredient inclusion
+// limits included), and with a thorough search `conflictRelief` says for each of them whether the
+// rest can then hold or which conflict remains; the other fields are empty/zero. `error` is set, and
 // feasible false, when the specification cannot be used at all (an unknown nutrient, min above max).
 struct Formulation {
     bool feasible = false;
@@ -49,6 +51,7 @@ struct Formulation {
     std::vector<double> nutrientLevels;
     std::vector<BindingLimit> binding;
     std::vector<std::string> conflicts;
+    std::vector<ConflictRelief> conflictRelief;
     std::string error;
 };
 
@@ -64,9 +67,11 @@ public:
     Formulator& operator=(const Formulator&) = delete;
 
     Formulation formulate(const FeedSpecification& spec);
-    // Naming the conflicts of an infeasible specification costs one small solve per limit; a caller
-    // that only counts infeasible feeds turns it off (on by default).
+    // Naming the conflicts of an infeasible specification costs small solves, about one per limit of
+    // the specification; a caller that only counts infeasible feeds turns it off (on by default).
     void setNameConflicts(bool on);
+    // How hard the conflict is looked for (kThorough by default; kQuick for a search over many feeds).
+    void setConflictSearch(ConflictSearch search);
     const IngredientLibrary& library() const;
 
 private:

@@ -24,8 +24,9 @@ bool onBound(double activity, double bound) {
 struct Formulator::Impl {
     IngredientLibrary library;
     ClpSimplex lp;
-    int fixedRows = 0;
-    bool nameConflicts = true;  // the sum row and one row per library nutrient; ratio rows follow
+    int fixedRows = 0;  // the sum row and one row per library nutrient; ratio rows follow
+    bool nameConflicts = true;
+    ConflictSearch conflictSearch = ConflictSearch::kThorough;
 
     explicit Impl(const IngredientLibrary& lib) : library(lib) {
         lp.setLogLevel(0);
@@ -141,8 +142,11 @@ struct Formulator::Impl {
             return optimum(plan);
         Formulation f;
         if (lp.isProvenPrimalInfeasible() || lp.problemStatus() == 1) {
-            if (nameConflicts)
-                f.conflicts = FindConflicts(plan, library);
+            if (nameConflicts) {
+                ConflictReport report = FindConflicts(plan, library, conflictSearch);
+                f.conflicts = std::move(report.conflict);
+                f.conflictRelief = std::move(report.relief);
+            }
             return f;
         }
         f.error = "the solver stopped without an answer (status " + std::to_string(lp.problemStatus()) + ")";
@@ -159,6 +163,10 @@ Formulation Formulator::formulate(const FeedSpecification& spec) {
 
 void Formulator::setNameConflicts(bool on) {
     impl_->nameConflicts = on;
+}
+
+void Formulator::setConflictSearch(ConflictSearch search) {
+    impl_->conflictSearch = search;
 }
 
 const IngredientLibrary& Formulator::library() const {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ruvezuv {
 namespace {
@@ -54,19 +56,30 @@ std::string key(std::string_view name) {
     return k;
 }
 
+// Every spelling's key with its nutrient, made once: a formulation looks names up for every limit.
+const std::vector<std::pair<std::string, KnownNutrient>>& spellingKeys() {
+    static const std::vector<std::pair<std::string, KnownNutrient>> keys = [] {
+        std::vector<std::pair<std::string, KnownNutrient>> k;
+        for (const Spellings& s : kKnown) {
+            k.emplace_back(key(s.nutrient.column), s.nutrient);
+            for (const std::string_view alias : s.aliases)
+                if (!alias.empty())
+                    k.emplace_back(key(alias), s.nutrient);
+        }
+        return k;
+    }();
+    return keys;
+}
+
 }  // namespace
 
 std::optional<KnownNutrient> KnownNutrientOf(std::string_view name) {
     const std::string wanted = key(name);
     if (wanted.empty())
         return std::nullopt;
-    for (const Spellings& s : kKnown) {
-        if (key(s.nutrient.column) == wanted)
-            return s.nutrient;
-        for (const std::string_view alias : s.aliases)
-            if (!alias.empty() && key(alias) == wanted)
-                return s.nutrient;
-    }
+    for (const auto& [k, nutrient] : spellingKeys())
+        if (k == wanted)
+            return nutrient;
     return std::nullopt;
 }
 

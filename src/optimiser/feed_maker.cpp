@@ -32,6 +32,8 @@ LeastCostFeedMaker::LeastCostFeedMaker(const IngredientLibrary& library,
     : library_(library),
       otherLimits_(std::move(otherLimits)),
       formulator_(std::make_unique<Formulator>(library)) {
+    // A search meets many infeasible feeds: each names its conflict, without the thorough search.
+    formulator_->setConflictSearch(ConflictSearch::kQuick);
     for (std::size_t c = 0; c < library.nutrientNames.size(); ++c) {
         const std::optional<NutrientIndex> n = DietNutrientOf(library.nutrientNames[c]);
         if (n && *n >= kEnergy && *n <= kAvailPhos && !column_[static_cast<std::size_t>(*n)]) {
