@@ -5,14 +5,13 @@
 #include <memory>
 #include <sstream>
 
-#include "calc/calculate_run.h"
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
-#include "mainwin/save_location.h"
 #include "numfmt/numfmt.h"
 #include "records/record_fit.h"
 #include "records/record_forecast.h"
+#include "records/records_command.h"
 
 namespace ruvezuv::cli {
 namespace {
@@ -26,31 +25,13 @@ const char* sexName(Sex sex) {
     return sex == kMales ? "Males" : sex == kFemales ? "Females" : "Mixed";
 }
 
-// Every record read whole before anything runs; the first that cannot be used is named.
-std::optional<std::vector<FlockRecord>> readRecords(FileSystem& files, const std::vector<std::string>& paths,
-                                                    std::vector<std::string>& texts, Io& io) {
-    std::vector<FlockRecord> records;
-    for (const std::string& path : paths) {
-        std::string error;
-        const std::optional<std::string> text = files.readFile(path, &error);
-        if (!text) {
-            io.err << "Cannot read the record " << path << (error.empty() ? ": no such file" : ": " + error)
-                   << "\n";
-            return std::nullopt;
-        }
-        Result<FlockRecord> record = ReadFlockRecord(*text);
-        if (!record) {
-            io.err << path << ": " << record.error() << "\n";
-            return std::nullopt;
-        }
-        records.push_back(*record);
-        texts.push_back(*text);
-    }
-    return records;
-}
+// The Location loaded and its table calculated as it stands: the state every fitted run starts from.
+struct Prepared {
+    std::unique_ptr<CliSession> session;
+    std::shared_ptr<const ModelState> state;
+};
 
-// The Location loaded and calculated as it stands: the state every fitted run starts from.
-std::unique_ptr<CliSession> preparedSession(const std::string& data, const std::string& location, Io& io) {
+std::optional<Prepared> prepare(const std::string& data, const std::string& location, Io& io) {
     auto s = std::make_unique<CliSession>();
     s->open(data);
     std::string error;
@@ -58,18 +39,27 @@ std::unique_ptr<CliSession> preparedSession(const std::string& data, const std::
         for (const std::string& text : s->messages())
             io.err << text << "\n";
         io.err << error << "\n";
-        return nullptr;
+        return std::nullopt;
     }
     s->takeMessages();
-    if (CalculateRunOutcome(s->context()) != CalcOutcome::Completed) {
-        for (const std::string& text : s->takeMessages())
-            io.err << text << "\n";
-        io.err << "The Location " << location
-               << " does not calculate as it stands, so it cannot be fitted to records.\n";
-        return nullptr;
+    auto state = PrepareForRecords(s->context());
+    for (const std::string& text : s->takeMessages())
+        io.err << text << "\n";
+    if (!state) {
+        io.err << state.error() << "\n";
+        return std::nullopt;
     }
-    s->takeMessages();
-    return s;
+    return Prepared{std::move(s), *state};
+}
+
+std::optional<std::vector<RecordFile>> readRecords(const std::vector<std::string>& paths, Io& io) {
+    LocalFileSystem files;
+    auto read = ReadRecordFiles(files, paths);
+    if (!read) {
+        io.err << read.error() << "\n";
+        return std::nullopt;
+    }
+    return *read;
 }
 
 nlohmann::json errorsJson(const RecordErrors& e) {
@@ -138,73 +128,38 @@ void printResiduals(const std::vector<WeighingResidual>& residuals, std::size_t 
     }
 }
 
-// The record files kept beside the Location: records/LOCATION/NAME. A record already kept under that
-// name with other contents is never replaced.
-bool keepRecords(CliSession& s, const std::string& location, const std::vector<std::string>& paths,
-                 const std::vector<std::string>& texts, Io& io) {
-    const std::string folder = s.state().DataFolder + "records/" + location + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        io.err << "Cannot make the folder " << folder << ": " << ec.message() << "\n";
-        return false;
-    }
-    std::vector<FileWrite> writes;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string target = folder + std::filesystem::path(paths[i]).filename().string();
-        if (const auto kept = s.files().readFile(target); kept) {
-            if (*kept == texts[i])
-                continue;
-            io.err << "A different record is already kept as " << target
-                   << "; rename the record file to keep both. Nothing was saved.\n";
-            return false;
-        }
-        writes.push_back({target, texts[i]});
-    }
-    if (writes.empty())
-        return true;
-    const CommitResult commit = s.files().commitFiles(writes);
-    if (!commit.ok) {
-        io.err << "The records were not kept: " << commit.message() << "\n";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
-    LocalFileSystem files;
-    std::vector<std::string> texts;
-    const auto records = readRecords(files, o.records, texts, io);
-    if (!records)
+    const auto files = readRecords(o.records, io);
+    if (!files)
         return kExitInputUnusable;
-    std::unique_ptr<CliSession> s = preparedSession(o.data, o.location, io);
-    if (!s)
+    const std::vector<FlockRecord> records = RecordsOf(*files);
+    std::optional<Prepared> p = prepare(o.data, o.location, io);
+    if (!p)
         return kExitInputUnusable;
-    const ModelState prepared = s->model();
-    const auto asItStands = RecordResiduals(prepared, *records, UnchangedFactors(prepared));
-    Result<RecordFit> fit = FitToRecords(prepared, *records);
+    const ModelState& prepared = *p->state;
+    const auto asItStands = RecordResiduals(prepared, records, UnchangedFactors(prepared));
+    Result<RecordFit> fit = FitToRecords(prepared, records);
     if (!fit || !asItStands) {
         io.err << (fit ? asItStands.error() : fit.error()) << "\n";
         return kExitNotCompleted;
     }
     const RecordErrors before = ErrorsOf(asItStands.value());
 
+    CliSession& s = *p->session;
     bool saved = false;
     if (o.save) {
-        if (!keepRecords(*s, s->form().locationChoice.text, o.records, texts, io))
-            return kExitNotCompleted;
-        ApplyCurveFactors(s->model(), fit->factors);
-        const std::string name = s->form().locationChoice.text;
-        s->dialogs().saveChoice = FileChoice{s->state().DataFolder + name + ".clb", name + ".clb"};
-        saved = SaveLocation(s->context());
-        for (const std::string& text : s->takeMessages())
+        const std::string name = s.form().locationChoice.text;
+        s.dialogs().saveChoice = FileChoice{s.state().DataFolder + name + ".clb", name + ".clb"};
+        Result<bool> save = SaveFittedLocation(s.context(), fit->factors, *files);
+        for (const std::string& text : s.takeMessages())
             io.err << text << "\n";
-        if (!saved) {
-            io.err << "The Location was not saved.\n";
+        if (!save) {
+            io.err << save.error() << "\n";
             return kExitNotCompleted;
         }
+        saved = true;
     }
 
     if (o.json) {
@@ -220,9 +175,9 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
                << "\n";
         return kExitDone;
     }
-    io.out << "Location: " << o.location << ", fitted to " << records->size() << " record(s), "
+    io.out << "Location: " << o.location << ", fitted to " << records.size() << " record(s), "
            << fit->errors.weighings << " weighings\n\n";
-    printResiduals(fit->residuals, records->size(), io.out);
+    printResiduals(fit->residuals, records.size(), io.out);
     io.out << "\nMean absolute error of weight, fitted to the records: " << errorsLine(fit->errors) << "\n";
     io.out << "The same with the Location as it stands (its flock-figure calibration): " << errorsLine(before)
            << "\n\n";
@@ -233,9 +188,9 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
     io.out << "House temperatures in the records are not used: the Classic growth model does not respond to "
               "them.\n";
     if (saved)
-        io.out << "Saved to " << s->state().DataFolder << s->form().locationChoice.text
-               << ".clb; records kept in " << s->state().DataFolder << "records/"
-               << s->form().locationChoice.text << "/\n";
+        io.out << "Saved to " << s.state().DataFolder << s.form().locationChoice.text
+               << ".clb; records kept in " << s.state().DataFolder << "records/"
+               << s.form().locationChoice.text << "/\n";
     return kExitDone;
 }
 
@@ -244,15 +199,13 @@ int RunForecastFromRecord(const RecordsForecast& o, Io& io) {
         io.err << "--target must be a weight above 0 kg\n";
         return kExitInputUnusable;
     }
-    LocalFileSystem files;
-    std::vector<std::string> texts;
-    const auto records = readRecords(files, {o.record}, texts, io);
-    if (!records)
+    const auto files = readRecords({o.record}, io);
+    if (!files)
         return kExitInputUnusable;
-    std::unique_ptr<CliSession> s = preparedSession(o.data, o.location, io);
-    if (!s)
+    std::optional<Prepared> p = prepare(o.data, o.location, io);
+    if (!p)
         return kExitInputUnusable;
-    Result<Forecast> f = ForecastFlock(s->model(), records->front(), o.targetKg, o.slaughterAge);
+    Result<Forecast> f = ForecastFlock(*p->state, files->front().record, o.targetKg, o.slaughterAge);
     if (!f) {
         io.err << f.error() << "\n";
         return kExitNotCompleted;

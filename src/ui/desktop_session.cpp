@@ -406,6 +406,10 @@ void DesktopSession::openOptimiser() {
     openRegistered("optimiser");
 }
 
+void DesktopSession::openRecords() {
+    openRegistered("records");
+}
+
 QWidget* DesktopSession::registeredWindow(const std::string& name) const {
     const auto it = registered_.find(name);
     return it == registered_.end() ? nullptr : it->second.data();

@@ -98,6 +98,8 @@ public:
     void openGuide(const QString& anchor = {});
     // Run > "Optimise Programme...": the profit optimiser's window (optimiser_window.h).
     void openOptimiser();
+    // Run > "Calibrate to Records...": the flock-records window (records_window.h).
+    void openRecords();
     // A window made by a registered factory, once it has been opened.
     QWidget* registeredWindow(const std::string& name) const;
     // Chooses the Location `name` of the data folder as the Location box would; false with the reason.

@@ -338,6 +338,9 @@ void MainWindowView::buildMenus() {
     CalibrateAction = run->addAction(tr("Calibrate Location"));
     CalibrateAction->setShortcut(QKeySequence(Qt::Key_F6));
     connect(CalibrateAction, &QAction::triggered, this, [this] { calibrateButton->click(); });
+    QAction* records = run->addAction(tr("Calibrate to Records\u2026"));
+    records->setToolTip(tr("Fit the Location to the weighings of the farm's flock records"));
+    connect(records, &QAction::triggered, this, [this] { session_.openRecords(); });
     run->addSeparator();
     OptimiseAction = run->addAction(tr("Optimise Programme\u2026"));
     OptimiseAction->setToolTip(

@@ -5,6 +5,7 @@
 #include "ui/feed_import_window.h"
 #include "ui/ingredient_library_window.h"
 #include "ui/optimiser_window.h"
+#include "ui/records_window.h"
 
 namespace ruvezuv::ui {
 
@@ -17,6 +18,8 @@ void registerPluggedWindows(DesktopSession& session) {
     session.registerWindow("optimiser", [](DesktopSession& s) -> QWidget* { return new OptimiserWindow(s); });
     // The ingredient library (File > "Ingredient Library...").
     registerIngredientLibraryWindow(session);
+    // Fitting the Location to the farm's flock records (Run > "Calibrate to Records...").
+    registerRecordsWindow(session);
 }
 
 }  // namespace ruvezuv::ui

@@ -1,0 +1,88 @@
+#include "records/records_command.h"
+
+#include <filesystem>
+
+#include "calc/calculate_run.h"
+#include "mainwin/save_location.h"
+
+namespace ruvezuv {
+namespace {
+
+Result<bool> keepRecords(FileSystem& fs, const std::string& folder, const std::vector<RecordFile>& files) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return Result<bool>::failure("Cannot make the folder " + folder + ": " + ec.message());
+    std::vector<FileWrite> writes;
+    for (const RecordFile& f : files) {
+        const std::string target = folder + std::filesystem::path(f.path).filename().string();
+        if (const auto kept = fs.readFile(target); kept) {
+            if (*kept == f.text)
+                continue;
+            return Result<bool>::failure("A different record is already kept as " + target +
+                                         "; rename the record file to keep both. Nothing was saved.");
+        }
+        writes.push_back({target, f.text});
+    }
+    if (writes.empty())
+        return true;
+    const CommitResult commit = fs.commitFiles(writes);
+    if (!commit.ok)
+        return Result<bool>::failure("The records were not kept: " + commit.message());
+    return true;
+}
+
+}  // namespace
+
+Result<std::vector<RecordFile>> ReadRecordFiles(FileSystem& files, const std::vector<std::string>& paths) {
+    std::vector<RecordFile> read;
+    for (const std::string& path : paths) {
+        std::string error;
+        const std::optional<std::string> text = files.readFile(path, &error);
+        if (!text)
+            return Result<std::vector<RecordFile>>::failure(
+                "Cannot read the record " + path + (error.empty() ? ": no such file" : ": " + error));
+        Result<FlockRecord> record = ReadFlockRecord(*text);
+        if (!record)
+            return Result<std::vector<RecordFile>>::failure(path + ": " + record.error());
+        read.push_back({path, *text, *record});
+    }
+    return read;
+}
+
+std::vector<FlockRecord> RecordsOf(const std::vector<RecordFile>& files) {
+    std::vector<FlockRecord> records;
+    for (const RecordFile& f : files)
+        records.push_back(f.record);
+    return records;
+}
+
+Result<std::shared_ptr<const ModelState>> PrepareForRecords(AppContext& ctx) {
+    const CalcOutcome outcome = CalculateRunOutcome(ctx);
+    if (outcome != CalcOutcome::Completed)
+        return Result<std::shared_ptr<const ModelState>>::failure(
+            "The Location does not calculate as it stands, so it cannot be fitted to records.");
+    return std::shared_ptr<const ModelState>(std::make_shared<ModelState>(ctx.model));
+}
+
+Result<bool> SaveFittedLocation(AppContext& ctx, const CurveFactors& factors,
+                                const std::vector<RecordFile>& files) {
+    const std::string location = ctx.form().locationChoice.text;
+    if (location.empty())
+        return Result<bool>::failure("No Location is shown, so the fit has nowhere to be saved.");
+    Result<bool> kept = keepRecords(ctx.files, ctx.state().DataFolder + "records/" + location + "/", files);
+    if (!kept)
+        return kept;
+    // A save the user cancels or that fails leaves the Location on screen as it was.
+    const auto curves = ctx.model.GrowthCurve;
+    const auto corrections = ctx.model.FeedEfficiencyCorrection;
+    ApplyCurveFactors(ctx.model, factors);
+    if (!SaveLocation(ctx)) {
+        ctx.model.GrowthCurve = curves;
+        ctx.model.FeedEfficiencyCorrection = corrections;
+        return Result<bool>::failure("The Location was not saved.");
+    }
+    return true;
+}
+
+}  // namespace ruvezuv
