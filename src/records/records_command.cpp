@@ -52,6 +52,7 @@ Result<std::vector<RecordFile>> ReadRecordFiles(FileSystem& files, const std::ve
 
 std::vector<FlockRecord> RecordsOf(const std::vector<RecordFile>& files) {
     std::vector<FlockRecord> records;
+    records.reserve(files.size());
     for (const RecordFile& f : files)
         records.push_back(f.record);
     return records;
