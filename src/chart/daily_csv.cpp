@@ -6,6 +6,7 @@
 
 #include "chart/limiting_days.h"
 #include "model/limiting.h"
+#include "model/parts_at_slaughter.h"
 
 namespace ruvezuv {
 namespace {
@@ -111,8 +112,12 @@ std::string DailyCsv(const ModelState& m) {
         for (const Group& g : groupsOf(m)) {
             const auto s = static_cast<std::size_t>(g.slot);
             os << "," << number17(m.BodyWeight[s][d] / 1000) << "," << number17(m.FeedIntake[s][d]);
-            for (std::size_t part = 1; part <= static_cast<std::size_t>(kPartSum); ++part)
-                os << "," << number17(m.PartWeight[s][part][d] / 1000);
+            // The last row is the bird at slaughter: its parts cut to the day lived, as its live weight.
+            for (int part = 1; part <= kPartSum; ++part)
+                os << ","
+                   << number17((day == last ? PartAtSlaughter(m, g.slot, part)
+                                            : m.PartWeight[s][static_cast<std::size_t>(part)][d]) /
+                               1000);
             if (g.slot == kMixed)
                 continue;
             // Day 0 is the chick: nothing limited it yet.

@@ -16,7 +16,7 @@ EconomicInputs EconomicInputsOf(const ModelState& m) {
     for (int d = 1; d <= count; ++d)
         in.feedPerBirdKg = in.feedPerBirdKg + m.DietFeedEaten[static_cast<std::size_t>(d)];
     in.feedCostPerBird = FeedCostPerBird(m);
-    in.breastMeatKg = BreastMeatKg(m, m.RunSex, CarcassDay(m));
+    in.breastMeatKg = BreastMeatAtSlaughterKg(m, m.RunSex);
     return in;
 }
 

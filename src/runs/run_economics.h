@@ -5,7 +5,8 @@
 namespace ruvezuv {
 
 // The economic inputs of the last run of the model: age and live weight of the run's sex at the end,
-// the feed eaten of every diet at its typed cost, and breast meat on the day the carcass box reads.
+// the feed eaten of every diet at its typed cost, and breast meat at slaughter (the last day's parts
+// cut to the fraction of the day lived, as the live weight is).
 EconomicInputs EconomicInputsOf(const ModelState& afterRun);
 
 inline RunEconomics ComputeEconomics(const EconomicSettings& settings, const ModelState& afterRun) {

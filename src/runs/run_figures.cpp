@@ -64,4 +64,12 @@ void SetSexFeedToGain(ModelState& m) {
     }
 }
 
+double BreastMeatAtSlaughterKg(const ModelState& m, int sex) {
+    return PartAtSlaughter(m, sex, kBreastPart) / 1000;
+}
+
+double LegMeatAtSlaughterKg(const ModelState& m, int sex) {
+    return (PartAtSlaughter(m, sex, kThighMeatPart) + PartAtSlaughter(m, sex, kDrumMeatPart)) * 0.001;
+}
+
 }  // namespace ruvezuv

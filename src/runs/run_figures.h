@@ -1,5 +1,6 @@
 #pragma once
 #include "model/model_state.h"
+#include "model/parts_at_slaughter.h"
 
 namespace ruvezuv {
 
@@ -24,5 +25,11 @@ double LegMeat(const ModelState& m, int sex, int day);
 
 // SexFeedToGain of both sexes: the feed each ate up to the run's whole day over its live weight then.
 void SetSexFeedToGain(ModelState& m);
+
+// Breast meat and leg meat (thigh and drum) of a sex at slaughter, in kilograms: the last day's parts
+// interpolated between the previous day and the last with the same fraction as the live weight, so
+// that the parts are those of the bird sold (the carcass box and the history read whole days).
+double BreastMeatAtSlaughterKg(const ModelState& m, int sex);
+double LegMeatAtSlaughterKg(const ModelState& m, int sex);
 
 }  // namespace ruvezuv

@@ -139,8 +139,14 @@ TEST(CalcCommand, JsonIsCompleteAndConsistentWithItsDailyArrays) {
                       daily["BodyWeight"][sex][day].get<double>() / 1000);
             EXPECT_EQ(std::strtod(row[column(g + "_feed_intake_kg")].c_str(), nullptr),
                       daily["FeedIntake"][sex][day].get<double>());
-            EXPECT_EQ(std::strtod(row[column(g + "_breast_meat_kg")].c_str(), nullptr),
-                      daily["PartWeight"][sex][12][day].get<double>() / 1000);
+            // The last row is the bird at slaughter: its parts cut to the part of the day lived.
+            const auto& parts = daily["PartWeight"][sex][12];
+            const double breastAtDay =
+                day < last
+                    ? parts[day].get<double>()
+                    : parts[day - 1].get<double>() +
+                          (parts[day].get<double>() - parts[day - 1].get<double>()) * (age - (last - 1));
+            EXPECT_EQ(std::strtod(row[column(g + "_breast_meat_kg")].c_str(), nullptr), breastAtDay / 1000);
         }
     }
     // What limited each sex, from day 1 on.

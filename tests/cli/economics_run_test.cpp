@@ -9,6 +9,7 @@
 #include "cli_run.h"
 #include "economics/economic_settings_file.h"
 #include "mainwin/save_location.h"
+#include "model/parts_at_slaughter.h"
 #include "numfmt/numfmt.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -45,8 +46,7 @@ EconomicSettings soldAsPartsSettings() {
 
 // The economics of one Riverbend run worked out by hand from the run's daily arrays: the feed of each
 // diet from the day-by-day intake against the allotments typed in the diet table (the last diet takes
-// the rest), at the diet's cost per kg; the weight of the last day; the breast meat of the day the
-// target was reached.
+// the rest), at the diet's cost per kg; the weight of the last day; the breast meat at slaughter.
 TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
     DemoCopy demo;
     LocalFileSystem files;
@@ -93,8 +93,13 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
     for (std::size_t d = 0; d < eaten.size(); ++d)
         feedCost += cost[d] * eaten[d];
     const double live = m.BodyWeight[kMixed][static_cast<std::size_t>(m.FinalDay)] / 1000;
-    const auto carcassDay = static_cast<std::size_t>(std::ceil(m.FinalAge));
-    const double breast = m.PartWeight[kMixed][12][carcassDay] / 1000;  // part 12: breast meat
+    // Breast meat (part 12) at slaughter: the last day's gain cut to the part of the day lived.
+    const auto last = static_cast<std::size_t>(m.FinalDay);
+    ASSERT_NE(m.FinalAge, std::floor(m.FinalAge));
+    const double lived = m.FinalAge - static_cast<double>(last - 1);
+    const double breast = (m.PartWeight[kMixed][12][last - 1] +
+                           (m.PartWeight[kMixed][12][last] - m.PartWeight[kMixed][12][last - 1]) * lived) /
+                          1000;
     const double age = m.FinalAge;
 
     // 5 % die, each having eaten half; 95 % are sold as carcass (72 % of live weight), the breast
@@ -180,6 +185,44 @@ TEST(RunEconomics, SettingsBelongToTheirLocationThroughSwitchingSavingAndReading
     ASSERT_TRUE(fresh.selectLocation("Riverbend"));
     EXPECT_EQ(fresh.state().Economics.chickCost, 0.45);
     EXPECT_EQ(fresh.state().Economics.breastMeatPricePerKg, 5.5);
+}
+
+// The bird sold is valued with the parts it has at slaughter: on the last day the parts grow by the
+// same fraction of the day as the live weight, so they never weigh more than the bird, and the
+// breast meat of the economics lies between the day before and the whole last day.
+TEST(RunEconomics, PartsAtSlaughterAreCutToTheDayLivedLikeTheLiveWeight) {
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"}) {
+        SCOPED_TRACE(name);
+        cli::CliSession session;
+        session.open(kDemo);
+        ASSERT_TRUE(session.selectLocation(name));
+        const CalcResult run = CalculateRunResult(session.context());
+        ASSERT_EQ(run.outcome, CalcOutcome::Completed);
+        const ModelState& m = session.model();
+        const auto d = static_cast<std::size_t>(m.FinalDay);
+        const auto x = static_cast<std::size_t>(m.RunSex);
+        const double fraction = LastDayFraction(m);
+        EXPECT_GT(fraction, 0);
+        EXPECT_LT(fraction, 1);
+        const double live = m.BodyWeight[x][d];
+        double parts = 0;
+        double wholeDay = 0;
+        for (int p = 2; p <= 28; ++p) {
+            parts += PartAtSlaughter(m, m.RunSex, p);
+            wholeDay += m.PartWeight[x][static_cast<std::size_t>(p)][d];
+        }
+        // The female parts' rescaling leaves their sum a few hundredths of a gram off the live weight on
+        // whole days too; the whole last day's parts are grams to tens of grams over it.
+        EXPECT_LE(parts, live * (1 + 1e-4));
+        EXPECT_GT(wholeDay, live * (1 + 1e-3));  // the whole last day's parts: a partial day's too many
+        if (m.RunSex == kMales) {
+            EXPECT_NEAR(parts, live, live * 1e-12);  // the male parts add up to the live weight
+        }
+        const double breast = run.economics.breastMeatKgSoldPerBird / run.economics.birdsSoldPerPlaced;
+        EXPECT_NEAR(breast, PartAtSlaughter(m, m.RunSex, kBreastPart) / 1000, 1e-15);
+        EXPECT_LT(breast, m.PartWeight[x][kBreastPart][d] / 1000);
+        EXPECT_GT(breast, m.PartWeight[x][kBreastPart][d - 1] / 1000);
+    }
 }
 
 }  // namespace
