@@ -45,6 +45,10 @@ public:
     std::optional<std::string> keepAside(const std::string&, std::string*) override { return std::nullopt; }
     bool renameFile(const std::string&, const std::string&, std::string*) override { return false; }
     bool removeFile(const std::string&) override { return false; }
+    bool temporaryOwnerRuns(const std::string&) override { return true; }
+    std::optional<std::string> writeJournal(const std::string&, const std::string&, std::string*) override {
+        return std::nullopt;
+    }
 
 private:
     std::map<std::string, std::string> files_;

@@ -2,6 +2,7 @@
 // kept aside, and a rollback when a rename fails.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 
@@ -51,6 +52,75 @@ std::vector<std::string> rollBack(FileSystem& fs, std::vector<Staged>& staged) {
     return notRestored;
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t sep = path.find_last_of('/');
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+// The journal: a first line, one line per file (its path, its temporary, its kept-aside version or
+// nothing when it is new, separated by tabs), and a last line that says it is whole.
+constexpr const char* kJournalFirst = "commit journal 1";
+constexpr const char* kJournalLast = "end";
+
+std::string journalText(const std::vector<Staged>& staged) {
+    std::string text = std::string(kJournalFirst) + "\n";
+    for (const Staged& s : staged)
+        text += s.file->path + "\t" + s.temporary + "\t" + s.previous.value_or("") + "\n";
+    return text + kJournalLast + "\n";
+}
+
+struct JournalEntry {
+    std::string path, temporary, previous;
+};
+
+std::optional<std::vector<JournalEntry>> parseJournal(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            return std::nullopt;  // the last line was not finished
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    if (lines.size() < 2 || lines.front() != kJournalFirst || lines.back() != kJournalLast)
+        return std::nullopt;
+    std::vector<JournalEntry> entries;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t a = line.find('\t');
+        const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos || a == 0 || b == a + 1)
+            return std::nullopt;
+        entries.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    return entries;
+}
+
+// A file is in place once its temporary is gone. All in place: the commit stands and the previous
+// versions go. Otherwise each file gets its previous version back (a new one is removed), the
+// temporaries go last: were the undo itself cut short, the next open finds the same state or, with
+// every temporary gone, one whose files are all old again, and only removes what is left aside.
+void finishOrUndo(FileSystem& fs, const std::vector<JournalEntry>& entries) {
+    const bool whole = std::none_of(entries.begin(), entries.end(),
+                                    [&fs](const JournalEntry& e) { return fs.fileExists(e.temporary); });
+    if (!whole) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            std::string ignored;
+            if (!it->previous.empty()) {
+                if (fs.fileExists(it->previous))
+                    fs.renameFile(it->previous, it->path, &ignored);
+            } else if (!fs.fileExists(it->temporary)) {
+                fs.removeFile(it->path);
+            }
+        }
+        for (const JournalEntry& e : entries)
+            fs.removeFile(e.temporary);
+    }
+    for (const JournalEntry& e : entries)
+        if (!e.previous.empty())
+            fs.removeFile(e.previous);
+}
+
 CommitResult failure(const std::string& path, const std::string& error) {
     CommitResult r;
     r.ok = false;
@@ -93,19 +163,72 @@ CommitResult FileSystem::commitFiles(const std::vector<FileWrite>& files) {
             return failure(s.file->path, error);
         }
     }
-    // The short step: nothing but renames from here to the end.
-    for (Staged& s : staged) {
+    std::optional<std::string> journal;
+    if (!staged.empty()) {
         std::string error;
-        if (!renameFile(s.temporary, s.file->path, &error)) {
+        journal =
+            writeJournal(folderOf(files.front().path) + kCommitJournalName, journalText(staged), &error);
+        if (!journal) {
+            removeLeftovers(*this, staged);
+            return failure(folderOf(files.front().path) + kCommitJournalName, error);
+        }
+    }
+    const auto fault = [this](std::size_t placed) {
+        if (commitFault)
+            commitFault(placed);
+    };
+    fault(0);
+    // The short step: nothing but renames from here to the end.
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Staged& s = staged[i];
+        std::string error;
+        const bool placed = s.previous ? renameFile(s.temporary, s.file->path, &error)
+                                       : renameNew(s.temporary, s.file->path, &error);
+        if (!placed) {
             CommitResult r = failure(s.file->path, error);
             r.notRestored = rollBack(*this, staged);
             removeLeftovers(*this, staged);
+            // Undone here, or named in the message with where its previous content is kept.
+            removeFile(*journal);
             return r;
         }
         s.placed = true;
+        fault(i + 1);
     }
     removeLeftovers(*this, staged);
+    if (journal)
+        removeFile(*journal);
     return {};
+}
+
+bool FileSystem::renameNew(const std::string& from, const std::string& to, std::string* error) {
+    if (fileExists(to)) {
+        if (error)
+            *error = "another program made this file while it was being saved; it was not written over";
+        return false;
+    }
+    return renameFile(from, to, error);
+}
+
+std::vector<std::string> FileSystem::recoverCommits(const std::string& folder) {
+    std::vector<std::string> recovered;
+    for (const std::string& name :
+         listFiles(folder, std::string(kCommitJournalName) + kTemporaryMark + "*")) {
+        if (!TemporaryOwner(name) || temporaryOwnerRuns(name))
+            continue;
+        const std::string path = folder + name;
+        const std::optional<std::string> text = readFile(path);
+        if (!text)
+            continue;
+        const std::optional<std::vector<JournalEntry>> entries = parseJournal(*text);
+        // A journal that is not whole was being written when the process ended: no rename had begun,
+        // so its temporaries and kept-aside versions are plain leftovers.
+        if (entries)
+            finishOrUndo(*this, *entries);
+        removeFile(path);
+        recovered.push_back(name);
+    }
+    return recovered;
 }
 
 std::string TemporaryName(const std::string& path) {

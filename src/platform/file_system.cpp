@@ -193,7 +193,19 @@ bool LocalFileSystem::writeFile(const std::string& path, const std::string& byte
     return true;
 }
 
+bool LocalFileSystem::temporaryOwnerRuns(const std::string& name) {
+    const std::optional<long> owner = TemporaryOwner(name);
+    return owner && (*owner == static_cast<long>(::getpid()) || processRuns(*owner));
+}
+
+std::optional<std::string> LocalFileSystem::writeJournal(const std::string& path, const std::string& bytes,
+                                                         std::string* error) {
+    return LocalFileSystem::writeTemporary(path, bytes, error);
+}
+
 std::vector<std::string> LocalFileSystem::removeStaleTemporaries(const std::string& folder) {
+    // The previous versions a killed commit kept aside are what undoes it: first the commit.
+    recoverCommits(folder);
     std::vector<std::string> removed;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);

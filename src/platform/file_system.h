@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,15 +45,40 @@ public:
     virtual bool writeFile(const std::string& path, const std::string& bytes,
                            std::string* error = nullptr) = 0;
 
-    // Writes several files as one: every temporary is written first; only then are they renamed into
-    // place, one right after the other, with the previous versions kept aside. When a rename fails the
-    // files already renamed get their previous versions back (a file that was new is removed), so the
-    // set is replaced whole or not at all.
+    // Writes several files as one: every temporary is written first; the previous versions are kept
+    // aside and a journal naming every file, its temporary and its kept-aside version is written into
+    // the folder of the first file; only then are they renamed into place, one right after the other.
+    // When a rename fails the files already renamed get their previous versions back (a file that was
+    // new is removed), so the set is replaced whole or not at all. A file that was new when its
+    // previous version was looked for and is there when it is renamed (another program wrote it in the
+    // meantime) is not written over: the commit fails and is undone. The journal goes when the commit
+    // is whole or undone; a commit killed half way is finished or undone by recoverCommits.
     CommitResult commitFiles(const std::vector<FileWrite>& files);
 
-    // Removes the temporaries (NAME.tmp-PID-N) that a save killed before it finished left in folder;
-    // those of a process that still runs are kept. The names removed are returned.
+    // Finishes or undoes the commits of folder whose process was killed while renaming (those of a
+    // process that still runs are left): when every file of a journal was renamed into place the
+    // commit is kept, otherwise each file renamed gets its kept-aside previous version back and each
+    // new one is removed. Returns the journals recovered. removeStaleTemporaries calls it first, so
+    // opening a folder never deletes the previous versions that an undo needs.
+    std::vector<std::string> recoverCommits(const std::string& folder);
+
+    // Called by commitFiles once its journal is written (0) and after each rename into place (the
+    // number placed): a test stops the process there to see what the next open makes of it.
+    std::function<void(std::size_t placed)> commitFault;
+
+    // Removes the temporaries (NAME.tmp-PID-N) that a save killed before it finished left in folder,
+    // after recoverCommits; those of a process that still runs are kept. The names removed are returned.
     virtual std::vector<std::string> removeStaleTemporaries(const std::string& folder) = 0;
+
+    // Whether the process that made temporary name (NAME.tmp-PID-N) still runs; true for this process.
+    virtual bool temporaryOwnerRuns(const std::string& name) = 0;
+    // Writes a commit journal: a new file at a temporary name beside path, flushed to the disk before
+    // this returns; its name, or no value with the reason in error.
+    virtual std::optional<std::string> writeJournal(const std::string& path, const std::string& bytes,
+                                                    std::string* error) = 0;
+    // renameFile for a file that must be new: fails when to exists, which is then not written over.
+    // The commit's folder lock keeps the programs of this system from making the file in between.
+    bool renameNew(const std::string& from, const std::string& to, std::string* error);
 
     // The steps of commitFiles. writeTemporary writes bytes to a new temporary beside path and returns
     // its name. keepAside makes a second name for the file at path (its previous version) and returns
@@ -72,6 +98,9 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr) override;
     bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr) override;
     std::vector<std::string> removeStaleTemporaries(const std::string& folder) override;
+    bool temporaryOwnerRuns(const std::string& name) override;
+    std::optional<std::string> writeJournal(const std::string& path, const std::string& bytes,
+                                            std::string* error) override;
     std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
                                               std::string* error) override;
     std::optional<std::string> keepAside(const std::string& path, std::string* error) override;
@@ -84,5 +113,9 @@ std::string TemporaryName(const std::string& path);
 
 // The process id in a temporary's name, or no value when name is not one.
 std::optional<long> TemporaryOwner(const std::string& name);
+
+// The name (without folder) from which the commit journals of a folder are named: its temporaries
+// ("ruvezuv-commit.journal.tmp-PID-N") are the journals.
+inline constexpr const char* kCommitJournalName = "ruvezuv-commit.journal";
 
 }  // namespace ruvezuv
