@@ -105,8 +105,8 @@ std::string textLine(const LineResult& r) {
     out << "line " << std::left << std::setw(6) << r.line << std::setw(18) << r.location;
     if (r.ok) {
         const RunSummary& s = r.result.summary;
-        out << "feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
-            << FormatSig4(s.finalAge) << "cost " << FormatSig4(s.costPerBird) << "\n";
+        out << "predicted feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
+            << FormatSig4(s.finalAge) << "cost per bird " << FormatSig4(s.costPerBird) << "\n";
     } else if (r.ran) {
         out << OutcomeNote(r.result);
         for (const std::string& m : r.messages)

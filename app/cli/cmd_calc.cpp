@@ -20,6 +20,8 @@
 #include "model/diet_table_rows.h"
 #include "numfmt/numfmt.h"
 #include "platform/table_model.h"
+#include "presentation/nutrient_words.h"
+#include "presentation/unit_words.h"
 
 namespace ruvezuv::cli {
 namespace {
@@ -101,6 +103,16 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
             {"flock", std::move(flock)}};
 }
 
+UnitChoice unitsOf(const AstartForm& form) {
+    return {form.weightUnitChoice.listIndex, form.energyUnitChoice.listIndex, form.costUnitChoice.listIndex};
+}
+
+// The label of diet-table row `row` as the window heads it: one name per nutrient, with its unit.
+std::string rowLabel(const AstartForm& form, int row) {
+    const std::string caption = DietRowCaption(row, unitsOf(form));
+    return caption.empty() ? form.dietTable.text(row, 0) : caption;
+}
+
 // Column widths of the printed diet table: the usual 18 and 12, widened so that the longest label
 // and the longest cell (a long diet name) keep at least one space to their neighbour.
 struct DietTableWidths {
@@ -108,32 +120,44 @@ struct DietTableWidths {
     int value = 12;
 };
 
-DietTableWidths dietTableWidths(const TableModel& table, int dietCount) {
+DietTableWidths dietTableWidths(const AstartForm& form, int dietCount) {
     DietTableWidths widths;
     for (int row = 0; row < kDietTableRows; ++row) {
-        widths.label = std::max(widths.label, static_cast<int>(table.text(row, 0).size()) + 1);
+        widths.label = std::max(widths.label, static_cast<int>(rowLabel(form, row).size()) + 1);
         for (int d = 1; d <= dietCount; ++d)
-            widths.value = std::max(widths.value, static_cast<int>(table.text(row, d).size()) + 1);
+            widths.value = std::max(widths.value, static_cast<int>(form.dietTable.text(row, d).size()) + 1);
     }
     return widths;
+}
+
+// The run's figures as predictions, each beside the farm's own figure where the window has one (as
+// typed, or as the Location file holds it), with the units the window shows after its boxes.
+void printFigures(const AstartForm& form, const RunSummary& summary, std::ostream& out) {
+    const ResultBoxUnits units = ResultUnits(unitsOf(form));
+    const auto line = [&](const std::string& label, const std::string& value, const std::string& unit) {
+        out << std::left << std::setw(31) << label << std::setw(10) << value << unit << "\n";
+    };
+    line("Target weight", form.flockWeightBox.text, units.flockWeight);
+    line("Predicted feed conversion", FormatSig4(summary.feedToGain), units.feedConversion);
+    line("Flock feed conversion (farm)", form.flockFeedConversionBox.text, units.feedConversion);
+    line("Predicted age", FormatSig4(summary.finalAge), units.age);
+    line("Flock age (farm)", form.flockAgeBox.text, units.age);
+    line("Predicted cost per bird", FormatSig4(summary.costPerBird), units.costPerBird);
+    out << std::left << std::setw(31) << "Predicted carcass weights"
+        << " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat) << "  "
+        << units.carcass << "\n";
 }
 
 void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
     out << "Location: " << location << "\n\n";
-    const auto line = [&](const std::string& label, const std::string& value) {
-        out << std::left << std::setw(26) << label << value << "\n";
-    };
-    line("Flock Feed Conversion", FormatSig4(summary.feedToGain));
-    line("Average Flock Age, Days", FormatSig4(summary.finalAge));
-    line("Cost per Bird", FormatSig4(summary.costPerBird));
-    line("Carcass Wts.", " " + FormatSig4(summary.breastMeat) + " ,  " + FormatSig4(summary.legMeat));
+    printFigures(form, summary, out);
 
     out << "\nDiet table after the run\n";
-    const DietTableWidths widths = dietTableWidths(form.dietTable, m.DietCount);
+    const DietTableWidths widths = dietTableWidths(form, m.DietCount);
     for (int row = 0; row < kDietTableRows; ++row) {
-        out << std::left << std::setw(widths.label) << form.dietTable.text(row, 0);
+        out << std::left << std::setw(widths.label) << rowLabel(form, row);
         for (int d = 1; d <= m.DietCount; ++d)
             out << std::right << std::setw(widths.value) << form.dietTable.text(row, d);
         out << "\n";
@@ -141,7 +165,8 @@ void printText(CliSession& s, const std::string& location, const RunSummary& sum
 
     out << "\nHistory, " << form.runHistoryTable.text(0, 1) << "\n";
     for (int row = 1; row <= kHistoryRows; ++row)
-        line(form.runHistoryTable.text(row, 0), form.runHistoryTable.text(row, 1));
+        out << std::left << std::setw(26) << form.runHistoryTable.text(row, 0)
+            << form.runHistoryTable.text(row, 1) << "\n";
 }
 
 void printMessages(const std::vector<std::string>& messages, std::ostream& err) {

@@ -166,17 +166,17 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
                const CalibrationState& cal, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& f = s.form();
-    out << "Location: " << o.location << "  (" << f.flockSexChoice.text << " flock, weight "
+    out << "Location: " << o.location << "  (the farm's " << f.flockSexChoice.text << " flock: weight "
         << f.flockWeightBox.text << ", feed:gain " << FormatSig4(cal.FlockFeedToGain) << ", age "
         << FormatSig4(cal.FlockAge) << ")\n\n";
     const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
-        out << std::left << std::setw(26) << label << std::setw(20) << a << b << "\n";
+        out << std::left << std::setw(28) << label << std::setw(20) << a << b << "\n";
     };
     row("", "before", "after");
-    row("Flock Feed Conversion", before.feedToGainText, after.feedToGainText);
-    row("Average Flock Age, Days", before.ageText, after.ageText);
-    row("Carcass Wts.", before.carcassText, after.carcassText);
-    row("Cost per Bird", before.costText, after.costText);
+    row("Predicted feed conversion", before.feedToGainText, after.feedToGainText);
+    row("Predicted age", before.ageText, after.ageText);
+    row("Predicted carcass wts.", before.carcassText, after.carcassText);
+    row("Predicted cost per bird", before.costText, after.costText);
 
     out << "\nGrowthCurve (W0, c, L, B) and FeedEfficiencyCorrection\n";
     const char* names[] = {"Mixed", "Males", "Females"};

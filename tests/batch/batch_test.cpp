@@ -198,7 +198,11 @@ TEST(Batch, StreamedOutputIsTheSameBytesForAnyNumberOfJobs) {
         expectedLines += cli::dumpJsonElement(line, -1, 0) + "\n";
     EXPECT_EQ(jsonl.out, expectedLines);
     EXPECT_EQ(jsonl.err, json.err);
-    EXPECT_EQ(text.out.substr(0, text.out.find('\n')).rfind("line 2     Riverbend         ", 0), 0u);
+    // The text line of a run says that its figures are predictions.
+    EXPECT_EQ(
+        text.out.substr(0, text.out.find('\n')).rfind("line 2     Riverbend         predicted feed:gain ", 0),
+        0u)
+        << text.out;
 
     dir.write("one.csv", "");
     EXPECT_EQ(batch("1", {"--csv", dir.file("one.csv").string()}).code, 1);

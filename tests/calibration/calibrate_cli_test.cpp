@@ -88,7 +88,8 @@ TEST(CalibrateCommand, TextReportAndRefusals) {
     const CliRun ok = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest"});
     ASSERT_EQ(ok.code, 0) << ok.err;
     for (const char* part :
-         {"before", "after", "Flock Feed Conversion", "GrowthCurve", "Males", "Females", "Evaluations: "})
+         {"before", "after", "Predicted feed conversion", "Predicted age", "the farm's Males flock: weight ",
+          "GrowthCurve", "Males", "Females", "Evaluations: "})
         EXPECT_NE(ok.out.find(part), std::string::npos) << part;
 
     // Flock figures that cannot be used are refused before anything runs.

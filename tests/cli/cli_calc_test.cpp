@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "calc/calculate_run.h"
@@ -163,14 +164,52 @@ TEST(CalcCommand, TextOutputShowsBoxesDietTableAndHistory) {
     for (const char* box : {"TextQVL", "TextAge", "TextCost"})
         EXPECT_NE(r.out.find(j["display"][box].get<std::string>()), std::string::npos) << box;
     EXPECT_NE(r.out.find(j["display"]["TextCarcass"].get<std::string>()), std::string::npos);
-    for (const char* label : {"Flock Feed Conversion", "Average Flock Age, Days", "Cost per Bird",
-                              "Carcass Wts.", "Day of Change", "Valine %", "QVL Females", "Leg Thigh"})
+    for (const char* label :
+         {"Predicted feed conversion", "Predicted age", "Predicted cost per bird",
+          "Predicted carcass weights", "Day of Change", "Valine %", "QVL Females", "Leg Thigh"})
         EXPECT_NE(r.out.find(label), std::string::npos) << label;
     // A male flock of four diets.
     EXPECT_NE(r.out.find("Males"), std::string::npos);
     EXPECT_EQ(j["dietTable"].size(), 4u);
     EXPECT_EQ(j["history"]["Female Wt"], "0");
     EXPECT_EQ(j["history"]["QVL Females"], "");
+}
+
+// The text says which figures the run predicts and which are the farm's own (as the Location holds
+// them), each with the unit the window shows, and heads the diet rows with the window's one name per
+// nutrient and its unit, whatever label the Location's file gave the row.
+TEST(CalcCommand, TextLabelsPredictionsAsPredictionsAndTheFarmsFiguresAsTheFarms) {
+    const CliRun r = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::map<std::string, std::string> figures;  // label -> the rest of its line, blanks squeezed
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line) && line.rfind("Diet table", 0) != 0;) {
+        const std::size_t gap = line.find("  ");
+        if (gap == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(gap));
+        std::string word, value;
+        while (rest >> word)
+            value += (value.empty() ? "" : " ") + word;
+        figures[line.substr(0, gap)] = value;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Target weight", "2.5 kg"},
+        {"Predicted feed conversion", "1.575 kg feed / kg gain"},
+        {"Flock feed conversion (farm)", "1.60 kg feed / kg gain"},
+        {"Predicted age", "39.57 days"},
+        {"Flock age (farm)", "38 days"},
+        {"Predicted cost per bird", "1.538 per bird"},
+        {"Predicted carcass weights", "0.670 , 0.453 kg breast, kg leg meat"},
+    };
+    EXPECT_EQ(figures, expected) << r.out;
+    for (const char* row :
+         {"Day of Change (day)", "Feed Cost (per kg)", "Feed Weight (kg per bird)", "Energy (kcal/kg)",
+          "Protein %", "Phe + Tyr %", "Met + Cys %", "Methionine %", "Avail. Phos %"})
+        EXPECT_NE(r.out.find("\n" + std::string(row) + " "), std::string::npos) << row;
+    for (const char* raw :
+         {"Met_Cys", "Methionin ", "Phe + Tyrosine", "Flock Feed Conversion", "Average Flock Age"})
+        EXPECT_EQ(r.out.find(raw), std::string::npos) << raw;
 }
 
 // Diet names as long as a column or longer stay apart from their neighbours; --json keeps the names as
