@@ -1,13 +1,12 @@
 #include "optimiser/programme.h"
 
-#include "calc/calculate_run.h"
-#include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
 #include "model/run_days.h"
 #include "model/simulation.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
-#include "runs/run_economics.h"
+#include "runs/calculate.h"
+#include "runs/message_log.h"
 #include "runs/run_figures.h"
 
 namespace ruvezuv {
@@ -21,52 +20,30 @@ double parsed(const std::string& text) {
     return ParseNumberOf(text);
 }
 
-// Messages of a candidate's run are kept, not shown: the first one says why a run stopped.
-class KeepFirstMessage : public MessageSink {
-public:
-    void showMessage(const std::string& text) override {
-        if (first.empty()) {
-            first = text;
-        }
-    }
-    std::string first;
-};
-
-// The fields a run reads or carries from one run to the next, taken again from the prepared model
-// before each candidate; the daily arrays and part tables are reset by the run itself.
-void resetRunFields(ModelState& w, const ModelState& base) {
-    w.DietCount = base.DietCount;
-    w.DietNutrients = base.DietNutrients;
-    w.DietCost = base.DietCost;
-    w.DietFeedWeight = base.DietFeedWeight;
-    w.DietChangeDay = base.DietChangeDay;
-    w.DietFeedEaten = base.DietFeedEaten;
-    w.CalibrationDietEnergy = base.CalibrationDietEnergy;
-    w.ChangeOnFeed = base.ChangeOnFeed;
-    w.CurrentDiet = base.CurrentDiet;
-    w.RunSex = base.RunSex;
-    w.ResultSex = base.ResultSex;
-    w.SimSex = base.SimSex;
-    w.TargetValue = base.TargetValue;
-    w.TargetKind = base.TargetKind;
-    w.WeekTemperature = base.WeekTemperature;
-    w.AminoAcidCoefficients = base.AminoAcidCoefficients;
-    w.ProteinFraction = base.ProteinFraction;
-    w.BodyWeight = base.BodyWeight;
-    w.FeedIntake = base.FeedIntake;
-    w.LimitingAminoRatio = base.LimitingAminoRatio;
-    w.LimitingAmino = base.LimitingAmino;
-    w.FinalAge = base.FinalAge;
-    w.FinalDay = base.FinalDay;
-    w.FinalWeightKg = base.FinalWeightKg;
-    w.FeedToGain = base.FeedToGain;
-    w.SexFeedToGain = base.SexFeedToGain;
-    w.RunFailed = base.RunFailed;
-    w.RunErrorCode = base.RunErrorCode;
-}
-
 std::string sexText(Int16 sex) {
     return sex == kMales ? "males" : sex == kFemales ? "females" : "the flock";
+}
+
+// The Location a candidate runs on: the prepared model, its body-part tables built by the prepared run.
+std::unique_ptr<LoadedLocation> candidateLocation(const ProgrammeSetup& setup) {
+    auto location = std::make_unique<LoadedLocation>();
+    location->model = setup.base;
+    location->partTablesBuilt = true;
+    location->economics = setup.economics;
+    return location;
+}
+
+// A diet column as the table holds it, as numbers.
+ProgrammeDiet dietOfColumn(const DietColumnTexts& column) {
+    ProgrammeDiet diet;
+    diet.name = column[kDietNameRow];
+    diet.changeDay = parsed(column[kDayOfChangeRow]);
+    diet.costPerKg = parsed(column[kFeedCostRow]);
+    diet.allotment = parsed(column[kFeedWeightRow]);
+    diet.energy = parsed(column[kEnergyRow]);
+    for (int n = kProtein; n <= kAvailPhos; ++n)
+        diet.nutrients[static_cast<std::size_t>(n)] = parsed(column[static_cast<std::size_t>(rowOf(n))]);
+    return diet;
 }
 
 }  // namespace
@@ -168,11 +145,26 @@ DietColumnTexts DietColumnOf(const ModelState& units, const DietColumnTexts& cur
     return column;
 }
 
+ProgrammeDiet DietOfFeed(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
+                         double allotment) {
+    ProgrammeDiet diet = dietOfColumn(current);
+    diet.costPerKg = RoundedToSig5(ConvertCost(units, 2, feed.costPerTonne / 1000));
+    diet.allotment = RoundedToDecimals(allotment, 2);
+    diet.energy = RoundedToSig4(ConvertEnergy(units, 2, feed.levels[kEnergy]));
+    for (int n = kProtein; n <= kAvailPhos; ++n) {
+        const auto ni = static_cast<std::size_t>(n);
+        if (n <= kValine || feed.formulated[ni])
+            diet.nutrients[ni] = RoundedToSig4(feed.levels[ni]);
+    }
+    return diet;
+}
+
 ProgrammeEvaluator::ProgrammeEvaluator(const ProgrammeSetup& setup, VariableLayout layout,
                                        std::unique_ptr<FeedMaker> feeds)
     : setup_(setup),
       layout_(std::move(layout)),
       feeds_(std::move(feeds)),
+      location_(candidateLocation(setup)),
       work_(std::make_unique<ModelState>(setup.base)) {}
 
 ProgrammeEvaluator::~ProgrammeEvaluator() = default;
@@ -199,54 +191,44 @@ bool ProgrammeEvaluator::makeFeeds(ProgrammeOutcome& out) {
         }
         feed.column = DietColumnOf(setup_.base, setup_.currentColumns[di - 1], feed.feed,
                                    FormatFixed(feed.design.allotment, 2));
+        feed.diet = DietOfFeed(setup_.base, setup_.currentColumns[di - 1], feed.feed, feed.design.allotment);
         out.feeds.push_back(std::move(feed));
     }
     return true;
 }
 
-// The programme goes into the model through its texts, read as the Calculate run reads the table.
-void ProgrammeEvaluator::applyToModel(const ProgrammeOutcome& out) {
-    ModelState& m = *work_;
-    resetRunFields(m, setup_.base);
-    for (int d = 1; d <= setup_.dietCount; ++d) {
-        const auto di = static_cast<std::size_t>(d);
-        const DietColumnTexts& column = out.feeds[di - 1].column;
-        m.DietFeedWeight[di] = ConvertWeight(m, 1, parsed(column[kFeedWeightRow]));
-        m.DietCost[di] = parsed(column[kFeedCostRow]);
-        m.DietNutrients[di][kFeedCost] = m.DietCost[di];
-        m.DietNutrients[di][kEnergy] =
-            ConvertEnergy(m, 1, parsed(column[static_cast<std::size_t>(rowOf(kEnergy))]));
-        for (int n = kProtein; n <= kCalcium; ++n) {
-            m.DietNutrients[di][static_cast<std::size_t>(n)] =
-                parsed(column[static_cast<std::size_t>(rowOf(n))]);
-        }
-    }
-    m.TargetValue = ConvertWeight(m, 1, parsed(out.targetWeightText)) * 1000;
+Programme ProgrammeEvaluator::programmeOf(const ProgrammeOutcome& out) const {
+    Programme programme;
+    const ModelState& units = setup_.base;
+    programme.units = {units.EnergyUnit, units.WeightUnit, units.CostUnit, units.AminoAcidBasis};
+    for (const FeedOutcome& feed : out.feeds)
+        programme.diets.push_back(feed.diet);
+    return programme;
 }
 
 bool ProgrammeEvaluator::run(ProgrammeOutcome& out, bool withLimiting) {
-    ModelState& m = *work_;
-    KeepFirstMessage messages;
-    m.RunFailed = 0;
-    switch (RunSimulation(m, messages)) {
-        case RunEnd::Reached:
+    const RunRequest request{static_cast<Sex>(setup_.base.RunSex), parsed(out.targetWeightText)};
+    MessageLog messages;
+    CalcResult result = Calculate(*location_, programmeOf(out), request, messages, *work_);
+    const std::string first = messages.messages.empty() ? std::string() : messages.messages.front();
+    switch (result.outcome) {
+        case CalcOutcome::Completed:
             break;
-        case RunEnd::Failed:
-            out.problem = "The run failed (error code " + std::to_string(m.RunErrorCode) + ")";
+        case CalcOutcome::Failed:
+            out.problem = "The run failed (error code " + std::to_string(work_->RunErrorCode) + ")";
             return false;
-        case RunEnd::Stopped:
-            out.problem = "The run stopped: " + messages.first;
-            return false;
-        case RunEnd::OutOfDays:
+        case CalcOutcome::OutOfDays:
             out.problem = "The target weight was not reached by day " + std::to_string(kLastRunDay) +
-                          " for " + sexText(m.RunSex);
+                          " for " + sexText(work_->RunSex);
+            return false;
+        default:
+            out.problem = "The run stopped: " + first;
             return false;
     }
-    // As the Calculate run leaves it: the allotments become the amounts eaten.
-    for (int d = 1; d <= m.DietCount; ++d) {
-        m.DietFeedWeight[static_cast<std::size_t>(d)] = m.DietFeedEaten[static_cast<std::size_t>(d)];
-    }
-    out.flock = FlockFiguresOf(m, withLimiting);
+    out.flock = std::move(result.summary);
+    if (!withLimiting)
+        out.flock.limiting.clear();
+    out.economics = std::move(result.economics);
     return true;
 }
 
@@ -260,11 +242,9 @@ ProgrammeOutcome ProgrammeEvaluator::outcome(const ProgrammeDesign& design, bool
     if (!makeFeeds(out)) {
         return out;
     }
-    applyToModel(out);
     if (!run(out, withLimiting)) {
         return out;
     }
-    out.economics = ComputeEconomics(setup_.economics, *work_);
     if (!out.economics.valid) {
         out.problem = out.economics.problem;
         return out;

@@ -9,6 +9,8 @@
 #include "optimiser/feed_maker.h"
 #include "optimiser/objective.h"
 #include "optimiser/search.h"
+#include "runs/loaded_location.h"
+#include "runs/programme.h"
 #include "runs/run_summary.h"
 
 namespace ruvezuv {
@@ -66,6 +68,7 @@ struct FeedOutcome {
     FeedRequest request;
     MadeFeed feed;
     DietColumnTexts column;  // as the diet table and the Location's diet file hold it
+    ProgrammeDiet diet;      // the numbers of those texts: what a candidate runs
 };
 
 struct ProgrammeOutcome {
@@ -97,12 +100,13 @@ public:
 
 private:
     bool makeFeeds(ProgrammeOutcome& out);
-    void applyToModel(const ProgrammeOutcome& out);
+    Programme programmeOf(const ProgrammeOutcome& out) const;
     bool run(ProgrammeOutcome& out, bool withLimiting);
 
     const ProgrammeSetup& setup_;
     VariableLayout layout_;
     std::unique_ptr<FeedMaker> feeds_;
+    std::unique_ptr<LoadedLocation> location_;
     std::unique_ptr<ModelState> work_;
 };
 
@@ -111,6 +115,11 @@ private:
 // five, the allotment with two decimals (as a Location file gives it back).
 DietColumnTexts DietColumnOf(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
                              const std::string& allotmentText);
+
+// The same feed as numbers, each rounded as its text there rounds it (RoundedToSig4 and the like), so
+// that a candidate runs on exactly what the saved Location's table will hold.
+ProgrammeDiet DietOfFeed(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
+                         double allotment);
 
 // The flock weight box's text for a weight in the Location's unit.
 std::string TargetWeightText(double weight);
