@@ -1,6 +1,9 @@
 // ruvezuv-cli formulate: the least-cost feed for a specification from an ingredient library.
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "cli/cli_registry.h"
@@ -19,17 +22,31 @@ struct FormulateOptions {
     bool json = false;
 };
 
+// An end of a range; no end (infinite) is null.
+nlohmann::json finiteOrNull(double v) {
+    return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
+}
+
 nlohmann::json formulationJson(const IngredientLibrary& lib, const Formulation& f) {
     nlohmann::json inclusion = nlohmann::json::object();
     nlohmann::json nutrients = nlohmann::json::object();
     nlohmann::json binding = nlohmann::json::array();
+    nlohmann::json ranging = nlohmann::json::object();
     if (f.feasible) {
         for (std::size_t i = 0; i < lib.ingredients.size(); ++i)
             inclusion[lib.ingredients[i].name] = f.inclusionPercent[i];
         for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
             nutrients[lib.nutrientNames[n]] = f.nutrientLevels[n];
         for (const BindingLimit& b : f.binding)
-            binding.push_back({{"limit", b.name}, {"shadowPrice", b.shadowPrice}});
+            binding.push_back(
+                {{"limit", b.name},
+                 {"shadowPrice", b.shadowPrice},
+                 {"rangeLow", b.ranged ? finiteOrNull(b.rangeLow) : nlohmann::json(nullptr)},
+                 {"rangeHigh", b.ranged ? finiteOrNull(b.rangeHigh) : nlohmann::json(nullptr)}});
+        for (std::size_t i = 0; i < f.ranging.size() && i < lib.ingredients.size(); ++i)
+            ranging[lib.ingredients[i].name] = {{"reducedCost", f.ranging[i].reducedCost},
+                                                {"priceLow", finiteOrNull(f.ranging[i].priceLow)},
+                                                {"priceHigh", finiteOrNull(f.ranging[i].priceHigh)}};
     }
     nlohmann::json relief = nlohmann::json::array();
     for (const ConflictRelief& r : f.conflictRelief)
@@ -40,6 +57,7 @@ nlohmann::json formulationJson(const IngredientLibrary& lib, const Formulation& 
             {"inclusion", std::move(inclusion)},
             {"nutrients", std::move(nutrients)},
             {"binding", std::move(binding)},
+            {"ranging", std::move(ranging)},
             {"conflicts", f.conflicts},
             {"relaxing", std::move(relief)}};
 }
@@ -70,6 +88,40 @@ void printConflict(const Formulation& f, std::ostream& out) {
     }
 }
 
+// "from 210.94 to 228.83", an open end "any".
+std::string rangeText(double low, double high, int digits) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(digits) << "from ";
+    (std::isfinite(low) ? text << low : text << "any") << " to ";
+    (std::isfinite(high) ? text << high : text << "any");
+    return text.str();
+}
+
+// Unused ingredients with the price at which each would enter; used ones with the price range over
+// which the mix stays as it is.
+void printRanging(const IngredientLibrary& lib, const Formulation& f, std::ostream& out) {
+    if (f.ranging.size() != lib.ingredients.size())
+        return;
+    out << "\nIngredients not used (reduced cost: how far the price per tonne must fall before it enters)\n";
+    for (std::size_t i = 0; i < lib.ingredients.size(); ++i) {
+        const IngredientRanging& r = f.ranging[i];
+        if (f.inclusionPercent[i] > 0 || lib.ingredients[i].minPercent > 0)
+            continue;
+        out << "  " << std::left << std::setw(26) << lib.ingredients[i].name << std::right << std::setw(12)
+            << std::setprecision(2) << r.reducedCost;
+        if (r.priceLow > 0)
+            out << "   enters below " << r.priceLow << "\n";
+        else
+            out << "   does not enter at any price\n";
+    }
+    out << "\nPrice ranging (price per tonne within which the ingredients of the feed stay the same)\n";
+    for (std::size_t i = 0; i < lib.ingredients.size(); ++i)
+        if (f.inclusionPercent[i] > 0 || lib.ingredients[i].minPercent > 0)
+            out << "  " << std::left << std::setw(26) << lib.ingredients[i].name << std::right
+                << std::setw(12) << std::setprecision(2) << lib.ingredients[i].pricePerTonne << "   "
+                << rangeText(std::max(0.0, f.ranging[i].priceLow), f.ranging[i].priceHigh, 2) << "\n";
+}
+
 void printText(const IngredientLibrary& lib, const Formulation& f, std::ostream& out) {
     out << std::fixed;
     if (!f.feasible) {
@@ -85,10 +137,16 @@ void printText(const IngredientLibrary& lib, const Formulation& f, std::ostream&
     for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
         out << "  " << std::left << std::setw(26) << lib.nutrientNames[n] << std::right << std::setw(9)
             << std::setprecision(n == 0 && f.nutrientLevels[n] > 100 ? 0 : 3) << f.nutrientLevels[n] << "\n";
-    out << "\nBinding limits (shadow price: cost per tonne per unit the limit rises)\n";
-    for (const BindingLimit& b : f.binding)
+    out << "\nBinding limits (shadow price: cost per tonne per unit the limit rises; it holds while the "
+           "limit stays within the range)\n";
+    for (const BindingLimit& b : f.binding) {
         out << "  " << std::left << std::setw(26) << b.name << std::right << std::setw(12)
-            << std::setprecision(4) << b.shadowPrice << "\n";
+            << std::setprecision(4) << b.shadowPrice;
+        if (b.ranged)
+            out << "   " << rangeText(b.rangeLow, b.rangeHigh, 4);
+        out << "\n";
+    }
+    printRanging(lib, f, out);
 }
 
 int runFormulate(const FormulateOptions& o, Io& io) {
@@ -109,6 +167,7 @@ int runFormulate(const FormulateOptions& o, Io& io) {
         return kExitInputUnusable;
     }
     Formulator formulator(*lib);
+    formulator.setReportRanging(true);
     const Formulation f = formulator.formulate(*spec);
     if (!f.error.empty()) {
         io.err << "The specification " << o.spec << " cannot be used: " << f.error << "\n";

@@ -36,6 +36,23 @@ struct FeedSpecification {
 struct BindingLimit {
     std::string name;
     double shadowPrice = 0;
+    // With ranging reported: the levels of the limit (kcal/kg, per cent, inclusion per cent) between
+    // which the shadow price holds, the answer's mix of ingredients changing only in amount; -inf or
+    // +inf where no change of basis comes. Ratio limits are not ranged (ranged false).
+    bool ranged = false;
+    double rangeLow = 0;
+    double rangeHigh = 0;
+};
+
+// With ranging reported, what each ingredient's price may do. `reducedCost` is the opportunity price
+// of an ingredient held at an inclusion limit (0 when unused, or at its minimum or maximum): how far its
+// price per tonne must fall before more of it enters (or, at its maximum, may rise before less of it
+// is used); 0 for one between its limits. `priceLow`..`priceHigh` is the price range over which the
+// answer's ingredients stay the same (-inf or +inf where no end comes).
+struct IngredientRanging {
+    double reducedCost = 0;
+    double priceLow = 0;
+    double priceHigh = 0;
 };
 
 // The least-cost feed for a specification. Vectors follow the library's order (ingredients,
@@ -50,6 +67,7 @@ struct Formulation {
     std::vector<double> inclusionPercent;
     std::vector<double> nutrientLevels;
     std::vector<BindingLimit> binding;
+    std::vector<IngredientRanging> ranging;  // with ranging reported: one per ingredient, else empty
     std::vector<std::string> conflicts;
     std::vector<ConflictRelief> conflictRelief;
     std::string error;
@@ -72,6 +90,9 @@ public:
     void setNameConflicts(bool on);
     // How hard the conflict is looked for (kThorough by default; kQuick for a search over many feeds).
     void setConflictSearch(ConflictSearch search);
+    // Reduced costs, price ranging and the ranging of binding limits in every feasible answer (off by
+    // default: a search over many feeds does not need them).
+    void setReportRanging(bool on);
     const IngredientLibrary& library() const;
 
 private:

@@ -1,6 +1,8 @@
 #include <ClpSimplex.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "formulation/conflict_analysis.h"
 #include "formulation/formulation.h"
@@ -13,6 +15,8 @@ constexpr int kSumRow = 0;
 constexpr double kPercent = 100;
 // A limit counts as binding when the optimum lies on it to this relative accuracy.
 constexpr double kBindingTolerance = 1e-7;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kClpNoEnd = 1e29;
 
 bool onBound(double activity, double bound) {
     return bound > -kNoBound && bound < kNoBound &&
@@ -26,11 +30,17 @@ struct Formulator::Impl {
     ClpSimplex lp;
     int fixedRows = 0;  // the sum row and one row per library nutrient; ratio rows follow
     bool nameConflicts = true;
+    bool reportRanging = false;
     ConflictSearch conflictSearch = ConflictSearch::kThorough;
 
-    explicit Impl(const IngredientLibrary& lib) : library(lib) {
+    // A library that breaks the rules of the file (a price or analysis CLP cannot take among them)
+    // is never loaded: every formulate() answers with this fault.
+    std::string libraryFault;
+
+    explicit Impl(const IngredientLibrary& lib) : library(lib), libraryFault(CheckIngredientLibrary(lib)) {
         lp.setLogLevel(0);
-        buildBaseModel();
+        if (libraryFault.empty())
+            buildBaseModel();
     }
 
     // Columns: the inclusions in per cent within the library's limits, costed per tonne of feed.
@@ -85,7 +95,7 @@ struct Formulator::Impl {
         }
     }
 
-    Formulation optimum(const LimitPlan& plan) const {
+    Formulation optimum(const LimitPlan& plan) {
         Formulation f;
         f.feasible = true;
         const double* x = lp.primalColumnSolution();
@@ -100,6 +110,9 @@ struct Formulator::Impl {
             for (std::size_t n = 0; n < ing.nutrients.size(); ++n)
                 f.nutrientLevels[n] = f.nutrientLevels[n] + ing.nutrients[n] * x[c] / kPercent;
         }
+        std::vector<int> sequence;  // per binding limit: its variable in CLP's numbering, -1 for a ratio
+        // Per binding limit: the levels its range cannot pass, the other limit on the same quantity.
+        std::vector<std::pair<double, double>> within;
         for (std::size_t n = 0; n < plan.nutrientLow.size(); ++n) {
             const double level = f.nutrientLevels[n];
             const double dual = rowDual[1 + n];
@@ -107,6 +120,11 @@ struct Formulator::Impl {
                 f.binding.push_back({plan.nutrientLabel[n] + " min", dual});
             else if (onBound(level, plan.nutrientHigh[n]))
                 f.binding.push_back({plan.nutrientLabel[n] + " max", dual});
+            if (sequence.size() < f.binding.size()) {
+                sequence.push_back(static_cast<int>(columns) + 1 + static_cast<int>(n));
+                within.emplace_back(std::max(0.0, plan.nutrientLow[n]),
+                                    plan.nutrientHigh[n] < kNoBound ? plan.nutrientHigh[n] : kInfinity);
+            }
         }
         for (std::size_t r = 0; r < plan.ratioRows.size(); ++r) {
             const LimitRow& row = plan.ratioRows[r];
@@ -116,6 +134,10 @@ struct Formulator::Impl {
                 // Raising the ratio by dr moves the row's right-hand side by dr times the denominator.
                 f.binding.push_back({row.label + (row.isMin ? " min" : " max"),
                                      rowDual[static_cast<std::size_t>(fixedRows) + r] * per});
+            if (sequence.size() < f.binding.size()) {
+                sequence.push_back(-1);
+                within.emplace_back(0, 0);
+            }
         }
         for (std::size_t c = 0; c < columns; ++c) {
             const Ingredient& ing = library.ingredients[c];
@@ -123,11 +145,77 @@ struct Formulator::Impl {
                 f.binding.push_back({ing.name + " min", reducedCost[c]});
             else if (ing.maxPercent < kPercent && onBound(x[c], ing.maxPercent))
                 f.binding.push_back({ing.name + " max", reducedCost[c]});
+            if (sequence.size() < f.binding.size()) {
+                sequence.push_back(static_cast<int>(c));
+                within.emplace_back(ing.minPercent, ing.maxPercent);
+            }
         }
+        if (reportRanging)
+            addRanging(f, sequence, within);
         return f;
     }
 
+    // CLP's ranging on the optimal basis: dual ranging of every column's cost, primal ranging of every
+    // binding limit's variable (a row's activity or a column's inclusion). Costs are per percentage
+    // point of inclusion, a hundredth of the price per tonne.
+    void addRanging(Formulation& f, const std::vector<int>& sequence,
+                    const std::vector<std::pair<double, double>>& within) {
+        const int columns = static_cast<int>(library.ingredients.size());
+        std::vector<int> which(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            which[static_cast<std::size_t>(c)] = c;
+        std::vector<double> up(which.size()), down(which.size());
+        std::vector<int> upSeq(which.size()), downSeq(which.size());
+        lp.dualRanging(columns, which.data(), up.data(), upSeq.data(), down.data(), downSeq.data());
+        const double* reducedCost = lp.dualColumnSolution();
+        for (int c = 0; c < columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            const double price = library.ingredients[i].pricePerTonne;
+            const double d = reducedCost[c] * kPercent;
+            IngredientRanging r;
+            if (library.ingredients[i].minPercent == library.ingredients[i].maxPercent)
+                r = {0, -kInfinity, kInfinity};  // a fixed inclusion: no price moves it
+            else if (lp.getColumnStatus(c) == ClpSimplex::basic)
+                r = {0, price - endOf(down[i]) * kPercent, price + endOf(up[i]) * kPercent};
+            else if (d >= 0)  // at its lower limit: dearer keeps it there, cheaper by d brings more in
+                r = {d, price - d, kInfinity};
+            else  // at its maximum: cheaper keeps it there, dearer by -d lets less of it be used
+                r = {-d, -kInfinity, price - d};
+            f.ranging.push_back(r);
+        }
+        std::vector<int> ranged;
+        for (const int s : sequence)
+            if (s >= 0)
+                ranged.push_back(s);
+        std::vector<double> valueUp(ranged.size()), valueDown(ranged.size());
+        std::vector<int> seqUp(ranged.size()), seqDown(ranged.size());
+        if (!ranged.empty())
+            lp.primalRanging(static_cast<int>(ranged.size()), ranged.data(), valueUp.data(), seqUp.data(),
+                             valueDown.data(), seqDown.data());
+        std::size_t k = 0;
+        for (std::size_t b = 0; b < f.binding.size(); ++b) {
+            if (sequence[b] < 0)
+                continue;
+            const int s = sequence[b];
+            const double level =
+                s < columns ? lp.primalColumnSolution()[s] : lp.primalRowSolution()[s - columns];
+            // Not past the other limit on the same quantity (nor below 0), whatever the basis allows.
+            f.binding[b].ranged = true;
+            f.binding[b].rangeLow = std::max(within[b].first, level - endOf(valueDown[k]));
+            f.binding[b].rangeHigh = std::min(within[b].second, level + endOf(valueUp[k]));
+            ++k;
+        }
+    }
+
+    // CLP reports "no end" as a value of about 1e30; the plan's "no limit" is kNoBound.
+    static double endOf(double v) { return v >= kClpNoEnd ? kInfinity : v; }
+
     Formulation formulate(const FeedSpecification& spec) {
+        if (!libraryFault.empty()) {
+            Formulation f;
+            f.error = "the ingredient library cannot be used: " + libraryFault;
+            return f;
+        }
         if (std::string fault = CheckFeedSpecification(spec, library); !fault.empty()) {
             Formulation f;
             f.error = fault;
@@ -163,6 +251,10 @@ Formulation Formulator::formulate(const FeedSpecification& spec) {
 
 void Formulator::setNameConflicts(bool on) {
     impl_->nameConflicts = on;
+}
+
+void Formulator::setReportRanging(bool on) {
+    impl_->reportRanging = on;
 }
 
 void Formulator::setConflictSearch(ConflictSearch search) {

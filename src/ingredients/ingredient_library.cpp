@@ -26,7 +26,19 @@ std::string lineError(std::size_t lineNumber, const std::string& what) {
     return "line " + std::to_string(lineNumber) + ": " + what;
 }
 
-std::string checkIngredient(const Ingredient& ing, const std::vector<std::string>& nutrientNames) {
+// The range of each column's values, looked up once per library rather than once per value.
+struct ColumnRanges {
+    const std::vector<std::string>& names;
+    std::vector<NutrientRange> ranges;
+    explicit ColumnRanges(const std::vector<std::string>& n) : names(n) {
+        ranges.reserve(n.size());
+        for (const std::string& name : n)
+            ranges.push_back(NutrientValueRange(name));
+    }
+};
+
+std::string checkIngredient(const Ingredient& ing, const ColumnRanges& columns) {
+    const std::vector<std::string>& nutrientNames = columns.names;
     const std::string who = "\"" + ing.name + "\"";
     if (ing.name.empty())
         return "an ingredient has no name";
@@ -42,7 +54,7 @@ std::string checkIngredient(const Ingredient& ing, const std::vector<std::string
         return who + ": " + std::to_string(ing.nutrients.size()) + " nutrient values for " +
                std::to_string(nutrientNames.size()) + " nutrients";
     for (std::size_t n = 0; n < nutrientNames.size(); ++n) {
-        const NutrientRange range = NutrientValueRange(nutrientNames[n]);
+        const NutrientRange& range = columns.ranges[n];
         const double v = ing.nutrients[n];
         if (!std::isfinite(v) || v < range.low || v > range.high)
             return who + ": " + nutrientNames[n] + " must be a number of 0 or more, at most " +
@@ -144,8 +156,9 @@ std::string CheckIngredientLibrary(const IngredientLibrary& library) {
     if (std::string fault = checkHeader(header); !fault.empty())
         return fault;
     std::set<std::string> names;
+    const ColumnRanges columns(library.nutrientNames);
     for (const Ingredient& ing : library.ingredients) {
-        if (std::string fault = checkIngredient(ing, library.nutrientNames); !fault.empty())
+        if (std::string fault = checkIngredient(ing, columns); !fault.empty())
             return fault;
         if (!names.insert(ing.name).second)
             return "\"" + ing.name + "\" is listed twice";
@@ -167,7 +180,7 @@ std::string EditIngredient(IngredientLibrary& library, const IngredientEdit& edi
     changed.pricePerTonne = edit.pricePerTonne.value_or(changed.pricePerTonne);
     changed.minPercent = edit.minPercent.value_or(changed.minPercent);
     changed.maxPercent = edit.maxPercent.value_or(changed.maxPercent);
-    if (std::string fault = checkIngredient(changed, library.nutrientNames); !fault.empty())
+    if (std::string fault = checkIngredient(changed, ColumnRanges(library.nutrientNames)); !fault.empty())
         return fault;
     library.ingredients[*i] = std::move(changed);
     return {};
@@ -180,6 +193,7 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
     std::vector<std::string> header;
     bool basisSeen = false;
     std::set<std::string> names;
+    std::optional<ColumnRanges> columns;
     const std::vector<std::string> lines = SplitCsvFileLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNumber = i + 1;
@@ -210,12 +224,13 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
                 return R::failure(lineError(lineNumber, fault));
             header = cells;
             lib.nutrientNames.assign(header.begin() + kFixedColumns.size(), header.end());
+            columns.emplace(lib.nutrientNames);
             continue;
         }
         Result<Ingredient> ing = parseIngredient(cells, header);
         if (!ing)
             return R::failure(lineError(lineNumber, ing.error()));
-        if (std::string fault = checkIngredient(*ing, lib.nutrientNames); !fault.empty())
+        if (std::string fault = checkIngredient(*ing, *columns); !fault.empty())
             return R::failure(lineError(lineNumber, fault));
         if (!names.insert(ing->name).second)
             return R::failure(lineError(lineNumber, "\"" + ing->name + "\" is listed twice"));

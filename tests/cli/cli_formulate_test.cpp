@@ -33,12 +33,26 @@ TEST(FormulateCommand, TheShippedStarterSpecificationGivesAFeedThatMeetsIt) {
         EXPECT_TRUE(b["shadowPrice"].is_number());
     }
     EXPECT_TRUE(j["conflicts"].empty());
+    // Every ingredient is ranged; an unused one enters below its price less its reduced cost.
+    ASSERT_EQ(j["ranging"].size(), j["inclusion"].size());
+    const nlohmann::json& wheat = j["ranging"]["Wheat"];
+    ASSERT_EQ(j["inclusion"]["Wheat"], 0);
+    EXPECT_GT(wheat["reducedCost"].get<double>(), 0);
+    EXPECT_NEAR(wheat["priceLow"].get<double>(), 235 - wheat["reducedCost"].get<double>(), 1e-9);
+    EXPECT_TRUE(wheat["priceHigh"].is_null());
+    const nlohmann::json& me = j["binding"][0];
+    EXPECT_EQ(me["limit"], "ME min");
+    EXPECT_LE(me["rangeLow"].get<double>(), 3000);
+    EXPECT_GT(me["rangeHigh"].get<double>(), 3000);
 
     const CliRun text = runCliArgs({"formulate", "--ingredients", kLibrary, "--spec",
                                     std::string(RUVEZUV_DATA_DIR) + "/specs/broiler_starter.csv"});
     EXPECT_EQ(text.code, 0);
     EXPECT_NE(text.out.find("Cost per tonne"), std::string::npos);
     EXPECT_NE(text.out.find("ME min"), std::string::npos);
+    EXPECT_NE(text.out.find("Wheat"), std::string::npos);
+    EXPECT_NE(text.out.find("enters below"), std::string::npos);
+    EXPECT_NE(text.out.find("Price ranging"), std::string::npos);
 }
 
 TEST(FormulateCommand, ExitCodesTellInfeasibleFromUnusable) {
