@@ -254,8 +254,8 @@ void FinishImport(FeedImportContext& ctx) {
     // Location the import fills. What "Import Data" was told about already is not asked again.
     const bool changedSinceAsked = main.ImportAskedLocationText != ShownLocationText(ctx.app);
     if (changedSinceAsked && !AskToSaveChanges(ctx.app)) {
-        form.notes.push_back("The import was not finished, so that the changes to " + main.LocationName +
-                             " are kept; nothing was changed.");
+        form.notes.push_back("The import was not finished, so that the changes to " +
+                             ShownLocationName(ctx.app) + " are kept; nothing was changed.");
         return;
     }
     main.ImportAskedLocationText.reset();

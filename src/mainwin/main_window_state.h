@@ -66,6 +66,9 @@ struct MainWindowState {
     // What a save would have written when "Import Data" asked about the Location shown: the finish of
     // the import asks again only when the Location changed after that answer.
     std::optional<std::string> ImportAskedLocationText;
+    // A name the user typed into the Location box for the values shown and left the box with, naming no
+    // listed Location: the Location on screen is that one until it is saved or another is loaded.
+    std::string TypedLocationName;
 
     // [diet 0..5][kind: 0 snapshot of the last run, 1 value typed by the user][nutrient 0..16]
     std::array<std::array<std::array<double, 17>, 2>, 6> DietValueTable{};

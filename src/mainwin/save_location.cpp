@@ -8,6 +8,7 @@
 #include "location/read_back.h"
 #include "location/text_encoding.h"
 #include "mainwin/location_view.h"
+#include "mainwin/selection.h"
 #include "mainwin/unsaved_changes.h"
 
 namespace ruvezuv {
@@ -147,6 +148,18 @@ Asked askDietFile(AppContext& ctx, SaveSet& set) {
     return Asked::Added;
 }
 
+// A Location saved under a name: the window goes on with it, the list of the data folder shows it.
+void showSavedLocation(AppContext& ctx, const std::string& name) {
+    MainWindowState& st = ctx.state();
+    st.LocationName = name;
+    st.CalibrationFileName = name + ".clb";
+    st.TypedLocationName.clear();
+    AddList1(ctx);
+    ComboBox& box = ctx.form().locationChoice;
+    box.listIndex = box.findExact(name);
+    box.text = name;
+}
+
 }  // namespace
 
 Location ShownLocation(AppContext& ctx, const std::string& name) {
@@ -239,10 +252,13 @@ bool SaveLocationAs(AppContext& ctx, const std::string& boxText) {
         return false;
     }
     // Every file asked for goes into place together, or none does.
-    const bool whole =
-        commitOrReport(ctx, set) && calibration == Asked::Added && settings && diets == Asked::Added;
-    // Saved under the name shown, the Location now has nothing unsaved.
-    if (whole && name == st.LocationName)
+    const bool committed = commitOrReport(ctx, set);
+    const bool whole = committed && calibration == Asked::Added && settings && diets == Asked::Added;
+    // The window now shows the Location saved, listed under its name; saved whole, it has nothing
+    // unsaved.
+    if (committed && calibration == Asked::Added)
+        showSavedLocation(ctx, name);
+    if (whole)
         MarkLocationSaved(ctx);
     return whole;
 }

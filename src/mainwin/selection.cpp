@@ -62,10 +62,11 @@ void showNewLocation(AppContext& ctx) {
     MarkLocationUnsaved(ctx);
 }
 
-// The box shows the Location the window shows.
+// The box shows the Location the window shows, under the name the user gave it when they typed one.
 void showLocationShown(ComboBox& box, const MainWindowState& st) {
-    box.listIndex = box.findExact(st.LocationName);
-    box.text = st.LocationName;
+    const std::string& name = st.TypedLocationName.empty() ? st.LocationName : st.TypedLocationName;
+    box.listIndex = box.findExact(name);
+    box.text = name;
 }
 
 void selectEntry(AppContext& ctx, bool leaveAsked);
@@ -111,9 +112,19 @@ void selectEntry(AppContext& ctx, bool leaveAsked) {
     ComboBox& box = form.locationChoice;
     if (box.listIndex < 0 || box.listIndex >= static_cast<int>(box.items.size()))
         return;
-    if (!leaveAsked && !AskToSaveChanges(ctx)) {
-        showLocationShown(box, st);
-        return;
+    if (!leaveAsked) {
+        // A save of the Location shown lists it and shows it in the box: the entry picked is found again.
+        const std::string picked = box.items[static_cast<std::size_t>(box.listIndex)];
+        if (!AskToSaveChanges(ctx)) {
+            showLocationShown(box, st);
+            return;
+        }
+        const int found = box.findExact(picked);
+        if (found < 0) {
+            showLocationShown(box, st);
+            return;
+        }
+        box.select(found);
     }
     if (box.items[static_cast<std::size_t>(box.listIndex)] == kSearchEntry) {
         // The search selects the Location it found, and that selection loads it.
@@ -211,7 +222,12 @@ void LocationLostFocus(AppContext& ctx) {
     // throw away the user's unsaved edits of the diet table.
     // A search starts only when "SEARCH" is picked, not when the box is left.
     const std::string& text = ctx.form().locationChoice.text;
-    if (text != ctx.state().LocationName && text != kSearchEntry)
+    MainWindowState& st = ctx.state();
+    if (text == st.LocationName)
+        st.TypedLocationName.clear();  // named back to the Location loaded
+    else if (ctx.form().locationChoice.findExact(text) < 0 && text != kSearchEntry)
+        st.TypedLocationName = ShownLocationName(ctx);  // the values shown now go by this name
+    if (text != st.LocationName && text != kSearchEntry)
         SelectLocation(ctx);
     if (!calibrated(ctx.model))
         ctx.form().calibrateButton.backColour = kPressNext;

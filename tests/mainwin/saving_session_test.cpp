@@ -255,5 +255,43 @@ TEST(SavingSession, ReReadImportAndClosingAskFirstAndCancelChangesNothing) {
     EXPECT_TRUE(desk.dialogs.unexpected.empty());
 }
 
+// A new name typed over the Location shown, left, then another Location picked from the list: the
+// question and the save name the typed Location, and the one typed over keeps its files.
+TEST(SavingSession, ANameTypedOverALocationIsAskedAboutAndSavedUnderThatName) {
+    for (SaveChoice answer : {SaveChoice::Cancel, SaveChoice::Discard, SaveChoice::Save}) {
+        Desk desk;
+        desk.select("Hillcrest");
+        const std::string hillcrest = desk.dir.read("Hillcrest.clb") + desk.dir.read("Hillcrest.stg") +
+                                      desk.dir.read("Hillcrest.cal") + desk.dir.read("Hillcrest.dts");
+        desk.form().locationChoice.text = "Farm3";
+        LocationTextEdited(desk.ctx);
+        LocationLostFocus(desk.ctx);
+        desk.form().flockWeightBox.text = "2.4";
+        EXPECT_EQ(ShownLocationName(desk.ctx), "Farm3");
+        EXPECT_TRUE(HasUnsavedChanges(desk.ctx));
+        desk.dialogs.queueSaveChanges(answer);
+        if (answer == SaveChoice::Save) {
+            desk.dialogs.queueSave(FileChoice{desk.dir.folder() + "Farm3.clb", "Farm3.clb"});
+            for (int i = 0; i < 3; ++i)
+                desk.dialogs.queueInputDefault();
+        }
+        desk.select("Riverbend");
+        ASSERT_EQ(desk.prompts(), 1);
+        EXPECT_EQ(desk.dialogs.shown.front().text, "Save the changes to Farm3?");
+        EXPECT_TRUE(desk.dialogs.unexpected.empty());
+        EXPECT_EQ(desk.dir.read("Hillcrest.clb") + desk.dir.read("Hillcrest.stg") +
+                      desk.dir.read("Hillcrest.cal") + desk.dir.read("Hillcrest.dts"),
+                  hillcrest);
+        EXPECT_EQ(std::filesystem::exists(desk.dir.file("Farm3.clb")), answer == SaveChoice::Save);
+        if (answer == SaveChoice::Cancel) {
+            EXPECT_EQ(desk.form().locationChoice.text, "Farm3") << "the box keeps the typed name";
+            EXPECT_EQ(desk.form().flockWeightBox.text, "2.4");
+        } else {
+            EXPECT_EQ(desk.session.state().LocationName, "Riverbend");
+            EXPECT_EQ(desk.form().locationChoice.findExact("Farm3") >= 0, answer == SaveChoice::Save);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ruvezuv

@@ -1,0 +1,122 @@
+// Sessions that used to lose a user's data, driven through the real windows: each one follows the steps
+// a user took and checks that no file of another Location changed and no typed value was replaced.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "session_fixture.h"
+#include "window_helpers.h"
+
+namespace ruvezuv::ui {
+namespace {
+
+using test::SessionFixture;
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file())
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[e.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+class DataLoss : public SessionFixture {
+protected:
+    // The save dialog's proposed file is taken as it stands (its question whether to replace a file
+    // answered Yes); the name it proposed is kept.
+    void acceptProposedFile() {
+        answers.add([this](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr) << dialogText(d).toStdString();
+            ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+            proposedFile = QFileInfo(dialog->selectedFiles().front()).fileName();
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+    void press(QMessageBox::StandardButton which) {
+        answers.add([which](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_NE(box, nullptr) << dialogText(d).toStdString();
+            ASSERT_NE(box->button(which), nullptr) << dialogText(d).toStdString();
+            box->button(which)->click();
+        });
+    }
+    void typeLocation(const QString& name) {
+        w->activateWindow();
+        w->locationChoice->setFocus(Qt::OtherFocusReason);
+        w->locationChoice->lineEdit()->selectAll();
+        QTest::keyClicks(w->locationChoice->lineEdit(), name);
+        QTest::keyClick(w->locationChoice->lineEdit(), Qt::Key_Tab);  // on to the flock weight
+    }
+    QString proposedFile;
+};
+
+// A new name typed over a Location, its flock entered and calibrated, then "Import Data": the question
+// and the save are about the new Location; the one it was typed over keeps every byte of its files.
+TEST_F(DataLoss, ANameTypedOverALocationIsSavedUnderItsOwnNameAndNothingElseChanges) {
+    for (const bool savedBefore : {false, true}) {
+        SCOPED_TRACE(savedBefore ? "Farm3 saved once before" : "Farm3 never saved");
+        selectLocation("Hillcrest");
+        typeLocation("Farm3");
+        pick(w->flockSexChoice, "Mixed");
+        type(w->flockWeightBox, "2.4");
+        type(w->flockFeedConversionBox, "1.55");
+        type(w->flockAgeBox, "36");
+        if (savedBefore) {
+            acceptProposedFile();
+            for (int i = 0; i < 3; ++i)
+                answers.inputDefault();
+            w->saveCalibrationButton->click();
+            ASSERT_EQ(proposedFile, "Farm3.clb");
+        }
+        const auto before = folderBytes(dir.path());
+        answers.yes();                    // the calibration question
+        answers.acceptUnexpected = true;  // what the calibration tells afterwards
+        w->calibrateButton->click();
+        answers.acceptUnexpected = false;
+        ASSERT_TRUE(answers.done()) << answers.seen.join(" | ").toStdString();
+        answers.yes();  // "Enter Yes if Using a KDX Database"
+        answers.seen.clear();
+        press(QMessageBox::Save);
+        acceptProposedFile();
+        for (int i = 0; i < 3; ++i)
+            answers.inputDefault();
+        w->importButton->click();
+        ASSERT_TRUE(answers.done()) << answers.seen.join(" | ").toStdString();
+        ASSERT_FALSE(answers.seen.isEmpty());
+        EXPECT_EQ(answers.seen.at(1).toStdString(), "Save the changes to Farm3?");
+        EXPECT_EQ(proposedFile, "Farm3.clb");
+        if (QWidget* import = session->registeredWindow("frmCloud"))
+            import->hide();
+
+        const auto after = folderBytes(dir.path());
+        for (const auto& [file, bytes] : before) {
+            if (file.rfind("Farm3", 0) != 0) {
+                EXPECT_EQ(after.at(file), bytes) << file << " changed";
+            }
+        }
+        for (const auto& [file, bytes] : after) {
+            EXPECT_TRUE(before.count(file) || file.rfind("Farm3", 0) == 0) << file << " appeared";
+        }
+        EXPECT_EQ(after.at("Farm3.cal").substr(0, 20), " 0 \r\n2.4\r\n1.55\r\n36\r\n");
+        EXPECT_EQ(after.at("Farm3.clb").substr(0, 7), "Farm3\r\n");
+        EXPECT_GE(w->locationChoice->findText("Farm3"), 0) << "Farm3 is listed";
+        EXPECT_EQ(w->locationChoice->currentText(), "Farm3");
+        std::filesystem::remove(dir.file("Farm3.clb"));
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv::ui
