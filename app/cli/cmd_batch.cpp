@@ -10,6 +10,7 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/command_words.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/streamed_file.h"
@@ -54,7 +55,7 @@ nlohmann::json lineJson(const LineResult& r) {
                         {"location", r.location},
                         {"ok", r.ok},
                         {"summary", r.ran ? SummaryJson(r.result.summary) : nlohmann::json()},
-                        {"messages", r.messages}};
+                        {"messages", CommandLineMessages(r.messages)}};
     if (r.ran) {
         j["limiting"] = LimitingJson(r.result.summary);
         if (!r.ok)
@@ -110,7 +111,7 @@ std::string textLine(const LineResult& r) {
     } else if (r.ran) {
         out << OutcomeNote(r.result);
         for (const std::string& m : r.messages)
-            out << " " << m;
+            out << " " << CommandLineMessage(m);
         out << "\n";
     } else {
         out << r.messages.front() << "\n";

@@ -10,14 +10,17 @@
 #include "chart/daily_csv.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/command_words.h"
 #include "cli/economics_json.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/records_commands.h"
 #include "cli/summary_json.h"
+#include "flock/flock_limits.h"
 #include "mainwin/history.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
+#include "model/units.h"
 #include "numfmt/numfmt.h"
 #include "platform/table_model.h"
 #include "presentation/nutrient_words.h"
@@ -92,7 +95,7 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
     for (int row = 1; row <= kHistoryRows; ++row)
         history[form.runHistoryTable.text(row, 0)] = form.runHistoryTable.text(row, 1);
     return {{"location", location},
-            {"messages", s.messages()},
+            {"messages", CommandLineMessages(s.messages())},
             {"summary", SummaryJson(summary)},
             {"display", std::move(display)},
             {"dietTable", std::move(diets)},
@@ -174,6 +177,19 @@ void printMessages(const std::vector<std::string>& messages, std::ostream& err) 
         err << text << "\n";
 }
 
+// A --weight the flock cannot be grown to (at or below its day-0 weight), named before the run; the
+// Location's own weight is left to the run, which says so.
+std::string targetProblem(CliSession& s) {
+    const ModelState& m = s.model();
+    const std::string& text = s.form().flockWeightBox.text;
+    const double dayZeroGrams = DayZeroWeightGrams(m, s.form().flockSexChoice.listIndex);
+    if (ConvertWeight(m, 1, ParseNumberOf(text)) * 1000 > dayZeroGrams)
+        return {};
+    return OutOfRangeArgument("--weight", text,
+                              "the target weight must be above the flock's day-0 weight of " +
+                                  FormatSig4(ConvertWeight(m, 2, dayZeroGrams / 1000)));
+}
+
 int runCalc(const CalcOptions& o, Io& io) {
     if (o.forecast != !o.record.empty()) {
         io.err << "--forecast and --records go together: the forecast is of the flock in the record\n";
@@ -181,6 +197,11 @@ int runCalc(const CalcOptions& o, Io& io) {
     }
     if (o.forecast)
         return RunForecastFromRecord({o.data, o.location, o.record, o.targetKg, o.slaughterAge, o.json}, io);
+    if (o.weightGiven && !IsNumberText(o.weight)) {
+        io.err << NotANumberArgument("--weight", o.weight, "the target weight in the Location's weight unit")
+               << "\n";
+        return kExitInputUnusable;
+    }
     CliSession s;
     s.open(o.data);
     std::string error;
@@ -196,6 +217,11 @@ int runCalc(const CalcOptions& o, Io& io) {
         form.flockSexChoice.select(form.flockSexChoice.findExact(o.sex));
         ChoiceChanged(s.context(), ChoiceBox::Sex);
     }
+    if (const std::string problem = targetProblem(s); o.weightGiven && !problem.empty()) {
+        printMessages(CommandLineMessages(s.messages()), io.err);
+        io.err << problem << "\n";
+        return kExitInputUnusable;
+    }
 
     const CalcResult run = CalculateRunResult(s.context());
     const CalcOutcome outcome = run.outcome;
@@ -208,7 +234,7 @@ int runCalc(const CalcOptions& o, Io& io) {
     } else if (ResultsShown(outcome)) {
         printText(s, o.location, run.summary, io.out);
     }
-    printMessages(s.messages(), io.err);
+    printMessages(CommandLineMessages(s.messages()), io.err);
     const std::string note = OutcomeNote(run);
     if (!note.empty())
         io.err << note << "\n";

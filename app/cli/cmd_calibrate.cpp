@@ -1,8 +1,10 @@
 // ruvezuv-cli calibrate: selects a Location and presses "Calibrate Location", headless, answering Yes.
 #include <iomanip>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculate_run.h"
@@ -10,14 +12,17 @@
 #include "calibration/flock_checks.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/command_words.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/records_commands.h"
 #include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
+#include "flock/flock_limits.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
 #include "model/feed_cost.h"
+#include "model/units.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
@@ -71,6 +76,36 @@ struct Results {
 void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
     for (const std::string& text : messages)
         err << text << "\n";
+}
+
+// The flock figures given as options, each checked as the argument it is: a number first (before the
+// Location is read), then in the range a flock can have (with the Location, whose day-0 weight bounds
+// the weight). The first problem names its option; empty when the options can be used.
+std::string flockNumberProblem(const CalibrateOptions& o) {
+    const std::pair<const char*, const std::optional<std::string>*> options[] = {
+        {"--age", &o.age}, {"--weight", &o.weight}, {"--fcr", &o.fcr}};
+    const char* what[] = {"the flock's average age, days",
+                          "the flock's average weight in the Location's unit", "the flock's feed:gain"};
+    for (std::size_t i = 0; i < std::size(options); ++i) {
+        const auto& [option, value] = options[i];
+        if (*value && !IsNumberText(**value))
+            return NotANumberArgument(option, **value, what[i]);
+    }
+    return {};
+}
+
+std::string flockRangeProblem(const CalibrateOptions& o, const AstartForm& form, const ModelState& m) {
+    if (o.age && !FlockAgeInRange(ParseNumberOf(*o.age)))
+        return OutOfRangeArgument("--age", *o.age,
+                                  "the flock's age must be " + std::string(kFlockAgeRangeText));
+    const int sex = form.flockSexChoice.listIndex;
+    if (o.weight && !FlockWeightInRange(m, sex, ConvertWeight(m, 1, ParseNumberOf(*o.weight))))
+        return OutOfRangeArgument("--weight", *o.weight,
+                                  "the flock's weight must be " + FlockWeightRangeText(m, sex));
+    if (o.fcr && !FeedToGainInRange(ParseNumberOf(*o.fcr)))
+        return OutOfRangeArgument("--fcr", *o.fcr,
+                                  "the flock's feed:gain must be " + std::string(kFeedToGainRangeText));
+    return {};
 }
 
 // The flock figures of the options replace those of the Location's boxes.
@@ -211,11 +246,19 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
         }
         return RunCalibrateToRecords({o.data, o.location, o.records, o.save, o.json}, io);
     }
+    if (const std::string problem = flockNumberProblem(o); !problem.empty()) {
+        io.err << problem << "\n";
+        return kExitInputUnusable;
+    }
     CliSession s;
     if (!openLocation(s, o, io))
         return kExitInputUnusable;
-    // Flock figures that cannot be used are refused before anything runs.
-    if (const std::string problem = FlockFiguresProblem(s.form(), s.model()); !problem.empty()) {
+    // Flock figures that cannot be used are refused before anything runs: the options' as arguments,
+    // the Location's own as the Location's.
+    std::string problem = flockRangeProblem(o, s.form(), s.model());
+    if (problem.empty())
+        problem = CommandLineMessage(FlockFiguresProblem(s.form(), s.model()));
+    if (!problem.empty()) {
         io.err << problem << "\n";
         return kExitInputUnusable;
     }

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculate_run.h"
@@ -217,6 +218,19 @@ void prepareTraceFolder(const std::string& path) {
         std::filesystem::create_directories(parent, ignored);
 }
 
+// The trial window's checks name its boxes; on the command line the option that filled the box is
+// named before them.
+std::string withOption(const std::string& problem) {
+    const std::pair<const char*, const char*> boxes[] = {{"The Final Age ", "--age"},
+                                                         {"The Final Flock Weight ", "--weight"},
+                                                         {"The Flock Feed Conversion ", "--fcr"},
+                                                         {"The inclusion rate of ", "--ingredient"}};
+    for (const auto& [box, option] : boxes)
+        if (problem.rfind(box, 0) == 0)
+            return std::string(option) + ": " + problem;
+    return problem;
+}
+
 int runTrial(const TrialOptions& o, Io& io) {
     std::vector<IngredientRow> rows;
     std::string error;
@@ -276,7 +290,7 @@ int runTrial(const TrialOptions& o, Io& io) {
     if (!problem && !o.gridSearch)
         problem = CheckTrialInclusions(ctx);
     if (problem) {
-        io.err << *problem << "\n";
+        io.err << withOption(*problem) << "\n";
         return kExitInputUnusable;
     }
 

@@ -6,6 +6,7 @@
 
 #include "model/diet_table_rows.h"
 #include "model/model_state.h"
+#include "numfmt/numfmt.h"
 
 namespace ruvezuv {
 namespace {
@@ -103,6 +104,12 @@ PlanLine planLine(int number, const std::vector<std::string>& fields, const Colu
     const std::string& sex = p.changes.sex;
     if (!sex.empty() && sex != "Mixed" && sex != "Males" && sex != "Females") {
         p.error = "Line " + std::to_string(number) + ": sex \"" + sex + "\" is not Mixed, Males or Females";
+        return p;
+    }
+    // The weight column is an argument of the run like the others: a text that is no number is the
+    // line's error, not a run refused for want of a target.
+    if (const std::string& weight = p.changes.weight; !weight.empty() && !IsNumberText(weight)) {
+        p.error = "Line " + std::to_string(number) + ": weight \"" + weight + "\" is not a number";
         return p;
     }
     Result<std::vector<CellChange>> cells = ParseCellChanges(field(fields, c.set));

@@ -106,10 +106,10 @@ TEST(Batch, ALineThatCannotRunFailsAloneWithItsMessage) {
     EXPECT_EQ(lines[2]["ok"], false);
     EXPECT_EQ(lines[2]["messages"][0], "Line 4: diet 4 of set 3:4 is beyond the 3 diets of Riverbend");
 
-    // A weight that is no number is refused by the run itself, as calc refuses it.
+    // A weight that is no number is the line's error, as calc --weight refuses it, before any run.
     EXPECT_EQ(lines[3]["ok"], false);
-    EXPECT_EQ(lines[3]["messages"].back(), "Set a Target Value");
-    EXPECT_EQ(lines[3]["note"], "The run was refused: nothing was calculated.");
+    EXPECT_TRUE(lines[3]["summary"].is_null());
+    EXPECT_EQ(lines[3]["messages"][0], "Line 5: weight \"abc\" is not a number");
 
     EXPECT_EQ(lines[4]["messages"][0], "Line 6: sex \"Boys\" is not Mixed, Males or Females");
 }

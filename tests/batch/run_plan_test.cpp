@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BadPlanLine,
     testing::Values(BadLine{",,,", "Line 2: no location"},
                     BadLine{"A,Boys,,", "Line 2: sex \"Boys\" is not Mixed, Males or Females"},
+                    BadLine{"A,,2.5kg,", "Line 2: weight \"2.5kg\" is not a number"},
                     BadLine{"A,,,3=0.5", "Line 2: set \"3=0.5\" is not ROW:DIET=value"},
                     BadLine{"A,,,0:1=0.5", "Line 2: set \"0:1=0.5\": row 0 is not 1 to 19"},
                     BadLine{"A,,,20:1=0.5", "Line 2: set \"20:1=0.5\": row 20 is not 1 to 19"},

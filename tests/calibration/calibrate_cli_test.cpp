@@ -95,7 +95,7 @@ TEST(CalibrateCommand, TextReportAndRefusals) {
     // Flock figures that cannot be used are refused before anything runs.
     const CliRun old = runCliArgs({"calibrate", "--data", kDemo, "--location", "Hillcrest", "--age", "75"});
     EXPECT_EQ(old.code, 2);
-    EXPECT_EQ(old.err, "Set a Flock Age above 0 and below 69.5 days\n");
+    EXPECT_EQ(old.err, "--age 75: the flock's age must be above 0 and below 69.5 days\n");
     EXPECT_EQ(old.out, "");
     // The window's note on tool tips is not the command line's.
     EXPECT_EQ(ok.err.find("Hover over"), std::string::npos) << ok.err;

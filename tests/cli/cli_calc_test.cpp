@@ -286,20 +286,41 @@ TEST_P(CalcCommandFailure, ReportsOnStandardErrorWithANonZeroExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalcCommandFailure,
-    ::testing::Values(FailureCase{{"--location", "Riverbend", "--weight", "0"}, 1, "Set a Target Value"},
-                      FailureCase{
-                          {"--location", "Riverbend", "--weight", "0.02"}, 1, "Set a Target Value above"},
-                      FailureCase{{"--location", "Riverbend", "--weight", "12"}, 1, "not reached by day 71"},
-                      FailureCase{{"--location", "Nowhere"}, 2, "Nowhere"},
-                      FailureCase{{"--location", "SEARCH"}, 2, "SEARCH"}));
+    ::testing::Values(
+        FailureCase{{"--location", "Riverbend", "--weight", "0"},
+                    2,
+                    "--weight 0: the target weight must be above the flock's day-0 weight of 0.042"},
+        FailureCase{{"--location", "Riverbend", "--weight", "0.02"}, 2, "--weight 0.02: the target"},
+        FailureCase{{"--location", "Riverbend", "--weight", "abc"},
+                    2,
+                    "--weight: \"abc\" is not a number (the target weight in the Location's weight unit)"},
+        FailureCase{{"--location", "Riverbend", "--weight", ""}, 2, "--weight: \"\" is not a number"},
+        FailureCase{{"--location", "Riverbend", "--weight", "12"}, 1, "not reached by day 71"},
+        FailureCase{{"--location", "Nowhere"}, 2, "Nowhere"},
+        FailureCase{{"--location", "SEARCH"}, 2, "SEARCH"}));
 
+// A Location without a target weight of its own is refused by the run, which says so in the command
+// line's words (not the window's "Set a Target Value"), in the JSON as on standard error.
 TEST(CalcCommand, RefusedRunStillPrintsItsMessagesInJson) {
-    const CliRun r =
-        runCliArgs({"calc", "--data", kDemo, "--location", "Northfield", "--weight", "", "--json"});
-    EXPECT_EQ(r.code, 1);
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    for (const char* file : {"Northfield.stg", "Northfield.cal"}) {
+        std::string text = dir.read(file);
+        const std::size_t weight = text.find("2.2\r\n");
+        ASSERT_NE(weight, std::string::npos) << file;
+        text.replace(weight, 3, "");
+        dir.write(file, text);
+    }
+    const CliRun r = runCliArgs({"calc", "--data", dir.folder(), "--location", "Northfield", "--json"});
+    EXPECT_EQ(r.code, 1) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
     const auto& messages = j["messages"];
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "Set a Target Value"), messages.end());
+    const std::string said = "No target weight: the Location has none and none was given";
+    EXPECT_NE(std::find(messages.begin(), messages.end(), said), messages.end()) << messages;
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Set a "), std::string::npos);
+    EXPECT_EQ(r.err.find("Set a "), std::string::npos);
     EXPECT_EQ(j["flock"]["TextAge"], "38");  // the flock figure as loaded, untouched
     EXPECT_EQ(j["display"]["TextAge"], "");  // and no prediction
 }

@@ -38,19 +38,40 @@ std::vector<std::string> calibrate(std::vector<std::string> flock) {
     return args;
 }
 
-// Flock figures a calibration cannot serve are refused before anything runs, naming the box.
+// Flock figures a calibration cannot serve are refused before anything runs, naming the option and
+// its value.
 INSTANTIATE_TEST_SUITE_P(
     BadFlockFigures, ExitCode,
     testing::Values(
-        ExitCase{calibrate({"--weight", "-1"}), 2, "Set a Flock Weight above the flock's day-0"},
+        ExitCase{calibrate({"--weight", "-1"}), 2,
+                 "--weight -1: the flock's weight must be above the flock's day-0"},
+        ExitCase{calibrate({"--weight", "1e308"}), 2, "--weight 1e308: the flock's weight must be above"},
         ExitCase{calibrate({"--weight", "1e308"}), 2, "and at most 10.00"},
-        ExitCase{calibrate({"--weight", "2.5kg"}), 2, "Flock Weight: \"2.5kg\" is not a number"},
-        ExitCase{calibrate({"--fcr", "abc"}), 2, "Flock Feed Conversion: \"abc\" is not a number"},
-        ExitCase{calibrate({"--fcr", "5"}), 2, "Set a Flock Feed Conversion from 0.8 to 4"},
-        ExitCase{calibrate({"--fcr", "0.5"}), 2, "from 0.8 to 4"},
-        ExitCase{calibrate({"--age", "-3"}), 2, "Set a Flock Age above 0 and below 69.5 days"},
-        ExitCase{calibrate({"--age", "69.5"}), 2, "below 69.5 days"},
-        ExitCase{calibrate({"--age", "38d"}), 2, "Average Flock Age, Days: \"38d\" is not a number"}));
+        ExitCase{calibrate({"--weight", "2.5kg"}), 2, "--weight: \"2.5kg\" is not a number"},
+        ExitCase{calibrate({"--fcr", "abc"}), 2, "--fcr: \"abc\" is not a number (the flock's feed:gain)"},
+        ExitCase{calibrate({"--fcr", "5"}), 2, "--fcr 5: the flock's feed:gain must be from 0.8 to 4"},
+        ExitCase{calibrate({"--fcr", "0.5"}), 2, "--fcr 0.5: the flock's feed:gain must be from 0.8 to 4"},
+        ExitCase{calibrate({"--age", "-3"}), 2,
+                 "--age -3: the flock's age must be above 0 and below 69.5 days"},
+        ExitCase{calibrate({"--age", "69.5"}), 2,
+                 "--age 69.5: the flock's age must be above 0 and below 69.5 days"},
+        ExitCase{calibrate({"--age", "38d"}), 2, "--age: \"38d\" is not a number"}));
+
+std::vector<std::string> trial(const std::string& weight, const std::string& fcr, const std::string& age,
+                               const std::string& ingredient) {
+    return {"trial", "--data", kDemo,   "--location", "Riverbend",    "--weight", weight,
+            "--fcr", fcr,      "--age", age,          "--ingredient", ingredient};
+}
+
+// A value typed into a window's box by an option is refused naming the option first.
+INSTANTIATE_TEST_SUITE_P(
+    TrialOptions, ExitCode,
+    testing::Values(
+        ExitCase{trial("2.5", "abc", "39", "Corn=55"), 2,
+                 "--fcr: The Flock Feed Conversion \"abc\" is not a number."},
+        ExitCase{trial("2.5", "1.56", "100", "Corn=55"), 2, "--age: The Final Age \"100\" must be"},
+        ExitCase{trial("11", "1.56", "39", "Corn=55"), 2, "--weight: The Final Flock Weight \"11\""},
+        ExitCase{trial("2.5", "1.56", "39", "Corn=abc"), 2, "--ingredient: The inclusion rate of Corn"}));
 
 // Option errors say what the parser says and exit 2; an unknown command or Location is named.
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "No Location \"Nowhere\" in " + kDemo +
                      "/; the Locations there: Hillcrest, Northfield, Riverbend"},
+        ExitCase{{"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "0"}, 2, "--weight 0: "},
         ExitCase{
-            {"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "0"}, 1, "Set a Target Value"},
+            {"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "abc"}, 2, "--weight: \"abc\""},
         ExitCase{{"calc", "--data", kDemo, "--location", "Riverbend"}, 0, ""},
         ExitCase{{"calc", "--help"}, 0, ""}));
 
