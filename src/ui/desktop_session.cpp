@@ -16,6 +16,7 @@
 #include "gridclip/gridclip.h"
 #include "gridclip/table_commands.h"
 #include "mainwin/active_table.h"
+#include "mainwin/diet_checks.h"
 #include "mainwin/main_window_progress.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
@@ -29,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/run_report.h"
 #include "ui/trial_evaluation_window.h"
+#include "ui/wheel_guard.h"
 #include "ui/window_placement.h"
 
 namespace ruvezuv::ui {
@@ -80,6 +82,7 @@ DesktopSession::DesktopSession(SessionOptions options)
     core_.main().form.repaintHook = [this] { repaintNow(); };
     trialForm_.repaintHook = [this] { repaintNow(); };
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new WheelGuard(this));
     registerPluggedWindows(*this);
 }
 
@@ -319,7 +322,22 @@ long DesktopSession::evaluationsNow() const {
     return calibration_.TotalEvaluations;
 }
 
+bool DesktopSession::refusedEmptyDiet() {
+    bool refused = false;
+    run([this, &refused] {
+        const AstartForm& form = core_.main().form;
+        if (const std::optional<std::string> problem =
+                EmptyDietProblem(form, DietCountOfText(form.dietCountChoice.text))) {
+            ctx_.dialogs.showMessage(*problem);
+            refused = true;
+        }
+    });
+    return refused;
+}
+
 void DesktopSession::calculate() {
+    if (refusedEmptyDiet())
+        return;
     runRecorded([this] {
         const CalcResult result = CalculateRunResult(ctx_);
         dietLimits_ = result.summary.limiting;
@@ -328,6 +346,8 @@ void DesktopSession::calculate() {
 }
 
 void DesktopSession::calibrate() {
+    if (refusedEmptyDiet())
+        return;
     runRecorded([this] {
         MainWindowProgress progress(ctx_.form());
         CalibrateLocation(ctx_, calibration_, progress);

@@ -146,6 +146,8 @@ private:
     void noteLimits(bool runShown);
     void drainInput();
     void showBeside(QWidget* window, QSize preferred);
+    // A diet column with nothing in it is refused before Calculate or Calibrate runs, with a message.
+    bool refusedEmptyDiet();
     void saveGridAsked();
 
     QtDialogs dialogs_;

@@ -4,6 +4,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +63,11 @@ protected:
         QTest::keyClicks(w->locationChoice->lineEdit(), name);
         QTest::keyClick(w->locationChoice->lineEdit(), Qt::Key_Tab);  // on to the flock weight
     }
+    // The focus on a control that is no choice box, as after a click on a button.
+    void calculateButtonFocus() {
+        w->activateWindow();
+        w->calculateButton->setFocus(Qt::OtherFocusReason);
+    }
     QString proposedFile;
 };
 
@@ -115,6 +123,61 @@ TEST_F(DataLoss, ANameTypedOverALocationIsSavedUnderItsOwnNameAndNothingElseChan
         EXPECT_GE(w->locationChoice->findText("Farm3"), 0) << "Farm3 is listed";
         EXPECT_EQ(w->locationChoice->currentText(), "Farm3");
         std::filesystem::remove(dir.file("Farm3.clb"));
+    }
+}
+
+// A turn of the wheel one notch down over a widget, as the mouse gives it.
+void turnWheel(QWidget* widget) {
+    const QPointF at = widget->rect().center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// The wheel over the scrolled main window scrolls it: the choice boxes under the pointer keep their
+// choices until the user clicks into one; the diet count too, so no diet is added unseen.
+TEST_F(DataLoss, TheWheelScrollsThePageAndChangesOnlyTheBoxWithTheFocus) {
+    selectLocation("Riverbend");
+    w->resize(1024, 480);  // a window lower than its contents
+    QApplication::processEvents();
+    auto* scroll = w->findChild<QScrollArea*>("MainScroll");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* page = scroll->verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0) << "the page scrolls";
+    calculateButtonFocus();
+    for (QComboBox* box : {w->maleBreedChoice, w->dietCountChoice, w->flockSexChoice, w->costUnitChoice}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        page->setValue(0);
+        const QString before = box->currentText();
+        turnWheel(box);
+        EXPECT_EQ(box->currentText(), before);
+        EXPECT_GT(page->value(), 0) << "the page scrolled";
+        EXPECT_FALSE(box->hasFocus());
+    }
+    EXPECT_EQ(form().dietCountChoice.text, "   3");
+    // Clicked into, a box takes the wheel.
+    w->maleBreedChoice->setFocus(Qt::MouseFocusReason);
+    const QString before = w->maleBreedChoice->currentText();
+    turnWheel(w->maleBreedChoice);
+    EXPECT_NE(w->maleBreedChoice->currentText(), before);
+}
+
+// A diet count raised past the diets entered: Calculate and Calibrate name the empty diet and run
+// nothing; no feed weight is written into the empty columns.
+TEST_F(DataLoss, CalculateAndCalibrateRefuseADietColumnWithNoNutrients) {
+    selectLocation("Riverbend");
+    pick(w->dietCountChoice, "   5");
+    const std::string history = form().runHistoryTable.text(1, 1);
+    for (QPushButton* button : {w->calculateButton, w->calibrateButton}) {
+        answers.seen.clear();
+        answers.ok();
+        button->click();
+        ASSERT_EQ(answers.seen.size(), 1) << button->objectName().toStdString();
+        EXPECT_TRUE(answers.seen.front().startsWith("Diet 4 (column 4 of the diet table) has no energy"))
+            << answers.seen.front().toStdString();
+        EXPECT_EQ(form().dietTable.text(3, 4), "");
+        EXPECT_EQ(form().dietTable.text(3, 5), "");
+        EXPECT_EQ(form().runHistoryTable.text(1, 1), history);
     }
 }
 
