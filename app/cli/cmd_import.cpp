@@ -72,29 +72,59 @@ private:
     std::string dbPath_;
 };
 
-bool parseMatches(const std::vector<std::string>& rowArgs, std::vector<Match>& out, std::string& error) {
+// The target table of the window lists the model's nutrients from its row 2 (ENERGY); the diet table
+// holds each of them two rows further down (4 Energy ... 19 Avail. Phosphorus).
+constexpr int kDietRowOfTargetRow = 2;
+
+int dietRowOf(int targetRow) {
+    return targetRow + kDietRowOfTargetRow;
+}
+
+// ROW:NUTRIENT counts diet-table rows, as --set does; the earlier ROW=NUTRIENT counted target rows and
+// is still read, with a note (in deprecations) that it goes.
+bool parseMatches(const std::vector<std::string>& rowArgs, std::vector<Match>& out,
+                  std::vector<std::string>& deprecations, std::string& error) {
     for (const std::string& rowArg : rowArgs) {
-        const std::size_t eq = rowArg.find('=');
+        const std::size_t colon = rowArg.find(':');
+        const bool dietRows = colon != std::string::npos;
+        const std::size_t sep = dietRows ? colon : rowArg.find('=');
         Match m;
         try {
-            if (eq == std::string::npos)
+            if (sep == std::string::npos)
                 throw std::invalid_argument(rowArg);
             std::size_t used = 0;
-            m.row = std::stoi(rowArg.substr(0, eq), &used);
-            if (used != eq)
+            m.row = std::stoi(rowArg.substr(0, sep), &used);
+            if (used != sep)
                 throw std::invalid_argument(rowArg);
-            const std::string number = rowArg.substr(eq + 1);
+            const std::string number = rowArg.substr(sep + 1);
             m.number = std::stoi(number, &used);
             if (used != number.size())
                 throw std::invalid_argument(rowArg);
         } catch (const std::exception&) {
-            error = "Expected --match ROW=NUTRIENT_NUMBER, got \"" + rowArg + "\"";
+            error = "--match: \"" + rowArg + "\" is not ROW:NUTRIENT_NUMBER";
             return false;
         }
-        if (m.row < 2 || m.row >= kTargetRows) {
-            error = "--match " + rowArg + ": the target rows are 2 (ENERGY) to " +
-                    std::to_string(kTargetRows - 1);
-            return false;
+        if (dietRows) {
+            if (m.row < dietRowOf(2) || m.row > dietRowOf(kTargetRows - 1)) {
+                error = "--match " + rowArg + ": the diet-table rows a database nutrient can go into are " +
+                        std::to_string(dietRowOf(2)) + " (Energy) to " +
+                        std::to_string(dietRowOf(kTargetRows - 1)) + " (Avail. Phosphorus)";
+                return false;
+            }
+            m.row -= kDietRowOfTargetRow;
+        } else {
+            if (m.row < 2 || m.row >= kTargetRows) {
+                error = "--match " + rowArg + ": the target rows of ROW=NUTRIENT are 2 (ENERGY) to " +
+                        std::to_string(kTargetRows - 1) + "; write ROW:NUTRIENT with diet-table rows (" +
+                        std::to_string(dietRowOf(2)) + " Energy to " +
+                        std::to_string(dietRowOf(kTargetRows - 1)) + " Avail. Phosphorus)";
+                return false;
+            }
+            deprecations.push_back(
+                "--match " + rowArg +
+                " counts target rows from 2 (ENERGY), unlike --set: it is read as --match " +
+                std::to_string(dietRowOf(m.row)) + ":" + std::to_string(m.number) +
+                " (diet-table rows). The ROW=NUTRIENT form is read in this release only.");
         }
         out.push_back(m);
     }
@@ -123,6 +153,7 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
     nlohmann::json matches = nlohmann::json::array();
     for (int r = 1; r < cloud.form.targetTable.rows(); ++r)
         matches.push_back({{"row", r},
+                           {"dietTableRow", r == 1 ? kFeedCostRow : dietRowOf(r)},
                            {"model", cloud.form.targetTable.text(r, 0)},
                            {"match", cloud.form.targetTable.text(r, 1)}});
     nlohmann::json headings = nlohmann::json::array();
@@ -153,10 +184,11 @@ nlohmann::json resultJson(const CliSession& s, const FrmCloud& cloud, const Impo
 
 void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o, bool saved, std::ostream& out) {
     const AstartForm& form = s.form();
-    out << "Location: " << o.location << "\nDatabase: " << o.db << "\n\nMatches\n";
+    out << "Location: " << o.location << "\nDatabase: " << o.db << "\n\nMatches (diet-table rows)\n";
     for (int r = 1; r < cloud.form.targetTable.rows(); ++r)
-        out << std::right << std::setw(3) << r << "  " << std::left << std::setw(16)
-            << cloud.form.targetTable.text(r, 0) << cloud.form.targetTable.text(r, 1) << "\n";
+        out << std::right << std::setw(3) << (r == 1 ? kFeedCostRow : dietRowOf(r)) << "  " << std::left
+            << std::setw(16) << cloud.form.targetTable.text(r, 0) << cloud.form.targetTable.text(r, 1)
+            << "\n";
     out << "\nDiet table\n";
     for (int row = 0; row < kDietTableRows; ++row) {
         out << std::left << std::setw(26) << form.dietTable.text(row, 0);
@@ -178,11 +210,14 @@ void printText(CliSession& s, const FrmCloud& cloud, const ImportOptions& o, boo
 
 int runImport(const ImportOptions& o, Io& io) {
     std::vector<Match> matches;
+    std::vector<std::string> deprecations;
     std::string error;
-    if (!parseMatches(o.matches, matches, error)) {
+    if (!parseMatches(o.matches, matches, deprecations, error)) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
+    for (const std::string& note : deprecations)
+        io.err << "Note: " << note << "\n";
     if (const std::optional<std::string> problem = LocationNameProblem(o.location)) {
         io.err << "--location: " << *problem << "\n";
         return kExitInputUnusable;
@@ -213,7 +248,7 @@ int runImport(const ImportOptions& o, Io& io) {
     for (const Match& m : matches) {
         const int source = listRowOf(cloud.form.nutrientList, m.number);
         if (source < 0) {
-            io.err << "The database lists no nutrient number " << m.number << "\n";
+            io.err << "--match: the database lists no nutrient number " << m.number << "\n";
             return kExitInputUnusable;
         }
         cloud.form.nutrientList.setCurrent(source, 0);
@@ -284,8 +319,11 @@ void setupImport(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_option("--location", options->location, "Name of the new (or existing) Location")->required();
     cmd->add_option(
         "--match", options->matches,
-        "ROW=NUTRIENT_NUMBER: the database nutrient matched to target row ROW (2 ENERGY, 3 PROTEIN, "
-        "4 ARGININE ... 15 VALINE, 16 and 17 free); may be repeated");
+        "ROW:NUTRIENT_NUMBER: the database nutrient that fills diet-table row ROW, rows numbered as --set "
+        "numbers them (4 Energy, 5 Protein, 6 Arginine ... 17 Valine, 18 Calcium, 19 Avail. Phosphorus); may "
+        "be "
+        "repeated. The earlier ROW=NUTRIENT_NUMBER, with target rows from 2 (ENERGY), is still read in this "
+        "release, with a note");
     cmd->add_option("--set", options->sets,
                     "ROW=v1,v2,...: fill diet-table row ROW of diets 1, 2, ... as typed (3 Feed Weight, 17 "
                     "Valine, 18 Calcium, 19 Avail. Phosphorus: what a formulation database does not fill); "

@@ -46,12 +46,12 @@ struct DemoCopy {
     std::string db() const { return dir.folder() + "RuvezuvGrowthInterface.mdb"; }
 };
 
-// Target rows 2 (energy) to 14 (isoleucine) to the demo database's numbers 3 to 15.
+// Diet-table rows 4 (energy) to 16 (isoleucine) from the demo database's numbers 3 to 15.
 std::vector<std::string> standardMatches() {
     std::vector<std::string> args;
-    for (int row = 2; row <= 14; ++row) {
+    for (int row = 4; row <= 16; ++row) {
         args.push_back("--match");
-        args.push_back(std::to_string(row) + "=" + std::to_string(row + 1));
+        args.push_back(std::to_string(row) + ":" + std::to_string(row - 1));
     }
     return args;
 }
@@ -124,7 +124,7 @@ TEST(ImportCommand, AutoMatchFillsEveryRowOfTheDemoDatabaseAsMatchingByHandDoes)
         << a["aminoAcidNote"];
 
     std::vector<std::string> byHand = standardMatches();
-    for (const char* m : {"15=16", "16=17", "17=18"}) {
+    for (const char* m : {"17:16", "18:17", "19:18"}) {
         byHand.push_back("--match");
         byHand.push_back(m);
     }
@@ -304,8 +304,47 @@ TEST(ImportCommand, SaveKeepsANewLocationInTheDataFolderWhenTheDatabaseIsElsewhe
     EXPECT_NE(listed.out.find("Mill"), std::string::npos) << listed.out;
 }
 
+// --match counts diet-table rows as --set does; the earlier form, which counted the window's target rows
+// from 2 (ENERGY), gives the same import for this release and says how to write it now.
+TEST(ImportCommand, MatchCountsDietTableRowsAndTheEarlierFormIsReadWithANote) {
+    DemoCopy demo;
+    std::vector<std::string> earlier;
+    for (int row = 2; row <= 14; ++row) {
+        earlier.push_back("--match");
+        earlier.push_back(std::to_string(row) + "=" + std::to_string(row + 1));
+    }
+    earlier.push_back("--json");
+    std::vector<std::string> now = standardMatches();
+    now.push_back("--json");
+    const CliRun old = runCliArgs(importArgs(demo, "Mill", earlier));
+    const CliRun current = runCliArgs(importArgs(demo, "Mill", now));
+    ASSERT_EQ(old.code, 0) << old.err;
+    ASSERT_EQ(current.code, 0) << current.err;
+    const nlohmann::json a = nlohmann::json::parse(old.out);
+    const nlohmann::json b = nlohmann::json::parse(current.out);
+    EXPECT_EQ(a["dietTable"], b["dietTable"]);
+    EXPECT_EQ(a["matches"], b["matches"]);
+    EXPECT_NE(
+        old.err.find("Note: --match 2=3 counts target rows from 2 (ENERGY), unlike --set: it is read as "
+                     "--match 4:3 (diet-table rows). The ROW=NUTRIENT form is read in this release only."),
+        std::string::npos)
+        << old.err;
+    EXPECT_EQ(current.err.find("Note: --match"), std::string::npos) << current.err;
+    // The matches are listed by the diet-table row they fill, the row --set would type into.
+    EXPECT_EQ(b["matches"][1]["model"], "ENERGY");
+    EXPECT_EQ(b["matches"][1]["dietTableRow"], 4);
+    EXPECT_EQ(b["dietTable"][0][4], a["dietTable"][0][4]);
+    const CliRun text = runCliArgs(importArgs(demo, "Mill", standardMatches()));
+    EXPECT_NE(text.out.find("\n  4  ENERGY          3 "), std::string::npos) << text.out;
+}
+
 TEST(ImportCommand, BadArgumentsAndAMissingDatabaseAreRefused) {
     DemoCopy demo;
+    for (const char* match : {"3:3", "20:3", "4:x", "4:999", "4-3"}) {
+        const CliRun r = runCliArgs(importArgs(demo, "Mill", {"--match", match}));
+        EXPECT_EQ(r.code, 2) << match;
+        EXPECT_NE(r.err.find("--match"), std::string::npos) << r.err;
+    }
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "1=3"})).code, 2);
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "18=3"})).code, 2);
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "2=x"})).code, 2);
