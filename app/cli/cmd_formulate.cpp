@@ -56,6 +56,8 @@ nlohmann::json formulationJson(const IngredientLibrary& lib, const Formulation& 
             {"costPerTonne", f.feasible ? nlohmann::json(f.costPerTonne) : nlohmann::json(nullptr)},
             {"inclusion", std::move(inclusion)},
             {"nutrients", std::move(nutrients)},
+            {"electrolyteBalance",
+             f.electrolyteBalance ? nlohmann::json(*f.electrolyteBalance) : nlohmann::json(nullptr)},
             {"binding", std::move(binding)},
             {"ranging", std::move(ranging)},
             {"conflicts", f.conflicts},
@@ -137,6 +139,9 @@ void printText(const IngredientLibrary& lib, const Formulation& f, std::ostream&
     for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
         out << "  " << std::left << std::setw(26) << lib.nutrientNames[n] << std::right << std::setw(9)
             << std::setprecision(n == 0 && f.nutrientLevels[n] > 100 ? 0 : 3) << f.nutrientLevels[n] << "\n";
+    if (f.electrolyteBalance)
+        out << "  " << std::left << std::setw(26) << "EB (Na + K - Cl, mEq/kg)" << std::right << std::setw(9)
+            << std::setprecision(0) << *f.electrolyteBalance << "\n";
     out << "\nBinding limits (shadow price: cost per tonne per unit the limit rises; it holds while the "
            "limit stays within the range)\n";
     for (const BindingLimit& b : f.binding) {

@@ -102,7 +102,7 @@ private:
         for (std::size_t r = 0; r < plan.ratioRows.size(); ++r) {
             const LimitRow& row = plan.ratioRows[r];
             limits_.push_back({row.label + (row.isMin ? " min" : " max"), false, row.isMin,
-                               firstRatioRow + static_cast<int>(r), 0});
+                               firstRatioRow + static_cast<int>(r), RowBound(row)});
         }
         specificationLimits_ = limits_.size();
         for (std::size_t c = 0; c < library.ingredients.size(); ++c) {

@@ -25,6 +25,20 @@ Result<std::optional<double>> optionalNumber(const std::string& cell) {
     return v;
 }
 
+// "Electrolyte balance" and "eb" alike: lower case, letters and digits only.
+std::string nameKey(std::string_view name) {
+    std::string k;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return k;
+}
+
+bool isBalanceName(const std::string& name) {
+    const std::string k = nameKey(name);
+    return k == "eb" || k == "electrolytebalance" || k == "deb" || k == "nakcl";
+}
+
 // A limit on a nutrient the library carries: a minimum or a maximum or both, in order, each within the
 // range the library's values of that nutrient may take (a ratio within 0..kMaxRatioLimit).
 std::string checkLimit(const NutrientLimit& limit, const IngredientLibrary& library) {
@@ -32,6 +46,19 @@ std::string checkLimit(const NutrientLimit& limit, const IngredientLibrary& libr
         return limit.label() + " has neither a minimum nor a maximum";
     if ((limit.min && !std::isfinite(*limit.min)) || (limit.max && !std::isfinite(*limit.max)))
         return limit.label() + ": the limits must be numbers";
+    if (!limit.group.empty() && !LibraryGroupName(library, limit.group))
+        return "no ingredient of the library belongs to the group \"" + limit.group + "\"";
+    if (IsDerivedBalance(limit, library)) {
+        const auto outside = [](const std::optional<double>& v) {
+            return v && std::fabs(*v) > kMaxElectrolyteBalance;
+        };
+        if (outside(limit.min) || outside(limit.max))
+            return limit.label() + ": a limit must lie within -" + MessageNumber(kMaxElectrolyteBalance) +
+                   " to " + MessageNumber(kMaxElectrolyteBalance) + " mEq/kg";
+        if (limit.min && limit.max && *limit.min > *limit.max)
+            return limit.label() + ": the minimum is above the maximum";
+        return {};
+    }
     // Every range holds 0..100, so only a limit outside it needs its nutrient's range looked up.
     const auto plainPercent = [](const std::optional<double>& v) { return !v || (*v >= 0 && *v <= 100); };
     if (plainPercent(limit.min) && plainPercent(limit.max)) {
@@ -40,8 +67,10 @@ std::string checkLimit(const NutrientLimit& limit, const IngredientLibrary& libr
         return {};
     }
     const NutrientRange range =
-        limit.per.empty() ? NutrientValueRange(library.nutrientNames[*library.nutrientColumn(limit.nutrient)])
-                          : NutrientRange{0, kMaxRatioLimit, ""};
+        !limit.group.empty() ? NutrientRange{0, 100, " %"}
+        : limit.per.empty()
+            ? NutrientValueRange(library.nutrientNames[*library.nutrientColumn(limit.nutrient)])
+            : NutrientRange{0, kMaxRatioLimit, ""};
     const auto outside = [&](const std::optional<double>& v) {
         return v && (*v < range.low || *v > range.high);
     };
@@ -64,6 +93,23 @@ std::string missingText(const std::vector<std::string>& quoted) {
 
 }  // namespace
 
+bool IsDerivedBalance(const NutrientLimit& limit, const IngredientLibrary& library) {
+    return limit.group.empty() && limit.per.empty() && isBalanceName(limit.nutrient) &&
+           !library.nutrientColumn(limit.nutrient) && library.nutrientColumn("Na") &&
+           library.nutrientColumn("K") && library.nutrientColumn("Cl");
+}
+
+bool SameGroup(const std::string& a, const std::string& b) {
+    return !a.empty() && nameKey(a) == nameKey(b);
+}
+
+std::optional<std::string> LibraryGroupName(const IngredientLibrary& library, const std::string& group) {
+    for (const Ingredient& ing : library.ingredients)
+        if (SameGroup(ing.group, group))
+            return ing.group;
+    return std::nullopt;
+}
+
 std::vector<std::string> MissingNutrients(const FeedSpecification& spec, const IngredientLibrary& library) {
     std::vector<std::string> missing;
     const auto note = [&](const std::string& name) {
@@ -72,6 +118,13 @@ std::vector<std::string> MissingNutrients(const FeedSpecification& spec, const I
             missing.push_back(name);
     };
     for (const NutrientLimit& limit : spec.limits) {
+        if (!limit.group.empty())
+            continue;
+        if (isBalanceName(limit.nutrient) && limit.per.empty() && !library.nutrientColumn(limit.nutrient)) {
+            for (const char* ion : {"Na", "K", "Cl"})  // what the balance is worked out from
+                note(ion);
+            continue;
+        }
         note(limit.nutrient);
         note(limit.per);
     }
@@ -117,6 +170,20 @@ Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const 
         if (cells.size() != 3)
             return R::failure(where + "expected nutrient,min,max");
         NutrientLimit limit;
+        if (cells[0].size() > 6 && sameTextNoCase(cells[0].substr(0, 6), "group:")) {
+            limit.group = TrimmedCopy(cells[0].substr(6));
+            Result<std::optional<double>> lo = optionalNumber(cells[1]);
+            Result<std::optional<double>> hi = optionalNumber(cells[2]);
+            if (!lo || !hi)
+                return R::failure(where + (lo ? hi.error() : lo.error()));
+            limit.min = *lo;
+            limit.max = *hi;
+            if (std::string fault = checkLimit(limit, library); !fault.empty())
+                return R::failure(where + fault);
+            limit.group = *LibraryGroupName(library, limit.group);
+            spec.limits.push_back(std::move(limit));
+            continue;
+        }
         const std::size_t slash = cells[0].find('/');
         limit.nutrient = TrimmedCopy(cells[0].substr(0, slash));
         if (slash != std::string::npos)
@@ -132,6 +199,8 @@ Result<FeedSpecification> ParseFeedSpecification(const std::string& text, const 
         // The library's own spelling, so results name the nutrient as the ingredients file does.
         if (const auto c = library.nutrientColumn(limit.nutrient))
             limit.nutrient = library.nutrientNames[*c];
+        else if (IsDerivedBalance(limit, library))
+            limit.nutrient = std::string(kElectrolyteBalance);
         if (const auto c = library.nutrientColumn(limit.per); c && !limit.per.empty())
             limit.per = library.nutrientNames[*c];
         if (limit.nutrient.empty() || (slash != std::string::npos && limit.per.empty()))

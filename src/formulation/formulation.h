@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formulation/conflict_types.h"
@@ -14,15 +15,36 @@ namespace ruvezuv {
 // at or below `max`. With `per` set the limit is on the ratio nutrient / per (for example threonine to
 // lysine, "Thr/Lys", 0.65 meaning threonine at least 65 % of lysine). Levels are in the library's
 // units: ME kcal/kg, the rest per cent of the feed.
+//
+// Two limits are not on one library column: the electrolyte balance "EB" (Na + K - Cl in mEq/kg,
+// from the library's Na, K and Cl unless it carries an EB column of its own), and with `group` set, the
+// share in per cent of the feed of the ingredients of one group ("Animal protein" <= 5).
 struct NutrientLimit {
     std::string nutrient;
     std::string per;  // empty, or the denominator of a ratio
     std::optional<double> min;
     std::optional<double> max;
+    std::string group{};  // set for a group limit; nutrient and per are then empty
 
-    // "Lys" or "Thr/Lys".
-    std::string label() const { return per.empty() ? nutrient : nutrient + "/" + per; }
+    // "Lys", "Thr/Lys" or "Animal protein (group)".
+    std::string label() const {
+        if (!group.empty())
+            return group + " (group)";
+        return per.empty() ? nutrient : nutrient + "/" + per;
+    }
 };
+
+// The electrolyte balance's name in specifications and results, and the range of its limits: a
+// feed's balance lies far inside it (sodium bicarbonate alone is about 11,700 mEq/kg).
+inline constexpr std::string_view kElectrolyteBalance = "EB";
+inline constexpr double kMaxElectrolyteBalance = 20000;
+// Whether a limit is the electrolyte balance worked out from Na, K and Cl: named "EB" (or
+// "Electrolyte balance", "DEB"), the library carries no column of that name, and has all three.
+bool IsDerivedBalance(const NutrientLimit& limit, const IngredientLibrary& library);
+// The group's name as the library spells it (groups match ignoring case), none when no ingredient
+// belongs to it.
+std::optional<std::string> LibraryGroupName(const IngredientLibrary& library, const std::string& group);
+bool SameGroup(const std::string& a, const std::string& b);
 
 // What one feed must meet. Ingredient inclusion ranges come from the library.
 struct FeedSpecification {
@@ -67,7 +89,8 @@ struct Formulation {
     std::vector<double> inclusionPercent;
     std::vector<double> nutrientLevels;
     std::vector<BindingLimit> binding;
-    std::vector<IngredientRanging> ranging;  // with ranging reported: one per ingredient, else empty
+    std::vector<IngredientRanging> ranging;    // with ranging reported: one per ingredient, else empty
+    std::optional<double> electrolyteBalance;  // Na + K - Cl in mEq/kg, when the library has all three
     std::vector<std::string> conflicts;
     std::vector<ConflictRelief> conflictRelief;
     std::string error;

@@ -90,8 +90,8 @@ struct Formulator::Impl {
             colIndex.push_back(c);
         for (const LimitRow& row : plan.ratioRows) {
             const std::vector<double> a = RatioRowCoefficients(row, library);
-            lp.addRow(columns, colIndex.data(), a.data(), row.isMin ? 0 : -kNoBound,
-                      row.isMin ? kNoBound : 0);
+            lp.addRow(columns, colIndex.data(), a.data(), row.isMin ? RowBound(row) : -kNoBound,
+                      row.isMin ? kNoBound : RowBound(row));
         }
     }
 
@@ -126,14 +126,19 @@ struct Formulator::Impl {
                                     plan.nutrientHigh[n] < kNoBound ? plan.nutrientHigh[n] : kInfinity);
             }
         }
+        const double* rowActivity = lp.primalRowSolution();
         for (std::size_t r = 0; r < plan.ratioRows.size(); ++r) {
             const LimitRow& row = plan.ratioRows[r];
-            const double per = f.nutrientLevels[row.per];
-            const double gap = f.nutrientLevels[row.nutrient] - row.ratio * per;
-            if (std::fabs(gap) <= kBindingTolerance * (1 + std::fabs(f.nutrientLevels[row.nutrient])))
-                // Raising the ratio by dr moves the row's right-hand side by dr times the denominator.
-                f.binding.push_back({row.label + (row.isMin ? " min" : " max"),
-                                     rowDual[static_cast<std::size_t>(fixedRows) + r] * per});
+            const double dual = rowDual[static_cast<std::size_t>(fixedRows) + r];
+            if (row.kind == RowKind::kRatio) {
+                const double per = f.nutrientLevels[row.per];
+                const double gap = f.nutrientLevels[row.nutrient] - row.ratio * per;
+                if (std::fabs(gap) <= kBindingTolerance * (1 + std::fabs(f.nutrientLevels[row.nutrient])))
+                    // Raising the ratio by dr moves the row's right-hand side by dr times the denominator.
+                    f.binding.push_back({row.label + (row.isMin ? " min" : " max"), dual * per});
+            } else if (onBound(rowActivity[static_cast<std::size_t>(fixedRows) + r], row.bound)) {
+                f.binding.push_back({row.label + (row.isMin ? " min" : " max"), dual});
+            }
             if (sequence.size() < f.binding.size()) {
                 sequence.push_back(-1);
                 within.emplace_back(0, 0);
@@ -149,6 +154,13 @@ struct Formulator::Impl {
                 sequence.push_back(static_cast<int>(c));
                 within.emplace_back(ing.minPercent, ing.maxPercent);
             }
+        }
+        if (library.nutrientColumn("Na") && library.nutrientColumn("K") && library.nutrientColumn("Cl")) {
+            const std::vector<double> eb = ElectrolyteBalanceCoefficients(library);
+            double balance = 0;
+            for (std::size_t c = 0; c < columns; ++c)
+                balance = balance + eb[c] * x[c];
+            f.electrolyteBalance = balance;
         }
         if (reportRanging)
             addRanging(f, sequence, within);

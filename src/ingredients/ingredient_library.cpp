@@ -44,6 +44,8 @@ std::string checkIngredient(const Ingredient& ing, const ColumnRanges& columns) 
         return "an ingredient has no name";
     if (ing.name.find_first_of(",\r\n\"") != std::string::npos)
         return who + ": a name may not hold a comma, a quote or a line end";
+    if (ing.group.find_first_of(",\r\n\"") != std::string::npos)
+        return who + ": a group may not hold a comma, a quote or a line end";
     if (!std::isfinite(ing.pricePerTonne) || ing.pricePerTonne < 0 || ing.pricePerTonne > kMaxPricePerTonne)
         return who + ": the price per tonne must be a number from 0 to " + MessageNumber(kMaxPricePerTonne);
     if (!(ing.minPercent >= 0 && ing.maxPercent <= 100))
@@ -70,6 +72,11 @@ Result<double> cellNumber(const std::string& cell, const std::string& column) {
     return *v;
 }
 
+// Whether the header has the optional group column after the inclusion limits.
+bool hasGroupColumn(const std::vector<std::string>& header) {
+    return header.size() > kFixedColumns.size() && sameText(header[kFixedColumns.size()], "group");
+}
+
 Result<Ingredient> parseIngredient(const std::vector<std::string>& cells,
                                    const std::vector<std::string>& header) {
     if (cells.size() != header.size())
@@ -77,8 +84,13 @@ Result<Ingredient> parseIngredient(const std::vector<std::string>& cells,
                                            std::to_string(header.size()) + " columns");
     Ingredient ing;
     ing.name = cells[0];
+    const bool grouped = hasGroupColumn(header);
+    if (grouped)
+        ing.group = cells[kFixedColumns.size()];
     std::vector<double> numbers;
     for (std::size_t c = 1; c < cells.size(); ++c) {
+        if (grouped && c == kFixedColumns.size())
+            continue;
         Result<double> v = cellNumber(cells[c], header[c]);
         if (!v)
             return Result<Ingredient>::failure(v.error());
@@ -98,7 +110,7 @@ std::string checkHeader(const std::vector<std::string>& header) {
         if (!sameText(header[c], kFixedColumns[c]))
             return "the header must start with name,price_per_tonne,min_percent,max_percent";
     std::set<std::string> seen;
-    for (std::size_t c = kFixedColumns.size(); c < header.size(); ++c) {
+    for (std::size_t c = kFixedColumns.size() + (hasGroupColumn(header) ? 1 : 0); c < header.size(); ++c) {
         if (header[c].empty() || header[c].find('/') != std::string::npos)
             return "nutrient column " + std::to_string(c + 1) + " has no name or holds a '/'";
         std::string lower = header[c];
@@ -223,7 +235,10 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
             if (std::string fault = checkHeader(cells); !fault.empty())
                 return R::failure(lineError(lineNumber, fault));
             header = cells;
-            lib.nutrientNames.assign(header.begin() + kFixedColumns.size(), header.end());
+            lib.nutrientNames.assign(
+                header.begin() +
+                    static_cast<std::ptrdiff_t>(kFixedColumns.size() + (hasGroupColumn(header) ? 1 : 0)),
+                header.end());
             columns.emplace(lib.nutrientNames);
             continue;
         }
@@ -248,13 +263,18 @@ std::string IngredientFileText(const IngredientFile& file) {
     for (const std::string& c : file.comments)
         out += c + "\n";
     out += "basis," + file.library.aminoAcidBasis + "\n";
-    out += "name,price_per_tonne,min_percent,max_percent";
+    const bool grouped = std::any_of(file.library.ingredients.begin(), file.library.ingredients.end(),
+                                     [](const Ingredient& ing) { return !ing.group.empty(); });
+    out += grouped ? "name,price_per_tonne,min_percent,max_percent,group"
+                   : "name,price_per_tonne,min_percent,max_percent";
     for (const std::string& n : file.library.nutrientNames)
         out += "," + n;
     out += "\n";
     for (const Ingredient& ing : file.library.ingredients) {
         out += ing.name + "," + CsvNumber(ing.pricePerTonne) + "," + CsvNumber(ing.minPercent) + "," +
                CsvNumber(ing.maxPercent);
+        if (grouped)
+            out += "," + ing.group;
         for (double v : ing.nutrients)
             out += "," + CsvNumber(v);
         out += "\n";

@@ -21,6 +21,7 @@ struct Ingredient {
     double minPercent = 0;
     double maxPercent = 100;
     std::vector<double> nutrients;  // one value per IngredientLibrary::nutrientNames, in that order
+    std::string group{};            // "Animal protein", "Cereal", ...; empty when in none
 };
 
 // The ingredients a feed can be mixed from, all analysed for the same nutrients on one amino-acid
@@ -52,7 +53,8 @@ std::string_view NutrientColumnName(NutrientIndex nutrient);
 
 // The file: '#' lines are comments (kept as the header of a file written back), then a line
 // "basis,Total" (or "basis,Avail"), then the header "name,price_per_tonne,min_percent,max_percent,"
-// followed by the nutrient columns, then one line per ingredient. Numbers carry a point; a comma
+// followed by an optional "group" column (text, may be empty) and the nutrient columns, then one line
+// per ingredient. The group column is written when any ingredient has a group. Numbers carry a point; a comma
 // inside a name is not allowed. A UTF-8 byte-order mark and CR LF, LF or CR line ends are read alike.
 // Every fault (unknown basis, a missing or non-numeric cell, min above max, a limit outside 0..100, a
 // price outside 0..kMaxPricePerTonne, a nutrient value outside its NutrientValueRange, a duplicate

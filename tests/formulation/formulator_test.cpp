@@ -178,6 +178,71 @@ TEST(Formulator, AnUnusableSpecificationIsAnErrorNotAnInfeasibleFeed) {
     EXPECT_NE(f.formulate({{atLeast("CP", 0.5, "Met")}}).error, "");
 }
 
+// The electrolyte balance Na + K - Cl in mEq/kg (23 mg Na, 39.1 mg K, 35.45 mg Cl per mEq): a base
+// rich in potassium, salt and sodium bicarbonate. A maximum on the balance makes the bicarbonate give
+// way to salt; the level reported is the mix's own.
+TEST(Formulator, TheElectrolyteBalanceIsLimitedAndReported) {
+    const IngredientLibrary lib =
+        HandLibrary({"Na", "K", "Cl"}, {HandIngredient("Base", 100, {0.02, 0.9, 0.05}),
+                                        HandIngredient("Salt", 50, {39.3, 0, 60.7}),
+                                        HandIngredient("Bicarbonate", 40, {27.4, 0, 0})});
+    const auto eb = [](double na, double k, double cl) {
+        return 10000 * (na / 22.99 + k / 39.10 - cl / 35.45);
+    };
+    Formulator f(lib);
+    const Formulation free = f.formulate({{atLeast("Sodium", 0.2)}});
+    ASSERT_TRUE(free.feasible) << free.error;
+    EXPECT_GT(free.inclusionPercent[2], 0);  // the cheaper sodium
+    ASSERT_TRUE(free.electrolyteBalance);
+    const double want = eb(free.nutrientLevels[0], free.nutrientLevels[1], free.nutrientLevels[2]);
+    EXPECT_NEAR(*free.electrolyteBalance, want, 1e-9);
+    EXPECT_GT(want, 300);
+
+    const Formulation capped = f.formulate({{atLeast("Na", 0.2), {"EB", {}, {}, 250.0}}});
+    ASSERT_TRUE(capped.feasible) << capped.error;
+    EXPECT_NEAR(*capped.electrolyteBalance, 250, 1e-7);
+    EXPECT_GT(capped.inclusionPercent[1], 0);
+    EXPECT_NE(findBinding(capped, "EB max"), nullptr);
+    EXPECT_GT(capped.costPerTonne, free.costPerTonne);
+
+    // Without K or Cl there is no balance to limit: both are named as missing.
+    Formulator noIons(HandLibrary({"Na"}, {HandIngredient("Base", 100, {0.02})}));
+    EXPECT_EQ(noIons.formulate({{{"Electrolyte balance", {}, 200.0, {}}}}).error,
+              "the ingredient library has none of the nutrients \"K\" and \"Cl\"");
+}
+
+// A group limit caps the share of the ingredients of one group together.
+TEST(Formulator, AGroupLimitCapsTheIngredientsOfTheGroupTogether) {
+    IngredientLibrary lib =
+        HandLibrary({"CP"}, {HandIngredient("Grain", 200, {8}), HandIngredient("Meat meal", 150, {50}),
+                             HandIngredient("Fish meal", 160, {60}), HandIngredient("Soy", 300, {46})});
+    lib.ingredients[1].group = "Animal protein";
+    lib.ingredients[2].group = "Animal protein";
+    Formulator f(lib);
+    const FeedSpecification spec{{atLeast("CP", 20), {"", "", std::nullopt, 5.0, "animal PROTEIN"}}};
+    const Formulation r = f.formulate(spec);
+    ASSERT_TRUE(r.feasible) << r.error;
+    EXPECT_NEAR(r.inclusionPercent[1] + r.inclusionPercent[2], 5, 1e-9);
+    EXPECT_GT(r.inclusionPercent[3], 0);
+    EXPECT_NE(findBinding(r, "Animal protein (group) max"), nullptr);
+    EXPECT_NE(f.formulate({{{"", "", 1.0, {}, "Vegetable oil"}}}).error, "");
+
+    const Result<FeedSpecification> parsed =
+        ParseFeedSpecification("nutrient,min,max\nCP,20,\ngroup: animal protein,,5\n", lib);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(parsed.value().limits[1].group, "Animal protein");
+    EXPECT_FALSE(ParseFeedSpecification("nutrient,min,max\ngroup:Oils,,5\n", lib).ok());
+    const Formulation again = f.formulate(parsed.value());
+    EXPECT_EQ(again.inclusionPercent, r.inclusionPercent);
+
+    // An infeasible group minimum is named in the conflict like any other limit.
+    const Formulation infeasible = f.formulate({{atMost("CP", 10), {"", "", 10.0, {}, "Animal protein"}}});
+    ASSERT_FALSE(infeasible.feasible);
+    std::vector<std::string> got = infeasible.conflicts;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"Animal protein (group) min", "CP max"}));
+}
+
 // The optimiser runs one Formulator per thread over candidates in any order: an answer must be the
 // same bits whatever was formulated before it.
 TEST(Formulator, AnAnswerDoesNotDependOnEarlierCalls) {

@@ -180,6 +180,23 @@ TEST(IngredientLibrary, NutrientsAreFoundUnderTheirUsualSpellings) {
         EXPECT_EQ(DietNutrientOf(d.name), d.index) << d.name;
 }
 
+// The optional group column: read, kept through a write, and absent from a file without groups.
+TEST(IngredientLibrary, GroupsAreReadAndWrittenBack) {
+    const char* text =
+        "basis,Total\nname,price_per_tonne,min_percent,max_percent,group,ME,CP\n"
+        "Maize,220,0,70,Cereal,3350,7.5\nFish meal,1300,0,5,Animal protein,2820,62\nOil,1150,0,6,,8800,0\n";
+    Result<IngredientFile> file = ParseIngredientFile(text);
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file->library.nutrientNames, (std::vector<std::string>{"ME", "CP"}));
+    EXPECT_EQ(file->library.ingredients[1].group, "Animal protein");
+    EXPECT_EQ(file->library.ingredients[2].group, "");
+    EXPECT_EQ(file->library.ingredients[1].nutrients[1], 62);
+    EXPECT_EQ(IngredientFileText(*file), text);
+    Result<IngredientFile> plain = ParseIngredientFile(kSmall);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(IngredientFileText(*plain).find("group"), std::string::npos);
+}
+
 TEST(IngredientLibrary, AnEditThatBreaksARuleChangesNothing) {
     Result<IngredientFile> file = ParseIngredientFile(kSmall);
     ASSERT_TRUE(file.ok());
