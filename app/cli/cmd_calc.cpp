@@ -102,6 +102,7 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
             {"history", std::move(history)},
             {"limiting", LimitingJson(summary)},
             {"economics", EconomicsJson(economics)},
+            {"currency", CurrencyText(s.state().Economics)},
             {"economicSettings", EconomicSettingsJson(s.state().Economics)},
             {"flock", std::move(flock)}};
 }

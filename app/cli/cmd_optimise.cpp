@@ -12,6 +12,7 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/economics_json.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
@@ -124,15 +125,11 @@ nlohmann::json optional(const std::optional<double>& v) {
     return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 
-nlohmann::json economicsJson(const RunEconomics& e) {
-    return {{"valid", e.valid},
-            {"feedCostPerBird", e.feedCostPerBird},
-            {"feedCostPerKgLive", e.feedCostPerKgLive},
-            {"feedCostPerKgBreast", e.feedCostPerKgBreast},
-            {"revenuePerBird", e.revenuePerBird},
-            {"marginOverFeedAndChickPerBird", e.marginOverFeedAndChickPerBird},
-            {"marginPerBird", e.marginPerBird},
-            {"marginPerM2Year", e.marginPerM2Year}};
+// The economics of a programme with the currency its money is in.
+nlohmann::json economicsJson(const RunEconomics& e, const std::string& currency) {
+    nlohmann::json out = EconomicsJson(e);
+    out["currency"] = currency;
+    return out;
 }
 
 const char* const kRowNames[kDietColumnRows] = {
@@ -172,7 +169,8 @@ nlohmann::json feedJson(const FeedOutcome& f, const IngredientLibrary& library, 
             {"dietTable", std::move(table)}};
 }
 
-nlohmann::json programmeJson(const ProgrammeOutcome& p, const IngredientLibrary& library) {
+nlohmann::json programmeJson(const ProgrammeOutcome& p, const IngredientLibrary& library,
+                             const std::string& currency) {
     nlohmann::json feeds = nlohmann::json::array();
     for (std::size_t i = 0; i < p.feeds.size(); ++i) {
         feeds.push_back(feedJson(p.feeds[i], library, static_cast<int>(i) + 1));
@@ -183,7 +181,7 @@ nlohmann::json programmeJson(const ProgrammeOutcome& p, const IngredientLibrary&
                           {"objective", p.feasible ? nlohmann::json(p.objective) : nlohmann::json(nullptr)},
                           {"feeds", std::move(feeds)},
                           {"flock", std::move(flock)},
-                          {"economics", economicsJson(p.economics)}};
+                          {"economics", economicsJson(p.economics, currency)}};
     if (!p.problem.empty()) {
         out["problem"] = p.problem;
     }
@@ -240,11 +238,9 @@ nlohmann::json searchBoxJson(const OptimisationReport& r) {
     return box;
 }
 
-std::string money(double v) {
-    return FormatSig4(v);
-}
-
-void printProgramme(std::ostream& out, const char* title, const ProgrammeOutcome& p) {
+void printProgramme(std::ostream& out, const char* title, const ProgrammeOutcome& p,
+                    const std::string& currency) {
+    const auto money = [&](double v) { return FormatSig4(v) + " " + currency; };
     out << title;
     if (!p.feasible) {
         out << ": not feasible (" << p.problem << ")\n";
@@ -254,14 +250,19 @@ void printProgramme(std::ostream& out, const char* title, const ProgrammeOutcome
     for (std::size_t i = 0; i < p.feeds.size(); ++i) {
         const DietColumnTexts& c = p.feeds[i].column;
         out << "  Feed " << i + 1 << ": energy " << c[4] << ", protein " << c[5] << ", lysine " << c[8]
-            << ", cost/t " << money(p.feeds[i].feed.costPerTonne) << ", allotment " << c[3] << "\n";
+            << ", cost per tonne " << money(p.feeds[i].feed.costPerTonne) << ", allotment " << c[3] << "\n";
     }
+    const RunEconomics& e = p.economics;
     out << "  Flock: weight " << p.targetWeightText << ", age " << FormatSig4(p.flock.finalAge)
-        << " d, feed:gain " << FormatSig4(p.flock.feedToGain) << ", feed cost/bird "
-        << money(p.economics.feedCostPerBird) << ", per kg live " << money(p.economics.feedCostPerKgLive)
-        << "\n";
-    out << "  Margin per bird " << money(p.economics.marginPerBird) << ", per m2 per year "
-        << money(p.economics.marginPerM2Year) << "\n";
+        << " d, feed:gain " << FormatSig4(p.flock.feedToGain) << "\n";
+    out << "  Feed cost per bird placed " << money(e.feedCostPerBird) << " (per bird sold "
+        << money(e.feedCostPerBirdSold) << "), per kg live sold " << money(e.feedCostPerKgLive) << "\n";
+    if (e.timeCostPerBird > 0 || e.processingCostPerBird > 0) {
+        out << "  Time costs per bird placed " << money(e.timeCostPerBird) << ", processing "
+            << money(e.processingCostPerBird) << "\n";
+    }
+    out << "  Margin per bird placed " << money(e.marginPerBird) << " (per bird sold "
+        << money(e.marginPerBirdSold) << "), per m2 per year " << money(e.marginPerM2Year) << "\n";
 }
 
 // Every variable the optimum sits on a bound of, and why the search went no further there.
@@ -288,14 +289,15 @@ void printBounds(std::ostream& out, const OptimisationReport& r) {
     }
 }
 
-void printText(std::ostream& out, const OptimisationReport& r) {
+void printText(std::ostream& out, const OptimisationReport& r, const std::string& currency) {
     out << "Objective: " << ObjectiveLabel(r.objective) << "\n\n";
-    printProgramme(out, "Current programme (the diet table as typed, its own feed costs)", r.current);
+    printProgramme(out, "Current programme (the diet table as typed, its own feed costs)", r.current,
+                   currency);
     out << "\n";
     printProgramme(out, "Current programme re-formulated (its energy and protein, least-cost feeds)",
-                   r.reformulated);
+                   r.reformulated, currency);
     out << "\n";
-    printProgramme(out, "Optimum", r.optimum);
+    printProgramme(out, "Optimum", r.optimum, currency);
     printBounds(out, r);
     out << "\nLoss 50 kcal / 0.5 % protein away from the optimum (" << ObjectiveLabel(r.objective) << ")\n";
     const auto cell = [](const std::optional<double>& v) { return v ? FormatSig4(*v) : std::string("-"); };
@@ -410,6 +412,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     }
     // The settings the Location was read with, from its own files whatever the spelling of their names.
     const EconomicSettings economics = s.state().Economics;
+    const std::string currency = CurrencyText(economics);
     std::optional<FeedSpecification> userLimits;
     if (!o.limits.empty()) {
         const std::optional<std::string> text = s.files().readFile(o.limits);
@@ -462,12 +465,12 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
               {"location", library->aminoAcidBasis},
               {"converted", libraryBasis != library->aminoAcidBasis}}},
             {"location", o.location},
-            {"current", programmeJson(r.current, lib)},
-            {"reformulated", programmeJson(r.reformulated, lib)},
-            {"optimum", r.found ? programmeJson(r.optimum, lib) : nlohmann::json(nullptr)},
+            {"current", programmeJson(r.current, lib, currency)},
+            {"reformulated", programmeJson(r.reformulated, lib, currency)},
+            {"optimum", r.found ? programmeJson(r.optimum, lib, currency) : nlohmann::json(nullptr)},
             {"asTyped",
              {{"flock", SummaryJson(prepared->typedFlock)},
-              {"economics", economicsJson(prepared->typedEconomics)}}},
+              {"economics", economicsJson(prepared->typedEconomics, currency)}}},
             {"analysis", analysisJson(r)},
             {"onBound", onBoundJson(r)},
             {"widenings", r.widenings},
@@ -488,7 +491,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
             io.out << "Amino acids of the library converted from " << libraryBasis << " to "
                    << library->aminoAcidBasis << " with its digestibility coefficients.\n";
         }
-        printText(io.out, r);
+        printText(io.out, r, currency);
         if (saved) {
             io.out << "Saved as " << s.state().DataFolder << o.saveAs << ".clb\n";
         }

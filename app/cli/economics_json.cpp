@@ -14,15 +14,20 @@ nlohmann::json EconomicsJson(const RunEconomics& e) {
         return {{"valid", false}, {"problem", e.problem}};
     return {{"valid", true},
             {"birdsSoldPerPlaced", e.birdsSoldPerPlaced},
+            {"deadBirdFeedShare", e.deadBirdFeedShare},
             {"feedPerBirdKg", e.feedPerBirdKg},
             {"feedCostPerBird", e.feedCostPerBird},
+            {"feedCostPerBirdSold", e.feedCostPerBirdSold},
             {"liveKgSoldPerBird", e.liveKgSoldPerBird},
             {"breastMeatKgSoldPerBird", e.breastMeatKgSoldPerBird},
             {"feedCostPerKgLive", e.feedCostPerKgLive},
             {"feedCostPerKgBreast", e.feedCostPerKgBreast},
             {"revenuePerBird", e.revenuePerBird},
             {"marginOverFeedAndChickPerBird", e.marginOverFeedAndChickPerBird},
+            {"timeCostPerBird", e.timeCostPerBird},
+            {"processingCostPerBird", e.processingCostPerBird},
             {"marginPerBird", e.marginPerBird},
+            {"marginPerBirdSold", e.marginPerBirdSold},
             {"birdsPlacedPerM2", e.birdsPlacedPerM2},
             {"flocksPerYear", e.flocksPerYear},
             {"marginPerM2Year", e.marginPerM2Year}};
@@ -39,7 +44,13 @@ nlohmann::json EconomicSettingsJson(const EconomicSettings& s) {
             {"stockingDensityKgPerM2", s.stockingDensityKgPerM2},
             {"daysBetweenFlocks", s.daysBetweenFlocks},
             {"fixedCostPerM2Year", s.fixedCostPerM2Year},
-            {"otherVariableCostPerBird", s.otherVariableCostPerBird}};
+            {"otherVariableCostPerBird", s.otherVariableCostPerBird},
+            {"heatingCostPerBirdDay", s.heatingCostPerBirdDay},
+            {"labourCostPerBirdDay", s.labourCostPerBirdDay},
+            {"housingCostPerBirdDay", s.housingCostPerBirdDay},
+            {"processingCostPerBird", s.processingCostPerBird},
+            {"mortalityByWeekPercent", s.mortalityByWeekPercent},
+            {"currency", s.currency}};
 }
 
 }  // namespace ruvezuv::cli

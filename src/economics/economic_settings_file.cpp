@@ -1,8 +1,10 @@
 #include "economics/economic_settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "platform/text_lines.h"
 
@@ -16,7 +18,7 @@ struct Field {
     std::optional<double> EconomicSettings::*optionalValue;
 };
 
-const std::array<Field, 11> kFields{{
+const std::array<Field, 15> kFields{{
     {"Chick cost", &EconomicSettings::chickCost, nullptr},
     {"Live price per kg", &EconomicSettings::livePricePerKg, nullptr},
     {"Carcass price per kg", nullptr, &EconomicSettings::carcassPricePerKg},
@@ -28,7 +30,15 @@ const std::array<Field, 11> kFields{{
     {"Days between flocks", &EconomicSettings::daysBetweenFlocks, nullptr},
     {"Fixed cost per m2 per year", &EconomicSettings::fixedCostPerM2Year, nullptr},
     {"Other variable cost per bird", &EconomicSettings::otherVariableCostPerBird, nullptr},
+    {"Heating cost per bird per day", &EconomicSettings::heatingCostPerBirdDay, nullptr},
+    {"Labour cost per bird per day", &EconomicSettings::labourCostPerBirdDay, nullptr},
+    {"Housing cost per bird per day", &EconomicSettings::housingCostPerBirdDay, nullptr},
+    {"Processing cost per bird", &EconomicSettings::processingCostPerBird, nullptr},
 }};
+// Two settings that are no single number: the shares of the deaths by week, separated by
+// semicolons, and the currency's name.
+constexpr const char* kMortalityByWeek = "Mortality by week %";
+constexpr const char* kCurrency = "Currency";
 
 // The shortest text that reads back as the same double.
 std::string exactText(double v) {
@@ -55,6 +65,21 @@ std::optional<double> number(std::string text) {
     return v;
 }
 
+// "34;11;11" as numbers; none when a part is not a number or there is none.
+std::optional<std::vector<double>> numbers(const std::string& text) {
+    std::vector<double> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        const std::optional<double> v = number(trimmed(text.substr(start, end - start)));
+        if (!v)
+            return std::nullopt;
+        out.push_back(*v);
+        start = end + 1;
+    }
+    return out;
+}
+
 const Field* fieldOf(const std::string& label) {
     for (const Field& f : kFields)
         if (label == f.label)
@@ -69,7 +94,7 @@ std::string EconomicSettingsPath(const std::string& dataFolder, const std::strin
 }
 
 std::string EconomicSettingsText(const EconomicSettings& s) {
-    std::string out;
+    std::string out = std::string(kCurrency) + "," + s.currency + "\r\n";
     for (const Field& f : kFields) {
         out += f.label;
         out += ",";
@@ -79,6 +104,11 @@ std::string EconomicSettingsText(const EconomicSettings& s) {
             out += exactText(*v);
         out += "\r\n";
     }
+    out += kMortalityByWeek;
+    out += ",";
+    for (std::size_t w = 0; w < s.mortalityByWeekPercent.size(); ++w)
+        out += (w ? ";" : "") + exactText(s.mortalityByWeekPercent[w]);
+    out += "\r\n";
     return out;
 }
 
@@ -93,7 +123,20 @@ Result<EconomicSettings> ParseEconomicSettings(const std::string& text) {
             continue;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         const std::size_t comma = line.find(',');
-        const Field* f = fieldOf(trimmed(line.substr(0, comma)));
+        const std::string label = trimmed(line.substr(0, comma));
+        if (comma != std::string::npos && label == kCurrency) {
+            s.currency = trimmed(line.substr(comma + 1));
+            continue;
+        }
+        if (comma != std::string::npos && label == kMortalityByWeek) {
+            std::optional<std::vector<double>> shares = numbers(line.substr(comma + 1));
+            if (!shares)
+                return R::failure(where + "\"" + trimmed(line.substr(comma + 1)) +
+                                  "\" is not a list of numbers separated by semicolons");
+            s.mortalityByWeekPercent = std::move(*shares);
+            continue;
+        }
+        const Field* f = fieldOf(label);
         if (comma == std::string::npos || !f)
             return R::failure(where + "\"" + line + "\" is not a known setting");
         const std::string valueText = trimmed(line.substr(comma + 1));

@@ -8,7 +8,8 @@
 namespace ruvezuv {
 
 // The Location's economic settings live in NAME.eco beside its other files: one "label,value" line
-// per setting, CR LF line ends, numbers with a point; an optional price left out is not set.
+// per setting, CR LF line ends, numbers with a point; an optional price left out is not set; the
+// mortality by week as shares separated by semicolons; the currency as its text.
 // A Location without the file has the defaults.
 std::string EconomicSettingsPath(const std::string& dataFolder, const std::string& locationName);
 

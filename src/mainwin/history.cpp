@@ -8,11 +8,12 @@ namespace {
 constexpr int kLastRow = kHistoryLastRow;
 constexpr int kInitialColumn = 5;
 
-const char* const kRowTitles[kLastRow] = {
-    "Flock Sex", "Live Weight", "Feed/Gain", "Age", "cost/bird", "Male Wt", "Female Wt", "QVL Male",
-    "QVL Females", "Breast Meat", "Leg Thigh",
-    // The economics of the run, in the currency of the feed cost.
-    "Feed cost/kg live", "Feed cost/kg breast", "Revenue/bird", "Margin/bird", "Margin/m2/year"};
+const char* const kRowTitles[kLastRow] = {"Flock Sex", "Live Weight", "Feed/Gain", "Age", "cost/bird",
+                                          "Male Wt", "Female Wt", "QVL Male", "QVL Females", "Breast Meat",
+                                          "Leg Thigh",
+                                          // The economics of the run, in the currency of the feed cost.
+                                          "Feed cost/kg live sold", "Feed cost/kg breast at slaughter",
+                                          "Revenue/bird placed", "Margin/bird placed", "Margin/m2/year"};
 const char* const kColumnTitles[kInitialColumn] = {"Current", "Previous", "Earlier", "Earlier", "Initial"};
 
 void ensureSize(TableModel& grid) {

@@ -12,10 +12,10 @@ struct ObjectiveEntry {
 };
 
 constexpr std::array<ObjectiveEntry, 4> kObjectives = {{
-    {ObjectiveKind::MarginPerBird, "margin-per-bird", "Margin per bird"},
+    {ObjectiveKind::MarginPerBird, "margin-per-bird", "Margin per bird placed"},
     {ObjectiveKind::MarginPerM2Year, "margin-per-m2-year", "Margin per m\u00b2 per year"},
-    {ObjectiveKind::CostPerKgLive, "cost-per-kg-live", "Feed cost per kg live weight"},
-    {ObjectiveKind::CostPerKgBreast, "cost-per-kg-breast", "Feed cost per kg breast meat"},
+    {ObjectiveKind::CostPerKgLive, "cost-per-kg-live", "Feed cost per kg live weight sold"},
+    {ObjectiveKind::CostPerKgBreast, "cost-per-kg-breast", "Feed cost per kg breast meat at slaughter"},
 }};
 
 const ObjectiveEntry& entryOf(ObjectiveKind kind) {

@@ -13,7 +13,7 @@ enum class ObjectiveKind { MarginPerBird, MarginPerM2Year, CostPerKgLive, CostPe
 // "margin-per-bird", "margin-per-m2-year", "cost-per-kg-live", "cost-per-kg-breast".
 std::string_view ObjectiveName(ObjectiveKind kind);
 std::optional<ObjectiveKind> ObjectiveOfName(std::string_view name);
-// "Margin per bird" and the like, for windows and text output.
+// "Margin per bird placed" and the like, for windows and text output.
 std::string_view ObjectiveLabel(ObjectiveKind kind);
 
 bool IsMaximised(ObjectiveKind kind);

@@ -9,8 +9,12 @@ namespace ruvezuv {
 // cut to the fraction of the day lived, as the live weight is).
 EconomicInputs EconomicInputsOf(const ModelState& afterRun);
 
+// The survivor's feed day by day and the feeds in the order eaten, for the feed of the birds that die.
+FeedByDay FeedByDayOf(const ModelState& afterRun);
+
 inline RunEconomics ComputeEconomics(const EconomicSettings& settings, const ModelState& afterRun) {
-    return ComputeEconomics(settings, EconomicInputsOf(afterRun));
+    const FeedByDay byDay = FeedByDayOf(afterRun);
+    return ComputeEconomics(settings, EconomicInputsOf(afterRun), &byDay);
 }
 
 }  // namespace ruvezuv

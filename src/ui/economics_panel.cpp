@@ -33,7 +33,7 @@ const SettingBox kBoxes[EconomicsPanel::kSettings] = {
      &EconomicSettings::breastMeatPricePerKg},
     {"Breast yield %", "Breast meat sold as % of the model's breast meat",
      &EconomicSettings::breastMeatYieldPercent, nullptr},
-    {"Mortality %", "Of chicks placed; a bird that dies is taken to have eaten half the feed",
+    {"Mortality %", "Of chicks placed; a bird that dies has eaten the daily intakes up to its death",
      &EconomicSettings::mortalityPercent, nullptr},
     {"Density kg/m\u00b2", "Live weight per square metre of house at slaughter",
      &EconomicSettings::stockingDensityKgPerM2, nullptr},
@@ -41,13 +41,21 @@ const SettingBox kBoxes[EconomicsPanel::kSettings] = {
      nullptr},
     {"Fixed cost /m\u00b2/year", "House, equipment and labour", &EconomicSettings::fixedCostPerM2Year,
      nullptr},
-    {"Other cost /bird", "Per bird placed: heating, litter, vaccines, catching",
+    {"Other cost /bird", "Per bird placed: litter, vaccines, catching",
      &EconomicSettings::otherVariableCostPerBird, nullptr},
+    {"Heating /bird/day", "Per bird placed per day of age", &EconomicSettings::heatingCostPerBirdDay,
+     nullptr},
+    {"Labour /bird/day", "Per bird placed per day of age", &EconomicSettings::labourCostPerBirdDay, nullptr},
+    {"Housing /bird/day", "Per bird placed per day of age", &EconomicSettings::housingCostPerBirdDay,
+     nullptr},
+    {"Processing /bird", "Per bird sold as carcass (with a carcass price)",
+     &EconomicSettings::processingCostPerBird, nullptr},
 };
 
 const char* const kResultLabels[EconomicsPanel::kResults] = {
-    "Feed cost /kg live", "Feed cost /kg breast", "Revenue /bird", "Margin over feed and chick /bird",
-    "Margin /bird",       "Margin /m\u00b2/year"};
+    "Feed cost /kg live sold", "Feed cost /kg breast at slaughter",
+    "Revenue /bird placed",    "Margin over feed and chick /bird placed",
+    "Margin /bird placed",     "Margin /m\u00b2/year"};
 
 // The setting as stored, in its shortest exact form with the locale's decimal sign.
 QString exactText(double v) {
@@ -77,7 +85,7 @@ std::optional<double> typedNumber(const QString& text) {
 EconomicsPanel::EconomicsPanel(EconomicSettings& settings, const RunEconomics& lastRun, QWidget* parent)
     : QGroupBox(tr("Economics"), parent), settings_(settings), lastRun_(lastRun) {
     setObjectName("EconomicsPanel");
-    setToolTip(tr("Money in the currency of the feed cost; per bird placed"));
+    setToolTip(tr("Money in the currency of the feed cost (the Location's currency setting)"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     auto* form = new QFormLayout;
@@ -163,8 +171,10 @@ void EconomicsPanel::pullForm() {
                                      e.revenuePerBird,    e.marginOverFeedAndChickPerBird,
                                      e.marginPerBird,     e.marginPerM2Year};
     for (int i = 0; i < kResults; ++i) {
+        // Every money figure with its currency.
         const QString text =
-            e.valid ? QString::fromStdString(FormatSig4(values[i])) : QStringLiteral("\u2013");
+            e.valid ? QString::fromStdString(FormatSig4(values[i]) + " " + CurrencyText(settings_))
+                    : QStringLiteral("\u2013");
         if (Results[static_cast<std::size_t>(i)]->text() != text)
             Results[static_cast<std::size_t>(i)]->setText(text);
     }

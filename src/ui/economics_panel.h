@@ -19,7 +19,7 @@ public:
 
     void pullForm();
 
-    static constexpr int kSettings = 11;
+    static constexpr int kSettings = 15;
     std::array<QLineEdit*, kSettings> Settings{};
     static constexpr int kResults = 6;
     std::array<QLabel*, kResults> Results{};

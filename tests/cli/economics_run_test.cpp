@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -102,10 +103,36 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
                           1000;
     const double age = m.FinalAge;
 
-    // 5 % die, each having eaten half; 95 % are sold as carcass (72 % of live weight), the breast
-    // meat (95 % of the model's) at 5.5 and the rest of the carcass at 2.6.
-    const double fed = 0.95 + 0.05 * 0.5;
-    const double feedPerPlaced = feedCost * fed;
+    // 5 % die, a third of them in the first week and the rest evenly over the later weeks; a bird
+    // that dies on a day has eaten the daily intakes up to the middle of that day, at the costs of the
+    // diets it ate them from.
+    const auto costOfFirst = [&](double kg) {
+        double c = 0;
+        for (std::size_t d = 0; d < eaten.size(); ++d) {
+            const double take = std::clamp(kg, 0.0, eaten[d]);
+            c += take * cost[d];
+            kg -= take;
+        }
+        return c;
+    };
+    double deadCost = 0;
+    double weights = 0;
+    double before = 0;
+    for (int day = 1; day <= m.FinalDay; ++day) {
+        const double after = before + m.FeedIntake[kMixed][static_cast<std::size_t>(day)];
+        const double w = day <= 7 ? 34 : 11;
+        deadCost += w * costOfFirst((before + after) / 2);
+        weights += w;
+        before = after;
+    }
+    deadCost /= weights;
+    // A bird that dies at random has eaten a little over a third of a survivor's feed, one that dies
+    // mostly young less.
+    EXPECT_LT(deadCost, 0.37 * feedCost);
+    EXPECT_GT(deadCost, 0.15 * feedCost);
+    // 95 % are sold as carcass (72 % of live weight), the breast meat (95 % of the model's) at 5.5
+    // and the rest of the carcass at 2.6.
+    const double feedPerPlaced = feedCost * 0.95 + deadCost * 0.05;
     const double liveSold = live * 0.95;
     const double breastSold = breast * 0.95 * 0.95;
     const double revenue = breastSold * 5.5 + (liveSold * 0.72 - breastSold) * 2.6;
@@ -125,7 +152,7 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
 
     // The history's new rows carry the same run.
     const TableModel& history = session.form().runHistoryTable;
-    EXPECT_EQ(history.text(12, 0), "Feed cost/kg live");
+    EXPECT_EQ(history.text(12, 0), "Feed cost/kg live sold");
     EXPECT_EQ(history.text(12, 1), FormatSig4(e.feedCostPerKgLive));
     EXPECT_EQ(history.text(15, 1), FormatSig4(e.marginPerBird));
     EXPECT_EQ(history.text(16, 1), FormatSig4(e.marginPerM2Year));
@@ -138,7 +165,7 @@ TEST(RunEconomics, OneRunAgainstFiguresWorkedByHandFromItsDailyArrays) {
     EXPECT_EQ(j["economics"]["marginPerBird"].get<double>(), e.marginPerBird);
     EXPECT_EQ(j["economics"]["feedCostPerKgBreast"].get<double>(), e.feedCostPerKgBreast);
     EXPECT_EQ(j["economicSettings"]["breastMeatPricePerKg"].get<double>(), 5.5);
-    EXPECT_EQ(j["history"]["Margin/bird"], FormatSig4(e.marginPerBird));
+    EXPECT_EQ(j["history"]["Margin/bird placed"], FormatSig4(e.marginPerBird));
 }
 
 TEST(RunEconomics, ARunThatDoesNotReachItsTargetIsNotValued) {
@@ -148,7 +175,7 @@ TEST(RunEconomics, ARunThatDoesNotReachItsTargetIsNotValued) {
     const nlohmann::json j = nlohmann::json::parse(cli.out);
     EXPECT_EQ(j["economics"]["valid"], false);
     EXPECT_NE(j["economics"]["problem"].get<std::string>(), "");
-    EXPECT_EQ(j["history"]["Margin/bird"], "");
+    EXPECT_EQ(j["history"]["Margin/bird placed"], "");
 }
 
 // One Location's economic settings never reach another: not by switching, not by saving the other,

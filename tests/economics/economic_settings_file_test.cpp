@@ -23,6 +23,12 @@ EconomicSettings farmSettings() {
     s.daysBetweenFlocks = 12;
     s.fixedCostPerM2Year = 24.5;
     s.otherVariableCostPerBird = 0.13;
+    s.heatingCostPerBirdDay = 0.011;
+    s.labourCostPerBirdDay = 0.004;
+    s.housingCostPerBirdDay = 0.0065;
+    s.processingCostPerBird = 0.21;
+    s.mortalityByWeekPercent = {40, 12.5, 10, 10, 27.5};
+    s.currency = "EUR";
     return s;
 }
 
@@ -38,6 +44,12 @@ void expectSame(const EconomicSettings& a, const EconomicSettings& b) {
     EXPECT_EQ(a.daysBetweenFlocks, b.daysBetweenFlocks);
     EXPECT_EQ(a.fixedCostPerM2Year, b.fixedCostPerM2Year);
     EXPECT_EQ(a.otherVariableCostPerBird, b.otherVariableCostPerBird);
+    EXPECT_EQ(a.heatingCostPerBirdDay, b.heatingCostPerBirdDay);
+    EXPECT_EQ(a.labourCostPerBirdDay, b.labourCostPerBirdDay);
+    EXPECT_EQ(a.housingCostPerBirdDay, b.housingCostPerBirdDay);
+    EXPECT_EQ(a.processingCostPerBird, b.processingCostPerBird);
+    EXPECT_EQ(a.mortalityByWeekPercent, b.mortalityByWeekPercent);
+    EXPECT_EQ(a.currency, b.currency);
 }
 
 TEST(EconomicSettingsFile, TextReadsBackToTheSameSettings) {
@@ -110,6 +122,49 @@ TEST(EconomicSettingsFile, EachLocationReadsAndWritesItsOwnSettings) {
     ASSERT_FALSE(damaged.ok());
     EXPECT_NE(damaged.error().find("Hillcrest.eco"), std::string::npos);
     EXPECT_EQ(dir.read("Hillcrest.eco"), "Chick cost,free\r\n");
+}
+
+// A file written before the costs of time, the mortality pattern and the currency existed reads with
+// every setting it holds unchanged and the new ones at their defaults.
+TEST(EconomicSettingsFile, AFileOfTheElevenFirstSettingsReadsUnchangedWithTheNewOnesAtTheirDefaults) {
+    const std::string older =
+        "Chick cost,0.47\r\nLive price per kg,1.25\r\nCarcass price per kg,2.65\r\nCarcass yield %,71.5\r\n"
+        "Breast meat price per kg,\r\nBreast meat yield %,96\r\nMortality %,3.2\r\n"
+        "Stocking density kg per m2,36\r\nDays between flocks,12\r\nFixed cost per m2 per year,24.5\r\n"
+        "Other variable cost per bird,0.13\r\n";
+    Result<EconomicSettings> s = ParseEconomicSettings(older);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s->chickCost, 0.47);
+    EXPECT_EQ(s->livePricePerKg, 1.25);
+    EXPECT_EQ(s->carcassPricePerKg, 2.65);
+    EXPECT_FALSE(s->breastMeatPricePerKg);
+    EXPECT_EQ(s->otherVariableCostPerBird, 0.13);
+    const EconomicSettings defaults;
+    EXPECT_EQ(s->heatingCostPerBirdDay, 0);
+    EXPECT_EQ(s->labourCostPerBirdDay, 0);
+    EXPECT_EQ(s->housingCostPerBirdDay, 0);
+    EXPECT_EQ(s->processingCostPerBird, 0);
+    EXPECT_EQ(s->mortalityByWeekPercent, defaults.mortalityByWeekPercent);
+    EXPECT_EQ(s->currency, "");
+}
+
+TEST(EconomicSettingsFile, AMortalityPatternOrCurrencyThatCannotBeUsedIsRefusedWithTheLineNamed) {
+    const struct {
+        const char* text;
+        const char* words;
+    } cases[] = {
+        {"Chick cost,0.5\nMortality by week %,30;x;10\n", "line 2"},
+        {"Mortality by week %,30;;10\n", "semicolons"},
+        {"Mortality by week %,0;0\n", "mortality by week"},
+        {"Mortality by week %,30;-5\n", "mortality by week"},
+        {"Heating cost per bird per day,-0.01\n", "0 or more"},
+        {"Currency,E;UR\n", "currency"},
+    };
+    for (const auto& c : cases) {
+        Result<EconomicSettings> s = ParseEconomicSettings(c.text);
+        ASSERT_FALSE(s.ok()) << c.text;
+        EXPECT_NE(s.error().find(c.words), std::string::npos) << c.text << " -> " << s.error();
+    }
 }
 
 }  // namespace

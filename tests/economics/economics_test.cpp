@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "economics/economics.h"
 
@@ -91,6 +92,73 @@ TEST(ComputeEconomics, UnusableSettingsOrRunsAreNotValued) {
     const RunEconomics noBreast = ComputeEconomics(EconomicSettings{}, {40, 2.5, 4, 1.6, 0});
     EXPECT_TRUE(noBreast.valid);
     EXPECT_EQ(noBreast.feedCostPerKgBreast, 0);
+}
+
+// A flock eating the same each day: a bird that dies on a day chosen evenly has eaten half of a
+// survivor's feed; with intakes rising day by day, less; with the deaths early in life, less again.
+TEST(ComputeEconomics, ABirdThatDiesHasEatenTheDailyIntakesUpToItsDeath) {
+    const auto byDay = [](const std::vector<double>& daily) {
+        FeedByDay f;
+        double sum = 0;
+        for (double kg : daily) {
+            sum += kg;
+            f.cumulativeKg.push_back(sum);
+        }
+        f.feeds = {{sum, 0.4}};
+        return f;
+    };
+    EconomicSettings even;
+    even.mortalityPercent = 10;
+    even.mortalityByWeekPercent = {1};
+    const std::vector<double> flat(42, 0.1);
+    EconomicInputs run{42, 2.5, 4.2, 4.2 * 0.4, 0.6};
+    const FeedByDay flatDays = byDay(flat);
+    const RunEconomics e = ComputeEconomics(even, run, &flatDays);
+    ASSERT_TRUE(e.valid) << e.problem;
+    EXPECT_NEAR(e.deadBirdFeedShare, 0.5, 1e-12);
+    EXPECT_NEAR(e.feedCostPerBird, 0.9 * 1.68 + 0.1 * 0.84, 1e-12);
+    EXPECT_EQ(e.feedCostPerBirdSold, run.feedCostPerBird);
+
+    std::vector<double> rising;
+    for (int day = 1; day <= 42; ++day)
+        rising.push_back(0.01 * day);
+    const FeedByDay risingDays = byDay(rising);
+    const double total = risingDays.cumulativeKg.back();
+    run.feedPerBirdKg = total;
+    run.feedCostPerBird = total * 0.4;
+    const RunEconomics r = ComputeEconomics(even, run, &risingDays);
+    // The integral of t^2 over a run of length 1, as a share of its end: a third (and a little more
+    // on 42 whole days).
+    EXPECT_GT(r.deadBirdFeedShare, 1.0 / 3);
+    EXPECT_LT(r.deadBirdFeedShare, 0.35);
+    EconomicSettings early = even;
+    early.mortalityByWeekPercent = DefaultMortalityByWeek();
+    EXPECT_LT(ComputeEconomics(early, run, &risingDays).deadBirdFeedShare, r.deadBirdFeedShare * 0.8);
+}
+
+// Heating, labour and housing cost per bird placed per day of age; processing per bird sold as
+// carcass; the margin per bird sold is the margin per bird placed over the birds sold.
+TEST(ComputeEconomics, TimeAndProcessingCostsComeOffTheMargin) {
+    EconomicSettings s;
+    s.mortalityPercent = 5;
+    const RunEconomics before = ComputeEconomics(s, flock());
+    s.heatingCostPerBirdDay = 0.01;
+    s.labourCostPerBirdDay = 0.004;
+    s.housingCostPerBirdDay = 0.006;
+    s.processingCostPerBird = 0.3;  // sold alive: no processing
+    const RunEconomics alive = ComputeEconomics(s, flock());
+    EXPECT_NEAR(alive.timeCostPerBird, 0.02 * 40, 1e-12);
+    EXPECT_EQ(alive.processingCostPerBird, 0);
+    EXPECT_NEAR(alive.marginPerBird, before.marginPerBird - 0.8, 1e-12);
+    EXPECT_NEAR(alive.marginPerBirdSold, alive.marginPerBird / 0.95, 1e-12);
+    s.carcassPricePerKg = 2;
+    const RunEconomics carcass = ComputeEconomics(s, flock());
+    EXPECT_NEAR(carcass.processingCostPerBird, 0.3 * 0.95, 1e-12);
+    EXPECT_NEAR(carcass.marginPerBird, carcass.marginOverFeedAndChickPerBird - 0.1 - 0.8 - 0.285, 1e-12);
+    // A flock kept longer pays for its days.
+    EconomicInputs older = flock();
+    older.ageDays = 45;
+    EXPECT_NEAR(ComputeEconomics(s, older).timeCostPerBird - carcass.timeCostPerBird, 0.1, 1e-12);
 }
 
 }  // namespace

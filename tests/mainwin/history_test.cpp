@@ -31,10 +31,22 @@ protected:
 };
 
 TEST_F(HistoryTest, HeadingsNameRowsAndColumns) {
-    const char* rows[] = {"Flock Sex",           "Live Weight",  "Feed/Gain",   "Age",
-                          "cost/bird",           "Male Wt",      "Female Wt",   "QVL Male",
-                          "QVL Females",         "Breast Meat",  "Leg Thigh",   "Feed cost/kg live",
-                          "Feed cost/kg breast", "Revenue/bird", "Margin/bird", "Margin/m2/year"};
+    const char* rows[] = {"Flock Sex",
+                          "Live Weight",
+                          "Feed/Gain",
+                          "Age",
+                          "cost/bird",
+                          "Male Wt",
+                          "Female Wt",
+                          "QVL Male",
+                          "QVL Females",
+                          "Breast Meat",
+                          "Leg Thigh",
+                          "Feed cost/kg live sold",
+                          "Feed cost/kg breast at slaughter",
+                          "Revenue/bird placed",
+                          "Margin/bird placed",
+                          "Margin/m2/year"};
     for (int r = 1; r <= kHistoryLastRow; ++r)
         EXPECT_EQ(grid.text(r, 0), rows[r - 1]);
     const char* cols[] = {"Current", "Previous", "Earlier", "Earlier", "Initial"};

@@ -43,12 +43,12 @@ struct Riverbend {
     PreparedProgramme prepared;
 
     explicit Riverbend(ObjectiveKind objective = ObjectiveKind::MarginPerBird,
-                       const std::string& name = "Riverbend") {
+                       const std::string& name = "Riverbend", const EconomicSettings& economics = {}) {
         session.open(kDemo);
         std::string error;
         EXPECT_TRUE(session.selectLocation(name, &error)) << error;
         Result<PreparedProgramme> p =
-            PrepareProgramme(session.model(), session.context().main, EconomicSettings{}, objective);
+            PrepareProgramme(session.model(), session.context().main, economics, objective);
         EXPECT_TRUE(p.ok()) << p.error();
         if (p) {
             prepared = std::move(*p);
@@ -314,6 +314,41 @@ TEST_F(RiverbendSearch, ASlaughterWeightOnItsLimitIsNamedWithTheLimit) {
     EXPECT_TRUE(hit->upper);
     EXPECT_EQ(hit->stop, BoundStop::PhysicalLimit);
     EXPECT_NE(hit->why.find("4.5"), std::string::npos) << hit->why;
+}
+
+// At a fixed slaughter weight revenue does not depend on how fast the birds grow; a cost per day
+// does. Without one, a dearer live price changes nothing (the heaviest weight pays best either way);
+// with one, the best weight lies inside the range and a dearer live price makes it heavier.
+TEST(OptimiserProgramme, TheLivePriceRaisesTheBestSlaughterWeightOnceDaysCost) {
+    const auto bestWeight = [](double livePrice, double costPerBirdDay, bool& onBound) {
+        EconomicSettings economics;
+        economics.livePricePerKg = livePrice;
+        economics.housingCostPerBirdDay = costPerBirdDay;
+        Riverbend r(ObjectiveKind::MarginPerBird, "Riverbend", economics);
+        Result<IngredientLibrary> library = ReadIngredientLibrary(r.session.files(), kIngredients);
+        EXPECT_TRUE(library.ok()) << library.error();
+        const auto limits = OtherFeedLimits(r.setup(), *library, std::nullopt);
+        const IngredientLibrary& lib = *library;
+        OptimiseRequest request;
+        request.varyEnergy = request.varyProtein = false;
+        request.varyTargetWeight = true;
+        request.jobs = 4;
+        Result<OptimisationReport> report = OptimiseProgramme(
+            r.setup(), [&] { return std::make_unique<LeastCostFeedMaker>(lib, limits); }, request);
+        EXPECT_TRUE(report.ok() && report->found);
+        onBound = !report->onBound.empty();
+        return report->optimum.design.targetWeight;
+    };
+    bool bound = false;
+    const double plain = bestWeight(1.10, 0, bound);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(bestWeight(1.43, 0, bound), plain);
+
+    const double timed = bestWeight(1.10, 0.04, bound);
+    EXPECT_FALSE(bound) << timed;
+    EXPECT_LT(timed, plain);
+    const double dearer = bestWeight(1.43, 0.04, bound);
+    EXPECT_GT(dearer, timed + 0.3);
 }
 
 TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) {

@@ -95,8 +95,9 @@ TEST_F(SessionFixture, EconomicsPanelEditsTheSettingsAndShowsTheLastRun) {
     w->calculateButton->click();
     const RunEconomics& e = session->main().state.LastEconomics;
     ASSERT_TRUE(e.valid) << e.problem;
-    EXPECT_EQ(panel->Results[4]->text().toStdString(), FormatSig4(e.marginPerBird));
-    EXPECT_EQ(panel->Results[5]->text().toStdString(), FormatSig4(e.marginPerM2Year));
+    // Every money figure carries the currency (the generic sign while the Location names none).
+    EXPECT_EQ(panel->Results[4]->text().toStdString(), FormatSig4(e.marginPerBird) + " \u00a4");
+    EXPECT_EQ(panel->Results[5]->text().toStdString(), FormatSig4(e.marginPerM2Year) + " \u00a4");
     EXPECT_EQ(form().runHistoryTable.text(15, 1), FormatSig4(e.marginPerBird));
 
     // Another Location shows its own settings, not the ones typed here. The run's values in the diet
