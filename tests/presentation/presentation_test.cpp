@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/colour.h"
+#include "presentation/limiting_words.h"
 #include "presentation/next_step.h"
 #include "presentation/nutrient_words.h"
 #include "presentation/run_changes.h"
@@ -142,6 +143,32 @@ TEST(RunChanges, SaysWhichBoxesAndDietCellsDifferAndShiftsWithTheHistory) {
     EXPECT_EQ(notes.column(2).boxes[0].second, "2.6");
     EXPECT_EQ(notes.column(3).boxes[0].second, "2.5");
     EXPECT_EQ(notes.column(5).boxes[0].second, "2.5");  // the initial run stays
+}
+
+// On a model that grows on crude protein relative to energy, an amino acid below its requirement is
+// not sold as the limit: the words name what the model responds to and the amino acid as the lowest.
+TEST(LimitingWords, TheClassicModelsLimitIsProteinRelativeToEnergyNotTheLowestAminoAcid) {
+    const DietLimit lysine{1, 10, Limit::AminoAcid, 3, 0.94};
+    const std::string classic = DietLimitWords(lysine);
+    EXPECT_EQ(classic.rfind("crude protein relative to energy (lowest amino acid ", 0), 0u) << classic;
+    EXPECT_NE(classic.find(AminoAcidWord(3)), std::string::npos) << classic;
+    EXPECT_NE(classic.find("barely changes growth"), std::string::npos) << classic;
+    EXPECT_EQ(DietLimitWords(lysine, GrowthResponse::AminoAcids),
+              AminoAcidWord(3) + " short: 0.94 of its requirement");
+    const DietLimit energy{2, 10, Limit::Energy, 3, 1.08};
+    EXPECT_EQ(DietLimitWords(energy), DietLimitWords(energy, GrowthResponse::AminoAcids));
+
+    FlockLimit flock;
+    flock.limit = Limit::AminoAcid;
+    flock.aminoAcid = 3;
+    flock.days = 30;
+    flock.ofDays = 80;
+    flock.meanRatio = 0.9;
+    const std::string line = LimitingLine({lysine}, flock);
+    EXPECT_NE(line.find("What limited the flock most: crude protein relative to energy"), std::string::npos)
+        << line;
+    EXPECT_EQ(LimitingLine({lysine}, flock, GrowthResponse::AminoAcids).find("crude protein"),
+              std::string::npos);
 }
 
 }  // namespace

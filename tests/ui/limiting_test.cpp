@@ -36,9 +36,16 @@ TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
         }
     const auto most = std::max_element(tally.begin(), tally.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    // The model grows on crude protein relative to energy: an amino acid short on most bird-days is
+    // named as the lowest one, and the limit is what the model responds to.
     const QString line = w->LimitingLine->text();
-    EXPECT_TRUE(line.contains(QString::fromStdString("What limited the flock most: " + most->first)))
-        << line.toStdString() << " / " << most->first;
+    const bool amino = most->first != "crude protein" && most->first != "energy";
+    const std::string said =
+        amino ? "What limited the flock most: crude protein relative to energy, which this model grows on "
+                "(lowest amino acid " +
+                    most->first
+              : "What limited the flock most: " + most->first;
+    EXPECT_TRUE(line.contains(QString::fromStdString(said))) << line.toStdString() << " / " << most->first;
 
     // Each diet as the run summary judged it, in the line and in its column's tool tip.
     const std::vector<DietLimit> diets = LimitingByDiet(m, m.FinalDay);
