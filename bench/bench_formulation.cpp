@@ -8,7 +8,7 @@
 namespace ruvezuv {
 namespace {
 
-// The shipped library (20 ingredients) and a broiler grower specification of 20 limits, 3 of them
+// The shipped library (21 ingredients) and a broiler grower specification of 20 limits, 3 of them
 // ranges and 2 ratios to lysine.
 FeedSpecification growerSpec(double energy, double lysine) {
     FeedSpecification s;
@@ -57,7 +57,7 @@ void BM_FormulateGrower(benchmark::State& state) {
         benchmark::DoNotOptimize(f.costPerTonne);
         ++i;
     }
-    if (lib.ingredients.size() != 20 || !allFeasible)
+    if (lib.ingredients.size() != 21 || !allFeasible)
         state.SkipWithError("the shipped library or the grower specification has no feed");
 }
 BENCHMARK(BM_FormulateGrower)->Unit(benchmark::kMicrosecond);
@@ -86,7 +86,7 @@ IngredientLibrary millLibrary() {
         return 0.85 + 0.3 * static_cast<double>((state >> 8) % 10000) / 10000;
     };
     for (std::size_t lot = 0; lib.ingredients.size() < 10000; ++lot) {
-        Ingredient ing = lib.ingredients[lot % 11];  // the cereals, meals and animal proteins
+        Ingredient ing = lib.ingredients[lot % 12];  // the cereals, meals and animal proteins
         ing.name += " lot " + std::to_string(lot);
         ing.pricePerTonne *= next();
         for (double& v : ing.nutrients)

@@ -21,7 +21,7 @@ TEST(IngredientLibrary, ShippedLibraryIsReadWithEveryDietNutrientAndSodium) {
     Result<IngredientLibrary> lib = ReadIngredientLibrary(files, RUVEZUV_DATA_DIR "/ingredients.csv");
     ASSERT_TRUE(lib.ok()) << lib.error();
     EXPECT_EQ(lib->aminoAcidBasis, "Total");
-    EXPECT_EQ(lib->ingredients.size(), 20u);
+    EXPECT_EQ(lib->ingredients.size(), 21u);
     for (int n = kEnergy; n <= kAvailPhos; ++n) {
         const auto index = static_cast<NutrientIndex>(n);
         EXPECT_TRUE(lib->nutrientColumn(NutrientColumnName(index))) << n;
@@ -33,7 +33,27 @@ TEST(IngredientLibrary, ShippedLibraryIsReadWithEveryDietNutrientAndSodium) {
     Result<FeedSpecification> spec = ParseFeedSpecification(*specText, *lib);
     ASSERT_TRUE(spec.ok()) << spec.error();
     Formulator f(*lib);
-    EXPECT_TRUE(f.formulate(*spec).feasible);
+    const Formulation starter = f.formulate(*spec);
+    EXPECT_TRUE(starter.feasible);
+
+    // Soybean meal in its two grades; maize at a current protein; the animal proteins as one group,
+    // which a specification caps together.
+    const auto row = [&](const char* name) { return lib->ingredients[lib->ingredientIndex(name).value()]; };
+    const std::size_t cp = *lib->nutrientColumn("CP");
+    const std::size_t me = *lib->nutrientColumn("ME");
+    EXPECT_LT(row("Soybean meal 46").nutrients[cp], row("Soybean meal 48").nutrients[cp]);
+    EXPECT_LT(row("Soybean meal 46").nutrients[me], row("Soybean meal 48").nutrients[me]);
+    EXPECT_GE(row("Maize").nutrients[cp], 7.1);
+    EXPECT_LE(row("Maize").nutrients[cp], 8.2);
+    EXPECT_EQ(row("Fish meal").group, "Animal protein");
+    FeedSpecification capped = *spec;
+    capped.limits.push_back({"", "", std::nullopt, 3.0, "Animal protein"});
+    const Formulation r = f.formulate(capped);
+    ASSERT_TRUE(r.feasible) << r.error;
+    const double animal = r.inclusionPercent[*lib->ingredientIndex("Meat and bone meal")] +
+                          r.inclusionPercent[*lib->ingredientIndex("Fish meal")];
+    EXPECT_LE(animal, 3 + 1e-9);
+    EXPECT_GE(r.costPerTonne, starter.costPerTonne);
 }
 
 TEST(IngredientLibrary, ColumnNamesMapToTheDietTableNutrients) {
