@@ -105,6 +105,9 @@ std::string flockRangeProblem(const CalibrateOptions& o, const AstartForm& form,
     if (o.fcr && !FeedToGainInRange(ParseNumberOf(*o.fcr)))
         return OutOfRangeArgument("--fcr", *o.fcr,
                                   "the flock's feed:gain must be " + std::string(kFeedToGainRangeText));
+    if (const double kg = ConvertWeight(m, 1, ParseNumberOf(form.flockWeightBox.text));
+        o.fcr && !FeedToGainPlausible(ParseNumberOf(*o.fcr), kg))
+        return OutOfRangeArgument("--fcr", *o.fcr, "the flock's feed:gain " + ImplausibleFeedToGainText(kg));
     return {};
 }
 

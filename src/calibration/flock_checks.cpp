@@ -41,6 +41,12 @@ std::string FlockFigureProblem(const AstartForm& form, const ModelState& m) {
         return notANumber(form.flockFeedConversionLabel, feedToGainText);
     if (!FeedToGainInRange(ParseNumberOf(feedToGainText)))
         return "Set a " + form.flockFeedConversionLabel.caption + " " + std::string(kFeedToGainRangeText);
+    // A figure no flock reaches would be fitted all the same, and the fit would miss it for reasons
+    // that are not the flock's.
+    if (const double kg = ConvertWeight(m, 1, weight);
+        !FeedToGainPlausible(ParseNumberOf(feedToGainText), kg))
+        return "The " + form.flockFeedConversionLabel.caption + " " + feedToGainText + " " +
+               ImplausibleFeedToGainText(kg);
     return {};
 }
 

@@ -67,6 +67,14 @@ std::optional<std::string> CheckTrialTargets(TrialContext& ctx) {
     if (!leftToMissingCheck(form.finalAgeBox.text))
         if (auto problem = ageProblem(ctx))
             return problem;
+    // A trial flock that converts feed better than any breed cannot be fitted to.
+    if (!leftToMissingCheck(form.finalWeightBox.text) && !leftToMissingCheck(form.feedConversionBox.text)) {
+        const ModelState& m = ctx.model();
+        const double kg = ConvertWeight(m, 1, ParseNumberOf(form.finalWeightBox.text));
+        if (!FeedToGainPlausible(ParseNumberOf(form.feedConversionBox.text), kg))
+            return "The " + form.feedConversionLabel.caption + " " + quoted(form.feedConversionBox.text) +
+                   " " + ImplausibleFeedToGainText(kg) + ".";
+    }
     return std::nullopt;
 }
 

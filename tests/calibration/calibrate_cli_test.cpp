@@ -251,5 +251,34 @@ TEST(CalibrateCommand, BinaryJunkInTheFlockFileNeverAbortsTheJsonReport) {
     }
 }
 
+// Figures no flock reaches (feed:gain 1.20 at 2.5 kg) are called implausible before any fit, naming
+// the figure; given as --fcr, naming the option. Nothing is calculated or saved.
+TEST(CalibrateCommand, AnImplausibleFeedToGainIsRefusedBeforeTheFit) {
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(kDemo))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    const std::string before = dir.read("Riverbend.clb");
+    const CliRun given = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Riverbend",
+                                     "--weight", "2.5", "--fcr", "1.20", "--age", "30", "--save"});
+    EXPECT_EQ(given.code, 2);
+    EXPECT_EQ(given.out, "");
+    EXPECT_EQ(given.err.rfind("--fcr 1.20: the flock's feed:gain is implausible at 2.500 kg", 0), 0u)
+        << given.err;
+    EXPECT_EQ(given.err.find("basis"), std::string::npos) << given.err;
+    EXPECT_EQ(dir.read("Riverbend.clb"), before);
+
+    // The Location's own figure, as its file holds it.
+    std::string cal = dir.read("Riverbend.cal");
+    const std::size_t at = cal.find("1.60");
+    ASSERT_NE(at, std::string::npos) << cal;
+    dir.write("Riverbend.cal", cal.replace(at, 4, "1.20"));
+    const CliRun stored = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Riverbend"});
+    EXPECT_EQ(stored.code, 2);
+    EXPECT_EQ(stored.err.rfind("The Flock Feed Conversion 1.20 is implausible at 2.500 kg", 0), 0u)
+        << stored.err;
+    // A plausible figure still calibrates.
+    EXPECT_NE(runCliArgs({"calibrate", "--data", kDemo, "--location", "Riverbend", "--fcr", "1.45"}).code, 2);
+}
+
 }  // namespace
 }  // namespace ruvezuv::test

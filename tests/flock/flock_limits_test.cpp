@@ -57,5 +57,35 @@ TEST(FlockLimits, TheWeightRangeIsWordedInTheMainWindowsWeightUnit) {
               "above the flock's day-0 weight of 0.097 and at most 22.05");
 }
 
+// The floor is the best breed's objective: 1.53 at 2.5 kg, 0.04 lower per 100 g below it, never above
+// 1.53 where heavier flocks convert worse. A figure is implausible only more than 0.15 below it.
+TEST(FlockLimits, AFeedToGainFarBelowTheBestBreedsObjectiveIsImplausible) {
+    EXPECT_DOUBLE_EQ(BestBreedFeedToGainFloor(2.5), 1.53);
+    EXPECT_NEAR(BestBreedFeedToGainFloor(2.0), 1.33, 1e-12);
+    EXPECT_NEAR(BestBreedFeedToGainFloor(1.5), 1.13, 1e-12);
+    EXPECT_DOUBLE_EQ(BestBreedFeedToGainFloor(3.5), 1.53);
+    // Lighter flocks convert better: the floor falls with the weight and never rises above 2.5 kg.
+    for (int step = 2; step < 24; ++step) {
+        const double kg = 0.25 * step;
+        EXPECT_LE(BestBreedFeedToGainFloor(kg), BestBreedFeedToGainFloor(kg + 0.25) + 1e-12) << kg;
+    }
+
+    struct Case {
+        double feedToGain;
+        double kg;
+        bool plausible;
+    };
+    for (const Case& c :
+         {Case{1.20, 2.5, false}, Case{1.37, 2.5, false}, Case{1.39, 2.5, true}, Case{1.60, 2.5, true},
+          Case{1.68, 3.0, true}, Case{1.66, 2.2, true}, Case{1.00, 1.5, true}, Case{0.95, 1.5, false},
+          Case{1.20, 4.0, false}, Case{1.20, 0.0, true}})
+        EXPECT_EQ(FeedToGainPlausible(c.feedToGain, c.kg), c.plausible)
+            << c.feedToGain << " at " << c.kg << " kg";
+    const std::string why = ImplausibleFeedToGainText(2.5);
+    EXPECT_EQ(why.rfind("is implausible at 2.500 kg", 0), 0u) << why;
+    EXPECT_NE(why.find("about 1.530"), std::string::npos) << why;
+    EXPECT_NE(why.find("more than 0.150 below"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace ruvezuv

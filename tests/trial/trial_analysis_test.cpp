@@ -476,6 +476,7 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
         {"2.5", "1e308", "40", "50", "The Flock Feed Conversion \"1e308\" must be from 0.8 to 4."},
         {"2.5", "0.79", "40", "50", "The Flock Feed Conversion \"0.79\" must be from 0.8 to 4."},
         {"2.5", "abc", "40", "50", "The Flock Feed Conversion \"abc\" is not a number."},
+        {"2.5", "1.2", "30", "50", "The Flock Feed Conversion \"1.2\" is implausible at 2.500 kg"},
         {"2.5", "1.7", "100", "50", "The Final Age \"100\" must be above 0 and below 69.5 days."},
         {"2.5", "1.7", "-1", "50", "The Final Age \"-1\" must be above 0 and below 69.5 days."},
         {"2.5", "1.7", "69.5", "50", "The Final Age \"69.5\" must be above 0 and below 69.5 days."},
@@ -519,8 +520,8 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
             EXPECT_FALSE(std::filesystem::exists(h.dir.file("AllVals.txt")));
         }
     }
-    // At the limits the figures are taken: 10 kg, feed:gain 0.8 and 4, an empty rate (not in the diet),
-    // 0 and 100 %, an age just below 69.5 days.
+    // At the limits the figures are taken: 10 kg, feed:gain 0.8 (at a weight where a flock can convert
+    // that well) and 4, an empty rate (not in the diet), 0 and 100 %, an age just below 69.5 days.
     TrialHarness h;
     h.setDiets({{"3000", "20", "1"}, {"3100", "19", "0.9"}});
     h.model.GrowthCurve[1][0] = 44;
@@ -530,7 +531,7 @@ TEST(RunAnalysis, RefusesFiguresThatCannotBeATrialsAndChangesNothing) {
     h.load();
     h.choose(1, 0, {"0", "100"});
     h.choose(2, 1, {"", "10"});
-    for (const auto& [weight, fcr, age] : {std::tuple{"10", "0.8", "69.4"}, std::tuple{"0.043", "4", "0,5"},
+    for (const auto& [weight, fcr, age] : {std::tuple{"10", "4", "69.4"}, std::tuple{"0.043", "0.8", "0,5"},
                                            std::tuple{" 2,5 ", "1.7", "40"}}) {
         h.targets(weight, fcr, age);
         EXPECT_EQ(CheckTrialTargets(h.ctx), std::nullopt) << weight << " " << fcr << " " << age;
