@@ -57,6 +57,7 @@ nlohmann::json libraryJson(const IngredientLibrary& lib) {
         for (std::size_t n = 0; n < lib.nutrientNames.size(); ++n)
             nutrients[lib.nutrientNames[n]] = ing.nutrients[n];
         ingredients.push_back({{"name", ing.name},
+                               {"group", ing.group},
                                {"pricePerTonne", ing.pricePerTonne},
                                {"minPercent", ing.minPercent},
                                {"maxPercent", ing.maxPercent},

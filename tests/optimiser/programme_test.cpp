@@ -413,5 +413,22 @@ TEST(OptimiserProgramme, AppliedAsANewLocationTheProgrammeCalculatesAndSavesUnde
     EXPECT_EQ(dir.read("Riverbend.clb"), riverbendCalibration);
 }
 
+// A feed asked for a minimum of a nutrient the library does not carry is no feed: left out, that
+// nutrient would be free, as a library without lysine would make every lysine minimum.
+TEST(LeastCostFeeds, ARequestTheLibraryCannotLimitMakesNoFeedAndNamesTheLimit) {
+    IngredientLibrary lib;
+    lib.nutrientNames = {"ME", "CP"};
+    lib.ingredients = {{"Grain", 200, 0, 100, {3300, 8}}, {"Meal", 400, 0, 100, {2400, 46}}};
+    LeastCostFeedMaker feeds(lib, {});
+    FeedRequest request;
+    request.minimum[kEnergy] = 3000;
+    request.minimum[kProtein] = 20;
+    EXPECT_TRUE(feeds.make(1, request).feasible);
+    request.minimum[kLysine] = 1.1;
+    const MadeFeed f = feeds.make(1, request);
+    EXPECT_FALSE(f.feasible);
+    EXPECT_NE(f.problem.find("Lys min cannot be applied"), std::string::npos) << f.problem;
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
