@@ -76,12 +76,25 @@ std::string listLine(int p, const std::string& match) {
     return line + match + "\r\n";
 }
 
+// Whether the nutrient lists are written: a list longer than the model reads is overwritten only when
+// the user says so. No value when the user gave the import up (Cancel).
+std::optional<bool> askToWriteNutrientLists(FeedImportContext& ctx) {
+    if (!ctx.state().ListTooLong)
+        return true;
+    switch (
+        ctx.app.dialogs.askYesNoCancel("Your List of Nutrients File is longer than the required 14, do you "
+                                       "want to  OVERWRITE it (If you use Plumeta(TM).exe say NO)")) {
+        case YesNoCancel::Yes:
+            return true;
+        case YesNoCancel::No:
+            return false;
+        case YesNoCancel::Cancel:
+            break;
+    }
+    return std::nullopt;
+}
+
 void writeNutrientLists(FeedImportContext& ctx) {
-    FeedImportState& st = ctx.state();
-    if (st.ListTooLong && !ctx.app.dialogs.askYesNo(
-                              "Your List of Nutrients File is longer than the required 14, do you want to  "
-                              "OVERWRITE it (If you use Plumeta(TM).exe say NO)"))
-        return;
     const TableModel& target = ctx.form().targetTable;
     std::string text;
     for (int p = 2; p < target.rows() && !target.text(p, 1).empty(); ++p)
@@ -258,6 +271,11 @@ void FinishImport(FeedImportContext& ctx) {
                              ShownLocationName(ctx.app) + " are kept; nothing was changed.");
         return;
     }
+    const std::optional<bool> writeLists = askToWriteNutrientLists(ctx);
+    if (!writeLists) {
+        form.notes.push_back("The import was not finished; nothing was changed.");
+        return;
+    }
     main.ImportAskedLocationText.reset();
     main.LocationName = name;
     ctx.state().ProposedName = name;
@@ -269,7 +287,8 @@ void FinishImport(FeedImportContext& ctx) {
     for (int r = 1; r <= kClearedMainRows; ++r)
         for (int c = 1; c <= kImportDiets; ++c)
             grid.setText(r, c, "");
-    writeNutrientLists(ctx);
+    if (*writeLists)
+        writeNutrientLists(ctx);
     showDietCount(ctx);
     fillMatches(ctx);
     const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx);

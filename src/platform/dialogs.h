@@ -21,6 +21,8 @@ struct FileDialogRequest {
 
 // The answers to "Save the changes to ...?".
 enum class SaveChoice { Save, Discard, Cancel };
+// The answers to a question with two ways on and a way out.
+enum class YesNoCancel { Yes, No, Cancel };
 
 // The modal dialogs the logic asks for. Every window's logic calls these and nothing of Qt.
 class Dialogs : public MessageSink {
@@ -29,6 +31,11 @@ public:
     void showMessage(const std::string& text) override = 0;
     // A Yes/No message box; true for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
+    // A box with Yes, No and Cancel, for a question whose either answer changes something. Dialogs
+    // that answer on their own answer it as their Yes/No question.
+    virtual YesNoCancel askYesNoCancel(const std::string& text) {
+        return askYesNo(text) ? YesNoCancel::Yes : YesNoCancel::No;
+    }
     // An input box with prompt, title and an editable default; a cancelled box gives the empty text,
     // as the program's callers expect.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,

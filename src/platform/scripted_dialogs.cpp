@@ -23,6 +23,14 @@ bool ScriptedDialogs::askYesNo(const std::string& text) {
     return false;
 }
 
+YesNoCancel ScriptedDialogs::askYesNoCancel(const std::string& text) {
+    shown.push_back({"yesnocancel", text, "", ""});
+    if (auto a = take(Kind::YesNoCancel))
+        return a->yesNoCancel;
+    unexpected.push_back("yesnocancel: " + text);
+    return YesNoCancel::Cancel;
+}
+
 SaveChoice ScriptedDialogs::askSaveChanges(const std::string& text) {
     shown.push_back({"savechanges", text, "", ""});
     if (auto a = take(Kind::SaveChanges))

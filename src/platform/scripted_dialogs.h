@@ -26,6 +26,10 @@ public:
     }
     // Answers the next input box with its own default.
     void queueInputDefault() { answers_.push_back({Kind::Input, false, std::nullopt, std::nullopt}); }
+    void queueYesNoCancel(YesNoCancel choice) {
+        answers_.push_back(
+            {Kind::YesNoCancel, false, std::nullopt, std::nullopt, SaveChoice::Discard, choice});
+    }
     void queueSaveChanges(SaveChoice choice) {
         answers_.push_back({Kind::SaveChanges, false, std::nullopt, std::nullopt, choice});
     }
@@ -38,6 +42,8 @@ public:
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    // Shown as "yesnocancel"; unasked-for, the box is answered Cancel and noted as unexpected.
+    YesNoCancel askYesNoCancel(const std::string& text) override;
     // Unasked-for, the box is answered Discard and noted as unexpected.
     SaveChoice askSaveChanges(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
@@ -51,13 +57,14 @@ public:
     bool allAnswersUsed() const { return answers_.empty(); }
 
 private:
-    enum class Kind { YesNo, Input, Open, Save, SaveChanges };
+    enum class Kind { YesNo, YesNoCancel, Input, Open, Save, SaveChanges };
     struct Answer {
         Kind kind;
         bool yes;
         std::optional<std::string> input;
         std::optional<FileChoice> file;
         SaveChoice saveChoice = SaveChoice::Discard;
+        YesNoCancel yesNoCancel = YesNoCancel::Cancel;
     };
     // The next queued answer when it is of the asked kind.
     std::optional<Answer> take(Kind kind);

@@ -739,9 +739,14 @@ void OptimiserWindow::applyToDietTable() {
     session_.run([&] {
         AppContext& ctx = session_.context();
         Dialogs& dialogs = ctx.dialogs;
-        if (dialogs.askYesNo("Put the optimum programme into a new Location? Answer No to put it into the "
-                             "diet table of " +
-                             location + ".")) {
+        const YesNoCancel where = dialogs.askYesNoCancel(
+            "Put the optimum programme into a new Location (Yes), or replace the feeds in the diet table "
+            "of " +
+            location +
+            " with it (No)? The Location files change only when you save; Cancel changes nothing.");
+        if (where == YesNoCancel::Cancel)
+            return;
+        if (where == YesNoCancel::Yes) {
             const std::string name =
                 dialogs.inputBox("Name of the new Location", "Apply to diet table", location + " optimum");
             if (name.empty()) {
@@ -758,11 +763,6 @@ void OptimiserWindow::applyToDietTable() {
         if (ctx.form().locationChoice.text != location) {
             dialogs.showMessage("The optimum was found for " + location +
                                 "; choose it again to apply it there.");
-            return;
-        }
-        if (!dialogs.askYesNo("Replace the feeds of " + location +
-                              "'s diet table with the optimum programme? The Location files change only "
-                              "when you save.")) {
             return;
         }
         ApplyProgramme(setup, optimum, ctx.model, ctx.form());

@@ -67,6 +67,24 @@ bool QtDialogs::askYesNo(const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+YesNoCancel QtDialogs::askYesNoCancel(const std::string& text) {
+    if (unattended_) {
+        collected_.push_back(text);
+        return YesNoCancel::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return YesNoCancel::Yes;
+        case QMessageBox::No:
+            return YesNoCancel::No;
+        default:
+            return YesNoCancel::Cancel;
+    }
+}
+
 SaveChoice QtDialogs::askSaveChanges(const std::string& text) {
     QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());

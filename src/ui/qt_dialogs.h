@@ -21,6 +21,7 @@ public:
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     SaveChoice askSaveChanges(const std::string& text) override;
+    YesNoCancel askYesNoCancel(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     std::optional<FileChoice> openFile(const FileDialogRequest& request) override;
@@ -29,7 +30,7 @@ public:
     const QString& applicationTitle() const { return title_; }
 
     // No one is there to answer (the report from the command line): messages are collected, every
-    // question is answered No, inputs and file dialogs are cancelled.
+    // question is answered No (one with a way out Cancel), inputs and file dialogs are cancelled.
     void setUnattended(bool unattended) { unattended_ = unattended; }
     const std::vector<std::string>& collectedMessages() const { return collected_; }
 

@@ -306,6 +306,30 @@ TEST(FinishImport, ATooLongListIsReplacedOnYesAndKeptOnNo) {
     }
 }
 
+// Cancel on the question whether to overwrite the list gives the import up before anything changed.
+TEST(FinishImport, CancelOnTheTooLongListQuestionChangesNothing) {
+    std::string list;
+    for (int p = 2; p <= 16; ++p)
+        list += " " + std::to_string(p) + std::string(p < 10 ? 11 : 10, ' ') + std::to_string(p) + " X\r\n";
+    ImportHarness t;
+    t.writeDatabase(
+        {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
+    t.h.dir.write("KDXList.txt", list);
+    t.openAndRead();
+    ASSERT_TRUE(t.cloud.state.ListTooLong);
+    const std::string shown = t.h.ctx.state().LocationName;
+    const std::string energy = t.h.grid().text(4, 1);
+    t.h.dialogs.queueInput("Mill");
+    t.h.dialogs.queueYesNoCancel(YesNoCancel::Cancel);
+    FinishImport(t.ctx);
+    EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+    EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
+    EXPECT_EQ(t.h.dir.read("KDXList.txt"), list);
+    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
+    EXPECT_EQ(t.h.ctx.state().LocationName, shown);
+    EXPECT_EQ(t.h.grid().text(4, 1), energy);
+}
+
 TEST(FinishImport, ACancelledNameChangesNothing) {
     ImportHarness t;
     t.writeDatabase({test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()),

@@ -166,7 +166,7 @@ struct ImportHarness {
     void finish(const std::string& name, bool overwriteQuestion = false, bool overwrite = true) {
         h.dialogs.queueInput(name);
         if (overwriteQuestion)
-            h.dialogs.queueYesNo(overwrite);
+            h.dialogs.queueYesNoCancel(overwrite ? YesNoCancel::Yes : YesNoCancel::No);
         h.dialogs.queueYesNo(true);
         FinishImport(ctx);
     }

@@ -77,13 +77,12 @@ TEST_F(SessionFixture, OptimiserIntoTheCurrentLocationAsksFirst) {
     ASSERT_TRUE(o->report()->found);
     const QString energyBefore = QString::fromStdString(session->main().form.dietTable.text(4, 1));
 
-    answers.no();  // not a new Location
-    answers.no();  // and not over Riverbend's table either
+    answers.cancel();  // neither a new Location nor over Riverbend's table
     o->applyButton->click();
     EXPECT_EQ(QString::fromStdString(session->main().form.dietTable.text(4, 1)), energyBefore);
+    EXPECT_EQ(w->locationChoice->currentText(), "Riverbend");
 
-    answers.no();
-    answers.yes();
+    answers.no();  // over Riverbend's table
     o->applyButton->click();
     EXPECT_TRUE(answers.done());
     EXPECT_EQ(w->locationChoice->currentText(), "Riverbend");
