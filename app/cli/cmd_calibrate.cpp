@@ -230,12 +230,12 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
         << adjustEndName(cal.FinalAdjustmentEnd) << "\n";
 }
 
-// The window's own notes are not the command line's.
+// The window's own notes are not the command line's, and its instructions are said in its words.
 std::vector<std::string> messagesFor(const std::vector<std::string>& shown) {
     std::vector<std::string> kept;
     for (const std::string& text : shown)
         if (text != kHoverForOldValues)
-            kept.push_back(text);
+            kept.push_back(CommandLineMessage(text));
     return kept;
 }
 

@@ -10,6 +10,7 @@
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/command_words.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "feedimport/auto_match.h"
@@ -19,6 +20,7 @@
 #include "mainwin/save_location.h"
 #include "model/diet_table_rows.h"
 #include "model/model_state.h"
+#include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
 namespace {
@@ -131,6 +133,46 @@ bool parseMatches(const std::vector<std::string>& rowArgs, std::vector<Match>& o
     return true;
 }
 
+// --set ROW=v1,v2,...: the cells of diet-table row ROW for diets 1, 2, ..., each a number (or nothing, which
+// empties the cell as typing nothing would), checked before the database is opened.
+struct RowValues {
+    int row = 0;
+    std::vector<std::string> values;
+};
+
+bool parseSets(const std::vector<std::string>& rowArgs, std::vector<RowValues>& out, std::string& error) {
+    for (const std::string& rowArg : rowArgs) {
+        const std::size_t eq = rowArg.find('=');
+        std::size_t used = 0;
+        int row = 0;
+        try {
+            row = eq == std::string::npos ? 0 : std::stoi(rowArg.substr(0, eq), &used);
+        } catch (const std::exception&) {
+            row = 0;
+        }
+        if (row < 1 || row >= kDietTableRows || used != eq) {
+            error = "--set: expected ROW=v1,v2,... with ROW 1 to " + std::to_string(kDietTableRows - 1) +
+                    ", got \"" + rowArg + "\"";
+            return false;
+        }
+        RowValues set{row, {}};
+        std::string rest = rowArg.substr(eq + 1);
+        for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
+            const std::size_t comma = rest.find(',');
+            set.values.push_back(rest.substr(0, comma));
+            rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+        }
+        for (const std::string& value : set.values) {
+            if (!value.empty() && !IsNumberText(value)) {
+                error = NotANumberArgument("--set " + rowArg, value, "a diet-table cell");
+                return false;
+            }
+        }
+        out.push_back(std::move(set));
+    }
+    return true;
+}
+
 int listRowOf(const TableModel& list, int number) {
     for (int r = 1; r < list.rows(); ++r) {
         const std::string& t = list.text(r, 0);
@@ -218,6 +260,11 @@ int runImport(const ImportOptions& o, Io& io) {
     }
     for (const std::string& note : deprecations)
         io.err << "Note: " << note << "\n";
+    std::vector<RowValues> sets;
+    if (!parseSets(o.sets, sets, error)) {
+        io.err << error << "\n";
+        return kExitInputUnusable;
+    }
     if (const std::optional<std::string> problem = LocationNameProblem(o.location)) {
         io.err << "--location: " << *problem << "\n";
         return kExitInputUnusable;
@@ -265,21 +312,9 @@ int runImport(const ImportOptions& o, Io& io) {
     }
     // What the database does not hold (feed amounts, valine, calcium, phosphorus), typed as the user
     // would type it into the diet table.
-    for (const std::string& rowArg : o.sets) {
-        const std::size_t eq = rowArg.find('=');
-        const int row = eq == std::string::npos ? 0 : std::atoi(rowArg.substr(0, eq).c_str());
-        if (row < 1 || row >= kDietTableRows) {
-            io.err << "Expected --set ROW=v1,v2,... with ROW 1 to " << kDietTableRows - 1 << ", got \""
-                   << rowArg << "\"\n";
-            return kExitInputUnusable;
-        }
-        std::string rest = rowArg.substr(eq + 1);
-        for (int d = 1; d <= kMaxDiets && !rest.empty(); ++d) {
-            const std::size_t comma = rest.find(',');
-            s.form().dietTable.setText(row, d, rest.substr(0, comma));
-            rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-        }
-    }
+    for (const RowValues& set : sets)
+        for (std::size_t d = 0; d < set.values.size(); ++d)
+            s.form().dietTable.setText(set.row, static_cast<int>(d) + 1, set.values[d]);
     bool saved = false;
     if (o.save) {
         // The Location files carry the model's diet programme: it takes the table first, as the run

@@ -345,6 +345,15 @@ TEST(ImportCommand, BadArgumentsAndAMissingDatabaseAreRefused) {
         EXPECT_EQ(r.code, 2) << match;
         EXPECT_NE(r.err.find("--match"), std::string::npos) << r.err;
     }
+    // --set values are cells of the diet table: numbers, checked before the database is read.
+    for (const char* set : {"3=0.5,abc", "x=1", "20=1", "3"}) {
+        const CliRun r = runCliArgs(importArgs(demo, "Mill", {"--auto-match", "--set", set}));
+        EXPECT_EQ(r.code, 2) << set;
+        EXPECT_EQ(r.err.rfind("--set", 0), 0u) << r.err;
+    }
+    EXPECT_NE(runCliArgs(importArgs(demo, "Mill", {"--auto-match", "--set", "3=0.5,abc"}))
+                  .err.find("--set 3=0.5,abc: \"abc\" is not a number"),
+              std::string::npos);
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "1=3"})).code, 2);
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "18=3"})).code, 2);
     EXPECT_EQ(runCliArgs(importArgs(demo, "Mill", {"--match", "2=x"})).code, 2);
