@@ -11,6 +11,7 @@
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
 #include "cli/command_words.h"
+#include "cli/economics_json.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/streamed_file.h"
@@ -53,10 +54,14 @@ PlanLocations loadLocations(const std::vector<PlanLine>& plan, const std::string
 nlohmann::json lineJson(const LineResult& r) {
     nlohmann::json j = {{"line", r.line},
                         {"location", r.location},
+                        {"sex", r.sex},
+                        {"weight", r.weight},
                         {"ok", r.ok},
                         {"summary", r.ran ? SummaryJson(r.result.summary) : nlohmann::json()},
                         {"messages", CommandLineMessages(r.messages)}};
     if (r.ran) {
+        j["economics"] = EconomicsJson(r.result.economics);
+        j["currency"] = r.currency;
         j["limiting"] = LimitingJson(r.result.summary);
         if (!r.ok)
             j["note"] = OutcomeNote(r.result);
@@ -80,21 +85,32 @@ std::string number17(double v) {
 }
 
 const char* const kCsvHeader =
-    "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,FeedCostPerBird,SexFeedToGain_Males,"
-    "SexFeedToGain_Females,RunFailed,RunErrorCode,message\n";
+    "line,location,ok,sex,weight,FeedToGain,FinalAge,FinalDay,FinalWeightKg,FeedCostPerBird,SexFeedToGain_"
+    "Males,"
+    "SexFeedToGain_Females,RunFailed,RunErrorCode,currency,feedCostPerBirdPlaced,feedCostPerKgLive,"
+    "revenuePerBirdPlaced,marginPerBirdPlaced,marginPerBirdSold,marginPerM2Year,message\n";
 
 // A plan line's row: the summary's numbers, then why the line did not complete.
 std::string csvRow(const LineResult& r) {
     std::ostringstream os;
-    os << r.line << "," << csvField(r.location) << "," << (r.ok ? "true" : "false");
+    os << r.line << "," << csvField(r.location) << "," << (r.ok ? "true" : "false") << "," << csvField(r.sex)
+       << "," << csvField(r.weight);
     if (r.ran) {
         const RunSummary& s = r.result.summary;
         os << "," << number17(s.feedToGain) << "," << number17(s.finalAge) << "," << s.finalDay << ","
            << number17(s.finalWeightKg) << "," << number17(s.costPerBird) << ","
            << number17(s.sexes[1].feedToGain) << "," << number17(s.sexes[2].feedToGain) << "," << s.runFailed
-           << "," << s.runErrorCode;
+           << "," << s.runErrorCode << "," << csvField(r.currency);
     } else {
-        os << ",,,,,,,,,";
+        os << ",,,,,,,,,,";
+    }
+    // A run not valued (one that did not complete) leaves its economic cells empty.
+    if (const RunEconomics& e = r.result.economics; r.ran && e.valid) {
+        for (double v : {e.feedCostPerBird, e.feedCostPerKgLive, e.revenuePerBird, e.marginPerBird,
+                         e.marginPerBirdSold, e.marginPerM2Year})
+            os << "," << number17(v);
+    } else {
+        os << ",,,,,,";
     }
     std::string why = r.ok ? std::string() : r.ran ? OutcomeNote(r.result) : r.messages.front();
     os << "," << csvField(why) << "\n";
@@ -107,7 +123,11 @@ std::string textLine(const LineResult& r) {
     if (r.ok) {
         const RunSummary& s = r.result.summary;
         out << "predicted feed:gain " << std::setw(8) << FormatSig4(s.feedToGain) << "age " << std::setw(8)
-            << FormatSig4(s.finalAge) << "cost per bird " << FormatSig4(s.costPerBird) << "\n";
+            << FormatSig4(s.finalAge) << "cost per bird " << FormatSig4(s.costPerBird) << ", " << r.sex
+            << " to " << r.weight;
+        if (const RunEconomics& e = r.result.economics; e.valid)
+            out << ", margin per bird placed " << FormatSig4(e.marginPerBird) << " " << r.currency;
+        out << "\n";
     } else if (r.ran) {
         out << OutcomeNote(r.result);
         for (const std::string& m : r.messages)

@@ -1,5 +1,7 @@
 #include "batch/batch_run.h"
 
+#include <charconv>
+
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
@@ -10,10 +12,19 @@
 namespace ruvezuv {
 namespace {
 
+// The shortest text that reads back as the same number.
+std::string shortestText(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 LineResult notRun(const PlanLine& line, std::string why) {
     LineResult r;
     r.line = line.line;
     r.location = line.location;
+    r.sex = line.changes.sex;
+    r.weight = line.changes.weight;
     r.messages.push_back(std::move(why));
     return r;
 }
@@ -47,6 +58,10 @@ LineResult RunPlanLine(const PlanLine& line, const PlanLocations& locations, Run
     LineResult r;
     r.line = line.line;
     r.location = line.location;
+    r.sex = line.changes.sex.empty() ? setup.location.flockSexText : line.changes.sex;
+    r.weight =
+        line.changes.weight.empty() ? shortestText(setup.location.request.targetWeight) : line.changes.weight;
+    r.currency = CurrencyText(setup.location.economics);
     r.ran = true;
     r.ok = run.result.outcome == CalcOutcome::Completed;
     r.result = std::move(run.result);

@@ -21,6 +21,11 @@ using PlanLocations = std::map<std::string, PlanLocation>;
 struct LineResult {
     int line = 0;
     std::string location;
+    // The flock sex and target weight the line ran with (the plan's, else the Location's own; for a
+    // line that did not run, the plan's as given) and the currency of its money figures.
+    std::string sex;
+    std::string weight;  // in the Location's weight unit
+    std::string currency;
     bool ran = false;
     bool ok = false;
     CalcResult result;

@@ -63,6 +63,15 @@ TEST(Batch, EachLineGivesWhatCalcGivesForTheSameCase) {
         EXPECT_EQ(cli::dumpJson(line["summary"]), cli::dumpJson(single["summary"]));
         EXPECT_EQ(cli::dumpJson(line["limiting"]), cli::dumpJson(single["limiting"]));
         EXPECT_EQ(line["messages"], single["messages"]);
+        // The economics of the run, as calc values it, and the sex and weight it ran with.
+        EXPECT_EQ(cli::dumpJson(line["economics"]), cli::dumpJson(single["economics"]));
+        EXPECT_EQ(line["currency"], single["currency"]);
+        EXPECT_EQ(line["sex"],
+                  *c.sex ? std::string(c.sex) : single["history"]["Flock Sex"].get<std::string>());
+        if (*c.weight)
+            EXPECT_EQ(line["weight"], c.weight);
+        else
+            EXPECT_FALSE(line["weight"].get<std::string>().empty());
     }
 }
 
@@ -159,10 +168,12 @@ TEST(Batch, CsvHasOneRowPerLineInPlanOrder) {
     for (std::string row; std::getline(in, row);)
         rows.push_back(row);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].rfind("line,location,ok,FeedToGain,", 0), 0u);
-    EXPECT_EQ(rows[1].rfind("2,Riverbend,true,1.5748454962786789,", 0), 0u);
-    EXPECT_EQ(rows[2].rfind("3,Nowhere,false,,,,,,,,,,\"No Location \"\"Nowhere\"\"", 0), 0u);
+    // Every row says the sex and weight it ran with: the plan's, else the Location's own.
+    EXPECT_EQ(rows[0].rfind("line,location,ok,sex,weight,FeedToGain,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("2,Riverbend,true,Mixed,2.5,1.5748454962786789,", 0), 0u);
+    EXPECT_EQ(rows[2].rfind("3,Nowhere,false,,,,,,,,,,,,,,,,,,,\"No Location \"\"Nowhere\"\"", 0), 0u);
     EXPECT_EQ(rows[3].rfind("4,Hillcrest,true,", 0), 0u);
+    EXPECT_NE(rows[3].find(",2.9,"), std::string::npos) << rows[3];
 }
 
 // A plan whose long first line (a heavy flock, far beyond the others' weights) ends after the short
@@ -218,9 +229,10 @@ TEST(Batch, StreamedOutputIsTheSameBytesForAnyNumberOfJobs) {
         EXPECT_EQ(dir.read("many.csv"), csv);
     }
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "line,location,ok,FeedToGain,FinalAge,FinalDay,FinalWeightKg,"
+              "line,location,ok,sex,weight,FeedToGain,FinalAge,FinalDay,FinalWeightKg,"
               "FeedCostPerBird,SexFeedToGain_Males,SexFeedToGain_Females,"
-              "RunFailed,RunErrorCode,message");
+              "RunFailed,RunErrorCode,currency,feedCostPerBirdPlaced,feedCostPerKgLive,revenuePerBirdPlaced,"
+              "marginPerBirdPlaced,marginPerBirdSold,marginPerM2Year,message");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 44);
 }
 
