@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/plan_stream.h"
 #include "calc/calculate_run.h"
+#include "cli/json_out.h"
+#include "cli/summary_json.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "platform/clipboard.h"
@@ -157,6 +160,42 @@ void BM_Plan(benchmark::State& state) {
 BENCHMARK(BM_Plan)
     ->Arg(1)
     ->Arg(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2))
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+
+// The whole plan streamed as `batch --json` prints it: every line formatted as its JSON object on the
+// thread that ran it and written in plan order, the output thrown away. Beside BM_Plan, what the
+// formatting and the ordered writing add to the runs.
+void BM_StreamedPlanJson(benchmark::State& state) {
+    if (!setupsLoaded(state))
+        return;
+    const std::vector<PlanLine> plan = demoPlan();
+    const int jobs = static_cast<int>(state.range(0));
+    const LineFormatter format = [](const LineResult& r) {
+        const nlohmann::json line = {{"line", r.line},
+                                     {"location", r.location},
+                                     {"ok", r.ok},
+                                     {"summary", cli::SummaryJson(r.result.summary)},
+                                     {"limiting", cli::LimitingJson(r.result.summary)},
+                                     {"messages", r.messages}};
+        return FormattedLine{cli::dumpJsonElement(line, 2, 1), r.ok};
+    };
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        StreamPlan(plan, demoLocations(), jobs, format,
+                   [&](const FormattedLine& line) { bytes += line.text.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kPlanRuns);
+    state.counters["us_per_run"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kPlanRuns,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_StreamedPlanJson)
+    ->Arg(1)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
