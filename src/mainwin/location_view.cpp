@@ -306,7 +306,11 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
     loc.dietCount = static_cast<Int16>(diets);
     loc.changeBasis = m.ChangeOnFeed;
     for (int d = 1; d <= diets; ++d) {
-        loc.changeDays.push_back(shownChangeDay(m, main, sex, d));
+        double day = shownChangeDay(m, main, sex, d);
+        // A last diet without a day (never run, or a 0 typed or loaded) is fed to the flock's age.
+        if (d == diets && day <= 0)
+            day = ParseNumberOf(form.flockAgeBox.text);
+        loc.changeDays.push_back(day);
         loc.feedWeightKg.push_back(shownFeedWeightKg(m, main, d));
         loc.dietEnergy.push_back(calibrationEnergy(m, grid, d));
     }

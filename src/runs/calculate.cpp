@@ -118,6 +118,14 @@ void findChangeDays(ModelState& m) {
     }
 }
 
+// The flock stays on its last diet until it reaches its weight: that diet's day of change is the day
+// it did, whether or not its feed weight was used up before, never a day left from an earlier run.
+void lastDietToTheEnd(ModelState& m) {
+    if (m.DietCount < 1 || m.DietCount >= static_cast<Int16>(m.DietChangeDay[0].size()))
+        return;
+    m.DietChangeDay[static_cast<std::size_t>(m.RunSex)][static_cast<std::size_t>(m.DietCount)] = m.FinalAge;
+}
+
 CalcOutcome outcomeOf(RunEnd end) {
     switch (end) {
         case RunEnd::Reached:
@@ -188,6 +196,8 @@ CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const E
     CalcResult result;
     result.summary = SummariseRun(m, limitDaysOf(end, m));
     result.outcome = outcomeOf(end);
+    if (result.outcome == CalcOutcome::Completed)
+        lastDietToTheEnd(m);
     result.economics = result.outcome == CalcOutcome::Completed
                            ? ComputeEconomics(economics, m)
                            : UnvaluedRun("The run did not reach its target weight, so it is not valued.");

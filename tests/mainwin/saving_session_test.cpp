@@ -293,5 +293,47 @@ TEST(SavingSession, ANameTypedOverALocationIsAskedAboutAndSavedUnderThatName) {
     }
 }
 
+// The last diet is fed until the flock reaches its weight: after Calculate its day of change is the
+// run's age, for one to five diets, and a save writes that day, never a 0.
+TEST(SavingSession, TheLastDietsDayOfChangeIsTheAgeTheRunEndsAt) {
+    struct Case {
+        const char* location;
+        int diets;
+    };
+    const Case cases[] = {{"Hillcrest", 4}, {"Riverbend", 1}, {"Riverbend", 2}, {"Riverbend", 3},
+                          {"Riverbend", 4}, {"Riverbend", 5}, {"Northfield", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + " with " + std::to_string(c.diets) + " diets");
+        Desk desk;
+        desk.select(c.location);
+        desk.form().dietCountChoice.select(c.diets);
+        ChoiceChanged(desk.ctx, ChoiceBox::Diets);
+        // Diets added past the Location's own are copies of its last one.
+        for (int d = 4; d <= c.diets; ++d)
+            for (int row = 0; row <= 19; ++row)
+                if (desk.grid().text(row, d).empty())
+                    desk.grid().setText(row, d, desk.grid().text(row, d - 1));
+        ASSERT_EQ(CalculateRunOutcome(desk.ctx), CalcOutcome::Completed);
+        const double age = desk.session.model().FinalAge;
+        EXPECT_EQ(desk.grid().text(1, c.diets), FormatSig4(age));
+        for (int d = 1; d < c.diets; ++d)
+            EXPECT_LT(ParseNumberOf(desk.grid().text(1, d)), age) << "diet " << d;
+        const std::string name = std::string(c.location) + "Copy";
+        ASSERT_TRUE(desk.save(name));
+        const double saved = ParseNumberOf(desk.line(name + ".stg", 10 + c.diets));
+        EXPECT_NEAR(saved, age, 1e-9);
+    }
+}
+
+// A Location whose last diet has no day yet (a 0 loaded or typed) saves the flock's age for it.
+TEST(SavingSession, ALastDietWithoutADayIsSavedWithTheFlocksAge) {
+    Desk desk;
+    desk.select("Hillcrest");
+    desk.type(1, 4, "0");
+    ASSERT_TRUE(desk.save("Hillcrest"));
+    EXPECT_EQ(desk.line("Hillcrest.stg", 14), " " + desk.form().flockAgeBox.text);
+    EXPECT_EQ(desk.line("Hillcrest.stg", 13), demoLine("Hillcrest.stg", 13));
+}
+
 }  // namespace
 }  // namespace ruvezuv
