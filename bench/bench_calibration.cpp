@@ -105,7 +105,8 @@ void BM_FittingRun(benchmark::State& state) {
     }
     s.reset();
     s.dialogs.answerYes = true;
-    CalibrateLocationOutcome(s.app, *s.cal, s.progress);  // leaves the reference curve and targets in place
+    static_cast<void>(CalibrateLocationOutcome(
+        s.app, *s.cal, s.progress));  // leaves the reference curve and targets in place
     CalibrationState& cal = *s.cal;
     s.model->RunSex = kMales;
     for (int i = 1; i <= kParamCount; ++i)

@@ -28,7 +28,7 @@ void BM_RunSimulationMixed(benchmark::State& state) {
     auto m = demoState(kMixed);
     NullSink sink;
     for (auto _ : state) {
-        RunSimulation(*m, sink);
+        static_cast<void>(RunSimulation(*m, sink));
         benchmark::DoNotOptimize(m->FeedToGain);
     }
     if (m->RunFailed != 0 || m->FinalWeightKg != 2.5) {
@@ -41,7 +41,7 @@ void BM_RunSimulationMales(benchmark::State& state) {
     auto m = demoState(kMales);
     NullSink sink;
     for (auto _ : state) {
-        RunSimulation(*m, sink);
+        static_cast<void>(RunSimulation(*m, sink));
         benchmark::DoNotOptimize(m->FeedToGain);
     }
     if (m->RunFailed != 0 || m->FinalWeightKg != 2.5) {

@@ -155,13 +155,13 @@ int runDemo(const DemoOptions& o, Io& io) {
     auto m = std::make_unique<ModelState>();
     SetUpDemonstrationFlock(*m);
     CollectingSink sink;
-    RunSimulation(*m, sink);
+    const RunEnd end = RunSimulation(*m, sink);
     if (o.json) {
         io.out << dumpJson(demoJson(*m, sink.texts)) << "\n";
     } else {
         printTable(*m, sink.texts, io.out);
     }
-    return m->RunFailed == kTrue ? 1 : 0;
+    return end == RunEnd::Failed ? 1 : 0;
 }
 
 void setupDemo(CLI::App& root, Io& io, int& exitCode) {

@@ -63,7 +63,8 @@ CalcOutcome CalculateRunOutcome(AppContext& ctx) {
 }
 
 void CalculateRun(AppContext& ctx) {
-    CalculateRunOutcome(ctx);
+    // The window shows how it ended; the outcome is for the command line's exit code.
+    static_cast<void>(CalculateRunOutcome(ctx));
 }
 
 }  // namespace ruvezuv

@@ -161,7 +161,9 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     m.TargetValue = TargetWeight(m, m.RunSex);
     m.TargetKind = 1;
     m.RunFailed = kFalse;
-    RunSimulation(m, ctx.dialogs);
+    // The run the feed weights are shared out from; the closing calculation below runs the programme
+    // again, and its outcome is the one the calibration reports.
+    static_cast<void>(RunSimulation(m, ctx.dialogs));
     cal.OtherRuns += 1;
 
     progress.stageChanged(ProgressStage::CalibrationClosing);
@@ -252,7 +254,8 @@ std::string LastDietNotReached(const ModelState& m, const FeedShare& share) {
 }
 
 void CalibrateLocation(AppContext& ctx, CalibrationState& cal, Progress& progress) {
-    CalibrateLocationOutcome(ctx, cal, progress);
+    // The window shows how it ended; the outcome is for the command line's exit code.
+    static_cast<void>(CalibrateLocationOutcome(ctx, cal, progress));
 }
 
 }  // namespace ruvezuv

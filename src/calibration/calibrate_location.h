@@ -9,7 +9,7 @@
 namespace ruvezuv {
 
 // How "Calibrate Location" ended.
-enum class CalibrateOutcome {
+enum class [[nodiscard]] CalibrateOutcome{
     Refused,    // a check failed with its message; nothing was fitted
     Cancelled,  // the user answered No
     Stopped,    // the fit stopped early (its message, if any, was shown); the display steps still ran

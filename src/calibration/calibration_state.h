@@ -12,7 +12,7 @@ inline constexpr int kParamCount = 5;
 inline constexpr int kFactorCells = 15;
 
 // How the final adjustment ended.
-enum class AdjustEnd {
+enum class [[nodiscard]] AdjustEnd{
     AlreadyWithin,  // the entry run met both thresholds: nothing changed
     Converged,      // the loop ended on its own thresholds; the parameters of its last pass are kept
     OutOfDays,      // a run did not reach the target weight by the last day: best parameters restored

@@ -87,7 +87,7 @@ AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& mes
             m.FeedEfficiencyCorrection[1] = m.FeedEfficiencyCorrection[1] - 0.2 * f.dFG;
             m.FeedEfficiencyCorrection[2] = m.FeedEfficiencyCorrection[2] - 0.2 * f.dFG;
         }
-        RunSimulation(m, messages);
+        const RunEnd end = RunSimulation(m, messages);
         cal.FinalAdjustmentPasses += 1;
         cal.OtherRuns += 1;
         if (observer)
@@ -95,12 +95,12 @@ AdjustEnd FinalAdjustment(ModelState& m, CalibrationState& cal, MessageSink& mes
 
         // A failed run, or one that ran out of days (its feed:gain is that of an earlier run), tells
         // nothing about the parameters just tried.
-        if (m.RunFailed == kTrue) {
+        if (end == RunEnd::Failed || m.RunFailed == kTrue) {
             m.RunFailed = kFalse;
             best.RestoreInto(m);
             return AdjustEnd::RunFailed;
         }
-        if (m.FinalDay > kLastRunDay) {
+        if (end == RunEnd::OutOfDays || m.FinalDay > kLastRunDay) {
             best.RestoreInto(m);
             return AdjustEnd::OutOfDays;
         }

@@ -39,9 +39,10 @@ void SetBox(CalibrationState& cal) {
     }
 }
 
-void Simulate(ModelState& m, CalibrationState& cal, MessageSink& messages) {
-    RunSimulation(m, messages);
+RunEnd Simulate(ModelState& m, CalibrationState& cal, MessageSink& messages) {
+    const RunEnd end = RunSimulation(m, messages);
     cal.OtherRuns += 1;
+    return end;
 }
 
 // Cycles of the minimiser for the sex in RunSex until it settles; false when the fit was stopped.
@@ -80,7 +81,9 @@ bool FitSex(AppContext& ctx, CalibrationState& cal, ModelObjective& objective, P
         m.FeedEfficiencyCorrection[0] = 0.01;
         m.TargetKind = 1;
         m.TargetValue = TargetWeight(m, m.RunSex);
-        Simulate(m, cal, ctx.dialogs);
+        // The cycle is judged by the feed:gain the run leaves; a run that did not get there leaves the
+        // last one, and the budget ends the cycles.
+        static_cast<void>(Simulate(m, cal, ctx.dialogs));
         // Another cycle when the feed:gain at the target weight is worse than the target by more
         // than 0.01, within the budget.
         if (cal.TargetFeedToGain[sex] + m.FeedEfficiencyCorrection[0] < m.FeedToGain &&
@@ -103,8 +106,7 @@ FitEnd FinalStage(AppContext& ctx, CalibrationState& cal, Progress& progress) {
         m.TargetValue = TargetWeight(m, kMales);
         cal.TargetFeedToGain[1] = ParseNumberOf(form.flockFeedConversionBox.text);
     }
-    Simulate(m, cal, ctx.dialogs);
-    if (m.RunFailed == kTrue) {
+    if (Simulate(m, cal, ctx.dialogs) == RunEnd::Failed || m.RunFailed == kTrue) {
         m.RunFailed = kFalse;
         return FitEnd::FinalRunFailed;
     }
@@ -122,14 +124,15 @@ FitEnd FinalStage(AppContext& ctx, CalibrationState& cal, Progress& progress) {
     m.RunSex = m.ResultSex;
     m.TargetKind = 1;
     m.TargetValue = TargetWeight(m, m.ResultSex);
-    Simulate(m, cal, ctx.dialogs);
-    if (m.RunFailed == kTrue) {
+    if (Simulate(m, cal, ctx.dialogs) == RunEnd::Failed || m.RunFailed == kTrue) {
         m.RunFailed = kFalse;
         return FitEnd::FinalRunFailed;
     }
 
     cal.FinalAdjustmentEnd = FinalAdjustment(m, cal, ctx.dialogs);
-    Simulate(m, cal, ctx.dialogs);
+    // The run of the adjusted parameters that the closing figures are read from; how the adjustment
+    // ended is kept above, and the closing calculation reports how its own run ended.
+    static_cast<void>(Simulate(m, cal, ctx.dialogs));
     return FitEnd::Complete;
 }
 

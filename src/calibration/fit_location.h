@@ -6,7 +6,7 @@
 namespace ruvezuv {
 
 // How a fit ended; the command carries on with its display steps in every case.
-enum class FitEnd {
+enum class [[nodiscard]] FitEnd{
     Complete,
     ReferenceStopped,  // the reference run failed or stopped early, or no feed was eaten
     MinimiserStopped,  // "error 1"

@@ -27,8 +27,8 @@ void EvaluateObjective(ModelState& m, CalibrationState& cal, MessageSink& messag
     m.TargetValue = kRunDays;
     m.TargetKind = 3;
     cal.Objective = 0;
-    RunSimulation(m, messages);
-    if (m.RunFailed == kTrue) {
+    // A failure left in the model by an earlier run counts as well: the minimiser was tuned with it.
+    if (RunSimulation(m, messages) == RunEnd::Failed || m.RunFailed == kTrue) {
         cal.Objective = kFailureValue;
         return;
     }

@@ -25,7 +25,7 @@ void SolveDirection(CalibrationState& cal);
 // An update that would make a diagonal element 0 or negative is abandoned at that element.
 void UpdateFactors(CalibrationState& cal);
 
-enum class CycleEnd {
+enum class [[nodiscard]] CycleEnd{
     Completed,   // CalibrationParams holds the end point, Fmin the best value of the cycle
     FitStopped,  // a line-search evaluation failed: "error 1" was shown and the failure flag cleared
 };

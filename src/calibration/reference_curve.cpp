@@ -54,8 +54,8 @@ ReferenceEnd BuildReferenceCurve(ModelState& m, CalibrationState& cal, MessageSi
 
     m.TargetValue = kReferenceDays;
     m.TargetKind = 3;
-    RunSimulation(m, messages);
-    if (m.RunFailed == kTrue)
+    const RunEnd end = RunSimulation(m, messages);
+    if (end == RunEnd::Failed || m.RunFailed == kTrue)
         return ReferenceEnd::RunFailed;
     const auto flockSex = ix(m.ResultSex);
     // A run refused for a diet's energy leaves the weights from its last day on at 0; scaling by the

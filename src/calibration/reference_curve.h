@@ -10,7 +10,7 @@ namespace ruvezuv {
 // then keep what they held (the command refuses such a breed before it gets here).
 bool SetReferenceGrowth(const ModelState& m, CalibrationState& cal);
 
-enum class ReferenceEnd {
+enum class [[nodiscard]] ReferenceEnd{
     Done,
     RunFailed,        // the reference run set RunFailed (no message of its own)
     RunStoppedEarly,  // the run ended before day 70 without RunFailed (a diet's energy was refused)

@@ -13,7 +13,7 @@ inline constexpr Int16 kErrorIntakeUnsound = 18;
 inline constexpr Int16 kErrorSummaryUnsound = 19;
 
 // How a run ended.
-enum class RunEnd {
+enum class [[nodiscard]] RunEnd{
     Reached,    // the target was reached; the run summary is set
     Stopped,    // a check stopped the run before day 1 or at a diet change (its message was shown)
     Failed,     // RunFailed = -1; RunErrorCode says why

@@ -16,7 +16,7 @@ struct FileWrite {
 // How a commit of several files ended. On failure nothing was changed, unless notRestored names files
 // whose previous version could not be put back (they hold the new content, or are gone when they were
 // new); the message says so.
-struct CommitResult {
+struct [[nodiscard]] CommitResult {
     bool ok = true;
     std::string failedPath;                // the file that could not be written or put in place
     std::string error;                     // why

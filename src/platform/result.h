@@ -8,7 +8,7 @@ namespace ruvezuv {
 // A value or the text of what went wrong: errors travel as values from the core to the caller,
 // which turns them into a message.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
     static Result failure(const std::string& error) {

@@ -12,7 +12,7 @@ namespace ruvezuv {
 
 // How a Calculate run ended, for callers that must tell a finished run from one that was refused or
 // stopped (the command line's exit code).
-enum class CalcOutcome {
+enum class [[nodiscard]] CalcOutcome{
     NotLoaded,            // no Location loaded (male day-0 weight 0): nothing happened
     NoTarget,             // "Set a Target Value"
     NoSex,                // "Sex the Flock Sex"

@@ -10,7 +10,9 @@ void TrialContext::runSimulation() {
     if (simulate)
         simulate(m, dialogs());
     else
-        RunSimulation(m, dialogs());
+        // The trial commands judge a run by the weights and intakes it leaves, as they judge a scripted
+        // one: a run that failed or stopped scores by what it grew.
+        static_cast<void>(RunSimulation(m, dialogs()));
 }
 
 }  // namespace ruvezuv

@@ -48,7 +48,7 @@ struct AdjustSetUp {
         Prepare(m, sex);
         m.TargetKind = 1;
         m.TargetValue = targetGrams;
-        RunSimulation(m, sink);
+        EXPECT_EQ(RunSimulation(m, sink), RunEnd::Reached);
         EXPECT_EQ(m.RunFailed, 0);
         A = m.FinalAge;
         F = m.FeedToGain;
@@ -98,8 +98,8 @@ TEST(FinalAdjustment, AgeMisfitAboveThreeDaysLeavesLAtItsEntryValue) {
     s.flock(4.0, 0.01);
     const Params before = Params::Of(s.m);
     std::vector<Params> afterPass;
-    FinalAdjustment(s.m, s.cal, s.sink,
-                    [&](const ModelState& m, int) { afterPass.push_back(Params::Of(m)); });
+    static_cast<void>(FinalAdjustment(s.m, s.cal, s.sink,
+                                      [&](const ModelState& m, int) { afterPass.push_back(Params::Of(m)); }));
     ASSERT_GE(afterPass.size(), 1u);
     EXPECT_EQ(afterPass[0].maleL, before.maleL);
     EXPECT_EQ(afterPass[0].femaleL, before.femaleL);
@@ -114,8 +114,8 @@ TEST(FinalAdjustment, MixedFlockStartsBothSexesFromTheirMeanLessTheMisfit) {
     s.flock(0.1, 0.01);
     const Params before = Params::Of(s.m);
     std::vector<Params> afterPass;
-    FinalAdjustment(s.m, s.cal, s.sink,
-                    [&](const ModelState& m, int) { afterPass.push_back(Params::Of(m)); });
+    static_cast<void>(FinalAdjustment(s.m, s.cal, s.sink,
+                                      [&](const ModelState& m, int) { afterPass.push_back(Params::Of(m)); }));
     ASSERT_GE(afterPass.size(), 1u);
     const double dFG = s.F - s.cal.FlockFeedToGain;
     const double sum = before.fec[2] + before.fec[1];
@@ -171,7 +171,7 @@ TEST(FinalAdjustment, RunOutOfDaysRestoresAtOnce) {
     probe.TargetKind = 3;
     probe.TargetValue = 70;
     QuietSink sink;
-    RunSimulation(probe, sink);
+    static_cast<void>(RunSimulation(probe, sink));
     AdjustSetUp s(kMales, probe.BodyWeight[1][69]);
     ASSERT_LT(s.A, 70);
     s.flock(-2.9, 0.0);
@@ -225,11 +225,11 @@ TEST(FinalAdjustment, EveryPassFollowsTheStepRulesFromTheRunBeforeIt) {
         const Params entry = Params::Of(s.m);
         std::vector<Params> used;
         std::vector<double> ages, fcrs;
-        FinalAdjustment(s.m, s.cal, s.sink, [&](const ModelState& m, int) {
+        static_cast<void>(FinalAdjustment(s.m, s.cal, s.sink, [&](const ModelState& m, int) {
             used.push_back(Params::Of(m));
             ages.push_back(m.FinalAge);
             fcrs.push_back(m.FeedToGain);
-        });
+        }));
         ASSERT_GE(used.size(), 2u) << c.sex << " " << c.dAge;
 
         Params expect = entry;

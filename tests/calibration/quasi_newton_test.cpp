@@ -342,7 +342,7 @@ TEST(QuasiNewtonCycle, FirstTrialPointFollowsTheInitialFactors) {
     CalibrationState cal;
     setBox(cal);
     cal.CalibrationParams = {0, 100, 100, 100, 100, 100};
-    QuasiNewtonCycle(cal, f);
+    static_cast<void>(QuasiNewtonCycle(cal, f));
     ASSERT_GE(f.points.size(), 7u);
     const Vec& trial = f.points[6];  // after the starting point and the five gradient points
     EXPECT_NEAR(trial[1], 99.0, 1e-6);

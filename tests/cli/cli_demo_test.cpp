@@ -20,7 +20,7 @@ std::unique_ptr<ModelState> demoRun() {
     auto m = std::make_unique<ModelState>();
     SetUpDemonstrationFlock(*m);
     NullSink sink;
-    RunSimulation(*m, sink);
+    static_cast<void>(RunSimulation(*m, sink));
     return m;
 }
 

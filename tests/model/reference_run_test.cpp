@@ -146,7 +146,7 @@ TEST_P(ReferenceRunTest, MatchesTheIndependentEvaluation) {
     setUp(m, fx.inputs);
     BuildPartTables(m);
     test::RecordingSink sink;
-    RunSimulation(m, sink);
+    EXPECT_EQ(RunSimulation(m, sink), RunEnd::Reached);
     ASSERT_EQ(m.RunFailed, 0);
 
     int mismatches = 0;

@@ -21,7 +21,7 @@ protected:
         SetUpDemonstrationFlock(*m);
         m->FinalAge = -5;  // marks a summary the run did not write
     }
-    void run() { RunSimulation(*m, sink); }
+    void run() { static_cast<void>(RunSimulation(*m, sink)); }
     // A second flock with the same set-up, for comparisons.
     static std::unique_ptr<ModelState> another() {
         auto other = std::make_unique<ModelState>();
@@ -125,7 +125,7 @@ TEST_F(RunTest, TheSharedCounterRepeatsOnlyTheFirstStepOfDayThree) {
     m->RunSex = kFemales;
     run();
     auto mixed = another();
-    RunSimulation(*mixed, sink);
+    static_cast<void>(RunSimulation(*mixed, sink));
     EXPECT_EQ(m->BodyWeight[2][2], mixed->BodyWeight[2][2]);
     // The repeats converge, so the difference is small but far above rounding.
     EXPECT_GT(std::abs(m->BodyWeight[2][3] - mixed->BodyWeight[2][3]), 1e-4);
@@ -141,7 +141,7 @@ TEST_F(RunTest, TheNextDietStartsTheDayAfterTheAllotmentIsEatenAndGetsTheOversho
     same->DietNutrients[2] = same->DietNutrients[1];
     same->CalibrationDietEnergy[1][2] = same->CalibrationDietEnergy[1][1];
     same->CalibrationDietEnergy[2][2] = same->CalibrationDietEnergy[2][1];
-    RunSimulation(*same, sink);
+    static_cast<void>(RunSimulation(*same, sink));
     int k = 0;  // the day on which the cumulative intake first exceeds 1.0 kg
     double cumulative = 0;
     while (cumulative <= 1.0)
@@ -209,7 +209,7 @@ TEST_F(RunTest, TheCalibrationCaseStopsOnDay70WithoutScaling) {
     auto at70 = another();
     at70->TargetKind = 3;
     at70->TargetValue = 70;
-    RunSimulation(*at70, sink);
+    static_cast<void>(RunSimulation(*at70, sink));
     EXPECT_EQ(at70->FinalDay, 70);
     EXPECT_EQ(at70->FinalAge, 70);
     EXPECT_EQ(at70->BodyWeight[0][70], m->BodyWeight[0][70]);
@@ -304,14 +304,14 @@ TEST_F(RunTest, AnEnergyAbove4500IsReportedOncePerRunWithTheDayItBegan) {
 
     // A later diet: the day it is first fed. A second run reports again.
     auto first = another();
-    RunSimulation(*first, sink);
+    EXPECT_EQ(RunSimulation(*first, sink), RunEnd::Reached);
     ASSERT_EQ(first->RunFailed, 0);
     sink.texts.clear();
     auto later = another();
     const auto lastDiet = static_cast<std::size_t>(later->DietCount);
     later->DietNutrients[lastDiet][kEnergy] = 4600;
-    RunSimulation(*later, sink);
-    RunSimulation(*later, sink);
+    static_cast<void>(RunSimulation(*later, sink));
+    static_cast<void>(RunSimulation(*later, sink));
     ASSERT_EQ(sink.texts.size(), 2u);
     EXPECT_EQ(sink.texts[0], sink.texts[1]);
     // The change day of the last diet in the run without the high energy: the day after the earlier
@@ -336,7 +336,7 @@ TEST_F(RunTest, CalciumAndPhosphorusChangeNothing) {
         other->DietNutrients[d][kCalcium] = 3.5;
         other->DietNutrients[d][kAvailPhos] = 0;
     }
-    RunSimulation(*other, sink);
+    static_cast<void>(RunSimulation(*other, sink));
     EXPECT_EQ(other->BodyWeight, m->BodyWeight);
     EXPECT_EQ(other->FeedIntake, m->FeedIntake);
     EXPECT_EQ(other->PartWeight, m->PartWeight);
@@ -378,7 +378,7 @@ TEST_F(RunTest, TheOvershootOfAFiveDietProgrammeDoesNotLeakIntoTheNextRun) {
     run();
     auto fresh = another();
     fiveDiets(*fresh);
-    RunSimulation(*fresh, sink);
+    static_cast<void>(RunSimulation(*fresh, sink));
     EXPECT_EQ(m->DietFeedEaten, fresh->DietFeedEaten);
     EXPECT_EQ(m->FeedToGain, fresh->FeedToGain);
 }
