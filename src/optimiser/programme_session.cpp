@@ -8,9 +8,8 @@
 #include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
-#include "platform/scripted_dialogs.h"
-#include "runs/run_economics.h"
-#include "session/session.h"
+#include "runs/calculate.h"
+#include "runs/message_log.h"
 
 namespace ruvezuv {
 namespace {
@@ -29,27 +28,23 @@ std::string joined(const std::vector<std::string>& texts) {
 
 Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWindow& window,
                                            const EconomicSettings& economics, ObjectiveKind objective) {
-    AutoDialogs dialogs;
-    Session session{{.dialogs = &dialogs}};
-    // The run works on copies: the window's own state stays as it is.
-    ModelState& m = session.model();
-    MainWindow& w = session.main();
-    m = model;
-    w = window;
-    AppContext& ctx = session.context();
+    // The run works on the window's values: the window's own state stays as it is.
+    LoadedLocation location = LoadedLocationOfWindow(model, window);
+    location.economics = economics;
 
     PreparedProgramme prepared;
     ProgrammeSetup& setup = prepared.setup;
     setup.economics = economics;
     setup.objective = objective;
-    setup.targetWeightText = w.form.flockWeightBox.text;
-    const CalcResult result = CalculateRunResult(ctx);
+    setup.targetWeightText = window.form.flockWeightBox.text;
+    MessageLog messages;
+    CalcResult result = Calculate(location, location.programme, location.request, messages, setup.base);
     if (result.outcome != CalcOutcome::Completed) {
-        std::string why = joined(dialogs.messages);
+        std::string why = joined(messages.messages);
         return Result<PreparedProgramme>::failure("The diet table as it stands does not calculate" +
                                                   (why.empty() ? std::string(".") : ": " + why));
     }
-    setup.dietCount = m.DietCount;
+    setup.dietCount = setup.base.DietCount;
     for (int d = 1; d <= setup.dietCount; ++d) {
         DietColumnTexts column;
         for (int r = 0; r < kDietColumnRows; ++r) {
@@ -57,9 +52,8 @@ Result<PreparedProgramme> PrepareProgramme(const ModelState& model, const MainWi
         }
         setup.currentColumns.push_back(std::move(column));
     }
-    prepared.typedFlock = result.summary;
-    prepared.typedEconomics = ComputeEconomics(economics, m);
-    setup.base = m;
+    prepared.typedFlock = std::move(result.summary);
+    prepared.typedEconomics = std::move(result.economics);
     // The run-to-run state a Calculate of this window would start from.
     setup.base.LimitingAmino = model.LimitingAmino;
     return prepared;

@@ -14,7 +14,7 @@
 namespace ruvezuv {
 
 // The programme of the main window as it stands, ready for the optimiser: a Calculate run of the
-// diet table is made on private copies of the model and the window (the window, its result boxes
+// diet table is made on values taken from the model and the window (the window, its result boxes
 // and its history are left alone), and the model it leaves set up is the base of every candidate,
 // with the run-to-run state the next Calculate would start from. Fails, with the run's messages,
 // when that run does not complete.
