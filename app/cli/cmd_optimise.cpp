@@ -322,6 +322,19 @@ bool sameFlock(const RunSummary& a, const RunSummary& b) {
 
 enum class SaveEnd { Saved, Refused, Failed };
 
+// Why `name` cannot be the new Location of --save-as in the open data folder, if it cannot.
+std::optional<std::string> saveAsProblem(CliSession& s, const std::string& name) {
+    if (std::optional<std::string> problem = LocationNameProblem(name)) {
+        return problem;
+    }
+    // Any file a save of that name would write, in any spelling or case the folder holds it.
+    if (LocationFilesExist(s.files(), s.state().DataFolder, name)) {
+        return "A Location \"" + name +
+               "\" exists already (its files, in this or another case); choose a new name";
+    }
+    return std::nullopt;
+}
+
 // Saves the optimum as a new Location as a user would: the programme put into the diet table,
 // "Calculate" pressed (which must give the optimiser's figures to the last bit), the allotments put
 // back in place of the amounts eaten, then "Save Calibration" under the new name, which writes the
@@ -330,14 +343,9 @@ enum class SaveEnd { Saved, Refused, Failed };
 SaveEnd saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
                const std::string& name, std::string& why) {
     const std::string folder = s.state().DataFolder;
-    if (const std::optional<std::string> problem = LocationNameProblem(name)) {
+    // Checked before the search too; asked again in case the name was taken while it ran.
+    if (std::optional<std::string> problem = saveAsProblem(s, name)) {
         why = *problem;
-        return SaveEnd::Refused;
-    }
-    // Any file a save of that name would write, in any spelling or case the folder holds it.
-    if (LocationFilesExist(s.files(), folder, name)) {
-        why = "A Location \"" + name +
-              "\" exists already (its files, in this or another case); choose a new name";
         return SaveEnd::Refused;
     }
     // The farm's own flock figures are what the Location keeps, not the run's predictions.
@@ -397,6 +405,13 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     if (!s.selectLocation(o.location, &error)) {
         io.err << error << "\n";
         return kExitInputUnusable;
+    }
+    // A name that cannot be saved under is refused at once, not after a search of many seconds.
+    if (!o.saveAs.empty()) {
+        if (const std::optional<std::string> problem = saveAsProblem(s, o.saveAs)) {
+            io.err << "Not saved: " << *problem << "\n";
+            return kExitInputUnusable;
+        }
     }
     Result<IngredientLibrary> read = ReadIngredientLibrary(s.files(), o.ingredients);
     if (!read) {

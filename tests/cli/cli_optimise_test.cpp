@@ -29,6 +29,15 @@ void copyDemo(const TempDir& dir) {
     }
 }
 
+std::vector<std::string> fileNamesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 CliRun optimise(const TempDir& dir, std::vector<std::string> extra) {
     std::vector<std::string> args = {"optimise",  "--data",        dir.folder(), "--location",
                                      "Riverbend", "--ingredients", kIngredients, "--json"};
@@ -90,16 +99,31 @@ TEST(OptimiseCommand, SavedAsANewLocationTheOptimumCalculatesToItsOwnFiguresExac
     EXPECT_EQ(e.marginPerM2Year, result["optimum"]["objective"].get<double>());
 }
 
-TEST(OptimiseCommand, AnExistingNameIsRefusedAndNothingIsWritten) {
+// A --save-as name that cannot be saved under is refused before the search (which takes many seconds):
+// nothing of a search is printed and nothing is written.
+TEST(OptimiseCommand, AnExistingOrBadNameIsRefusedBeforeTheSearchAndNothingIsWritten) {
     TempDir dir;
     copyDemo(dir);
     const std::string before = dir.read("Hillcrest.dts");
-    const CliRun r = optimise(dir, {"--save-as", "Hillcrest"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
-    EXPECT_FALSE(nlohmann::json::parse(r.out)["saved"].get<bool>());
+    const std::vector<std::string> filesBefore = fileNamesIn(dir);
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"Hillcrest", "exists already"},
+        {"Riverbend", "exists already"},  // the Location being optimised
+        {"farms/Hillcrest", "/"},
+        {"..", ".."},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = optimise(dir, {"--save-as", c.name});
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_NE(r.err.find("Not saved: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.name;  // no comparison: the search did not run
+    }
     EXPECT_EQ(dir.read("Hillcrest.dts"), before);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Hillcrest.eco")));
+    EXPECT_EQ(fileNamesIn(dir), filesBefore);
 }
 
 // A Location whose files carry its name in Windows-1252 (written on Windows) is optimised with the
@@ -127,9 +151,11 @@ TEST(OptimiseCommand, AWindows1252LocationKeepsItsOwnEconomicsAndIsNotSavedOver)
     copyDemo(plain);
     plain.write("Riverbend.eco", EconomicSettingsText(farm));
 
+    // Energy alone is varied: which economic settings are read shows in a small search as in a whole one.
     const auto run = [](const TempDir& dir, const std::string& location, std::vector<std::string> extra) {
         std::vector<std::string> args = {"optimise",      "--data",     dir.folder(), "--location", location,
-                                         "--ingredients", kIngredients, "--json",     "--jobs",     "2"};
+                                         "--ingredients", kIngredients, "--json",     "--jobs",     "2",
+                                         "--vary",        "energy"};
         args.insert(args.end(), extra.begin(), extra.end());
         return runCliArgs(args);
     };

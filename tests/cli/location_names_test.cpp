@@ -88,7 +88,7 @@ TEST(LocationNameRule, OptimiseSaveAsNeverWritesOverALocationSpeltDifferently) {
             runCliArgs({"optimise", "--data", dir.folder(), "--location", "Riverbend", "--ingredients",
                         kIngredients, "--vary", "energy", "--jobs", "2", "--json", "--save-as", name});
         EXPECT_EQ(r.code, 2) << name << ": " << r.err;
-        EXPECT_FALSE(nlohmann::json::parse(r.out)["saved"].get<bool>()) << name;
+        EXPECT_EQ(r.out, "") << name;  // refused before the search: no comparison printed
         EXPECT_EQ(dir.contents(), before) << name;
     }
 }
