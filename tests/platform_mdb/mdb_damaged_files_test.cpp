@@ -19,9 +19,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // A damaged file costs the user at most this long: the reader's time limit grows with the file's size
-// and stays below it for the sample files (3 MB at most). The sanitizers slow the reading itself down.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kRefusedWithin = 10s;
+// and stays below it for the sample files (3 MB at most). The sanitizers slow the reading itself down
+// several times over, and more on a loaded two-core machine: there the bound only tells the reader's
+// refusal from a caller left waiting, and the reader's own limit is tested by a file that loops for ever.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kRefusedWithin = 60s;
 #else
 constexpr auto kRefusedWithin = 3s;
 #endif
@@ -162,7 +164,8 @@ TEST_F(DamagedSamples, TruncatedCopiesGiveErrors) {
 }
 
 // Random byte corruptions: most are noticed, some give wrong values (no checksums in the format); none
-// may take the test process down or keep it waiting beyond the time limit.
+// may take the test process down or keep it waiting beyond the time limit. About 5 s: twelve copies of
+// each sample, every table read by its own reader process, a few of them until the reader's time limit.
 TEST_F(DamagedSamples, CorruptedCopiesNeverTakeTheCallerDown) {
     MdbDatabaseProvider provider;
     test::TempDir dir;

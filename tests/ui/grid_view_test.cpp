@@ -73,7 +73,7 @@ TEST_F(GridViewTest, TheUsersEditReachesTheTableAndIsReportedOnceInTableCoordina
     QTest::keyClicks(editor, "2.5");
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor commits from the event loop.
-    test::waitFor([&] { return !edits.empty(); }, 2000);
+    test::waitFor([&] { return !edits.empty(); });
     EXPECT_EQ(table.text(2, 3), "22.5");
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0], std::make_pair(2, 3));
@@ -102,7 +102,7 @@ TEST_F(GridViewTest, EnterKeepsTheTypedTextWhenTheKeyHandlerRefreshesTheTable) {
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, ".75");
         QTest::keyClick(editor, commitKey);
-        test::waitFor([&] { return !edits.empty(); }, 2000);
+        test::waitFor([&] { return !edits.empty(); });
         EXPECT_EQ(table.text(2, 2), "1.75") << "key " << commitKey;
         ASSERT_EQ(edits.size(), 1u) << "key " << commitKey;
         EXPECT_EQ(edits[0], std::make_pair(2, 2));
@@ -112,14 +112,12 @@ TEST_F(GridViewTest, EnterKeepsTheTypedTextWhenTheKeyHandlerRefreshesTheTable) {
         if (commitKey == Qt::Key_Tab)
             break;  // Tab opens the next cell's editor
         // The editor closes from the event loop; the next round opens a new one.
-        test::waitFor(
-            [&] {
-                for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
-                    if (e->isVisible())
-                        return false;
-                return true;
-            },
-            2000);
+        test::waitFor([&] {
+            for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    return false;
+            return true;
+        });
     }
 }
 

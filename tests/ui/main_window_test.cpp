@@ -205,7 +205,7 @@ TEST_F(SessionFixture, LeavingTheLocationBoxWithANewNamePaintsCalibrateAsTheNext
     EXPECT_EQ(form().locationChoice.listIndex, -1);
     EXPECT_EQ(buttonColour(w->calibrateButton), QApplication::palette().color(QPalette::Button));
     QTest::keyClick(w->locationChoice->lineEdit(), Qt::Key_Tab);  // on to the flock weight
-    ASSERT_TRUE(test::waitFor([&] { return !w->locationChoice->hasFocus(); }, 2000));
+    ASSERT_TRUE(test::waitFor([&] { return !w->locationChoice->hasFocus(); }));
     EXPECT_EQ(buttonColour(w->calibrateButton), QColor(128, 255, 128));
 }
 

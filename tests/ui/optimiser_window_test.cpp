@@ -37,7 +37,7 @@ TEST_F(SessionFixture, OptimiserComparesTheProgrammeWithItsOptimumAndAppliesItTo
     o->optimiseButton->click();
     EXPECT_TRUE(o->cancelButton->isEnabled());
     EXPECT_FALSE(o->optimiseButton->isEnabled());
-    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, test::kSearchWaitMs));
     const OptimisationReport& r = *o->report();
     ASSERT_TRUE(r.found);
     EXPECT_GE(r.optimum.objective, r.reformulated.objective);
@@ -73,7 +73,7 @@ TEST_F(SessionFixture, OptimiserIntoTheCurrentLocationAsksFirst) {
     o->jobs->setValue(2);
     ASSERT_TRUE(o->startOptimising());
     o->waitForResult();
-    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, test::kSearchWaitMs));
     ASSERT_TRUE(o->report()->found);
     const QString energyBefore = QString::fromStdString(session->main().form.dietTable.text(4, 1));
 
@@ -96,7 +96,7 @@ TEST_F(SessionFixture, OptimiserStoppedAtOnceHasNothingToApply) {
     ASSERT_TRUE(o->startOptimising());
     o->cancel();
     o->waitForResult();
-    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+    ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, test::kSearchWaitMs));
     EXPECT_TRUE(o->report()->cancelled);
     EXPECT_EQ(o->report()->found, o->applyButton->isEnabled());
     EXPECT_TRUE(o->optimiseButton->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(SessionFixture, OptimiserRunsOnTheEconomicSettingsShown) {
     const auto currentRevenue = [&] {
         EXPECT_TRUE(o->startOptimising());
         o->waitForResult();
-        EXPECT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, 60000));
+        EXPECT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, test::kSearchWaitMs));
         return o->report() ? o->report()->current.economics.revenuePerBird : 0.0;
     };
     const double saved = currentRevenue();

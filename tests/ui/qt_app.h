@@ -14,7 +14,13 @@ struct WithQtApp {
     WithQtApp() { ensureQtApp(); }
 };
 
+// How long a wait for the event loop gives up after: far beyond what any step takes under the sanitizers
+// on a loaded two-core machine. A wait ends as soon as its condition holds, so only a hang costs this.
+inline constexpr int kEventWaitMs = 60'000;
+// The same for a whole optimisation in the background (several seconds in a normal build).
+inline constexpr int kSearchWaitMs = 600'000;
+
 // Runs the event loop until the condition holds or the time is up; true when it holds.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs);
 
 }  // namespace ruvezuv::test

@@ -71,7 +71,7 @@ protected:
                     return e;
             return nullptr;
         };
-        ASSERT_TRUE(waitFor([&] { return openEditor() == nullptr; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return openEditor() == nullptr; }));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
         QTest::keyClick(view, text.at(0).toLatin1());
         QLineEdit* editor = openEditor();
@@ -79,7 +79,7 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(waitFor([&] { return t.text(row, col) == text.toStdString(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return t.text(row, col) == text.toStdString(); }));
     }
     void selectLocation(const QString& name) {
         pick(w->locationChoice, name);

@@ -39,7 +39,9 @@ void ensureApp() {
     (void)app;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+// Far beyond what a step takes under the sanitizers on a loaded two-core machine; only a hang waits so
+// long, since a wait ends as soon as its condition holds.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60'000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
