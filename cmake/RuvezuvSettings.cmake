@@ -44,3 +44,14 @@ function(ruvezuv_library name)
     target_include_directories(${name} PUBLIC ${RUVEZUV_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ruvezuv_settings ${ARG_LIBS})
 endfunction()
+
+# ruvezuv_precompile(TARGET HEADER...) : with RUVEZUV_PCH, the target's sources are compiled on these
+# headers precompiled. Off by default: a compiler cache does not reuse objects built on a precompiled
+# header, and a build without it checks that every source includes what it uses.
+function(ruvezuv_precompile target)
+    if(RUVEZUV_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+# The Qt headers of the windows and their tests.
+set(RUVEZUV_QT_PCH <QtWidgets> <QtCharts>)
