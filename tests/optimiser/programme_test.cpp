@@ -151,13 +151,18 @@ protected:
         ASSERT_TRUE(lib.ok()) << lib.error();
         library = new IngredientLibrary(*lib);
         limits = new std::vector<FeedSpecification>(OtherFeedLimits(river->setup(), *library, std::nullopt));
-        for (int k = 0; k < 2; ++k) {
+    }
+    // The whole search on one thread (k = 0) and on eight (k = 1), each made when first asked for: every
+    // test runs in a program of its own, and most need only the first.
+    static const OptimisationReport& report(int k) {
+        if (!reports[k]) {
             OptimiseRequest request;
             request.jobs = k == 0 ? 1 : 8;
             Result<OptimisationReport> r = OptimiseProgramme(river->setup(), feeds(), request);
-            ASSERT_TRUE(r.ok()) << r.error();
-            reports[k] = new OptimisationReport(*r);
+            EXPECT_TRUE(r.ok()) << r.error();
+            reports[k] = new OptimisationReport(r.ok() ? *r : OptimisationReport{});
         }
+        return *reports[k];
     }
     static void TearDownTestSuite() {
         for (auto*& r : reports) {
@@ -179,7 +184,7 @@ protected:
 };
 
 TEST_F(RiverbendSearch, TheOptimumIsAtLeastAsGoodAsTheProgrammeAndEveryPointOfItsGrid) {
-    const OptimisationReport& r = *reports[0];
+    const OptimisationReport& r = report(0);
     ASSERT_TRUE(r.found);
     ASSERT_TRUE(r.reformulated.feasible) << r.reformulated.problem;
     ASSERT_TRUE(r.optimum.feasible) << r.optimum.problem;
@@ -212,8 +217,8 @@ TEST_F(RiverbendSearch, TheOptimumIsAtLeastAsGoodAsTheProgrammeAndEveryPointOfIt
 }
 
 TEST_F(RiverbendSearch, OneThreadAndManyGiveTheSameAnswer) {
-    const OptimisationReport& one = *reports[0];
-    const OptimisationReport& many = *reports[1];
+    const OptimisationReport& one = report(0);
+    const OptimisationReport& many = report(1);
     EXPECT_EQ(one.optimum.objective, many.optimum.objective);
     EXPECT_EQ(PointOfDesign(one.layout, one.optimum.design), PointOfDesign(many.layout, many.optimum.design));
     EXPECT_EQ(one.candidates, many.candidates);
@@ -228,7 +233,7 @@ TEST_F(RiverbendSearch, OneThreadAndManyGiveTheSameAnswer) {
 }
 
 TEST_F(RiverbendSearch, TheAnalysisAroundTheOptimumIsComplete) {
-    const OptimisationReport& r = *reports[0];
+    const OptimisationReport& r = report(0);
     ASSERT_EQ(r.sensitivity.size(), 3u);
     for (const FeedSensitivity& s : r.sensitivity) {
         ASSERT_TRUE(s.proteinDown && s.proteinUp && s.energyDown && s.energyUp);
@@ -250,7 +255,7 @@ TEST_F(RiverbendSearch, TheAnalysisAroundTheOptimumIsComplete) {
 // "Current" is the table as typed, at its own feed costs: the Calculate run of the table; the
 // re-formulated programme (its energy and protein from today's ingredients) is another programme.
 TEST_F(RiverbendSearch, TheCurrentProgrammeIsTheTableAsTypedBesideItsReformulation) {
-    const OptimisationReport& r = *reports[0];
+    const OptimisationReport& r = report(0);
     ASSERT_TRUE(r.current.feasible) << r.current.problem;
     expectSameFlock(r.current.flock, river->prepared.typedFlock);
     EXPECT_EQ(r.current.economics.marginPerBird, river->prepared.typedEconomics.marginPerBird);
@@ -277,7 +282,7 @@ TEST_F(RiverbendSearch, ABoundTheOptimumSitsOnIsWidenedAndTheResultSaysWhereItSt
         EXPECT_EQ(h.stop, BoundStop::NotWidened) << h.variable;
     }
 
-    const OptimisationReport& wide = *reports[0];
+    const OptimisationReport& wide = report(0);
     ASSERT_TRUE(wide.found);
     EXPECT_GT(wide.widenings, 0);
     EXPECT_GT(wide.optimum.objective, boxed->optimum.objective);

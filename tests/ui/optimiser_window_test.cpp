@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -71,6 +72,7 @@ TEST_F(SessionFixture, OptimiserIntoTheCurrentLocationAsksFirst) {
     OptimiserWindow* o = openOptimiser(w, *session);
     ASSERT_NE(o, nullptr);
     o->jobs->setValue(2);
+    o->varyProtein->setChecked(false);  // a smaller search has an optimum to apply as well
     ASSERT_TRUE(o->startOptimising());
     o->waitForResult();
     ASSERT_TRUE(test::waitFor([&] { return o->report() != nullptr; }, test::kSearchWaitMs));
@@ -120,6 +122,7 @@ TEST_F(SessionFixture, OptimiserRunsOnTheEconomicSettingsShown) {
     OptimiserWindow* o = openOptimiser(w, *session);
     ASSERT_NE(o, nullptr);
     o->jobs->setValue(2);
+    o->varyProtein->setChecked(false);  // the settings used show in a smaller search as well
     const auto currentRevenue = [&] {
         EXPECT_TRUE(o->startOptimising());
         o->waitForResult();
