@@ -18,8 +18,9 @@ struct Io {
 // Adds one subcommand to the root app. The subcommand's callback stores its exit code in exitCode.
 using CommandSetup = void (*)(CLI::App& root, Io& io, int& exitCode);
 
-// Called from a static initialiser in each cmd_*.cpp file:
-//   static const bool registered = registerCommand("calc", &setupCalc);
+// Called from a static initialiser in each cmd_*.cpp file, under a name of its own (the command files
+// are compiled together in a unity build):
+//   const bool registeredCalc = registerCommand("calc", &setupCalc);
 bool registerCommand(const char* name, CommandSetup setup);
 
 // The names of the registered commands, in name order.

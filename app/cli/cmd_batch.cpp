@@ -282,7 +282,7 @@ void setupBatch(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runBatch(*options, io); });
 }
 
-const bool registered = registerCommand("batch", &setupBatch);
+const bool registeredBatch = registerCommand("batch", &setupBatch);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -283,7 +283,7 @@ void setupCalc(CLI::App& root, Io& io, int& exitCode) {
     });
 }
 
-const bool registered = registerCommand("calc", &setupCalc);
+const bool registeredCalc = registerCommand("calc", &setupCalc);
 
 }  // namespace
 }  // namespace ruvezuv::cli

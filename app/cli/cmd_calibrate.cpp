@@ -73,7 +73,7 @@ struct Results {
     }
 };
 
-void printMessages(const std::vector<std::string>& messages, std::ostream& err) {
+void printCalibrateMessages(const std::vector<std::string>& messages, std::ostream& err) {
     for (const std::string& text : messages)
         err << text << "\n";
 }
@@ -130,7 +130,7 @@ bool openLocation(CliSession& s, const CalibrateOptions& o, Io& io) {
     s.open(o.data);
     std::string error;
     if (!s.selectLocation(o.location, &error)) {
-        printMessages(s.messages(), io.err);
+        printCalibrateMessages(s.messages(), io.err);
         io.err << error << "\n";
         return false;
     }
@@ -315,7 +315,7 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
             io.out << "Saved to " << s.state().DataFolder << s.form().locationChoice.text << ".clb\n";
     }
     if (!o.json)
-        printMessages(messagesFor(s.messages()), io.err);
+        printCalibrateMessages(messagesFor(s.messages()), io.err);
     if (!fitted)
         io.err << "The calibration was " << outcomeName(outcome) << ": nothing was fitted.\n";
     else if (o.save && saved && outcome == CalibrateOutcome::Missed)
@@ -350,7 +350,7 @@ void setupCalibrate(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runCalibrate(*options, io); });
 }
 
-const bool registered = registerCommand("calibrate", &setupCalibrate);
+const bool registeredCalibrate = registerCommand("calibrate", &setupCalibrate);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -179,7 +179,7 @@ void setupDb(CLI::App& root, Io& io, int& exitCode) {
     dump->callback([opts, &io, &exitCode] { exitCode = runDump(*opts, io); });
 }
 
-const bool registered = registerCommand("db", &setupDb);
+const bool registeredDb = registerCommand("db", &setupDb);
 
 }  // namespace
 }  // namespace ruvezuv::cli

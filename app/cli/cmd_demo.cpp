@@ -175,7 +175,7 @@ void setupDemo(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runDemo(*options, io); });
 }
 
-const bool registered = registerCommand("demo", &setupDemo);
+const bool registeredDemo = registerCommand("demo", &setupDemo);
 
 }  // namespace
 }  // namespace ruvezuv::cli

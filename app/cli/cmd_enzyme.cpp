@@ -241,7 +241,7 @@ void setupEnzyme(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runEnzyme(*options, io); });
 }
 
-const bool registered = registerCommand("enzyme", &setupEnzyme);
+const bool registeredEnzyme = registerCommand("enzyme", &setupEnzyme);
 
 }  // namespace
 }  // namespace ruvezuv::cli

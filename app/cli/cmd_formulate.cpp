@@ -204,7 +204,7 @@ void setupFormulate(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runFormulate(*options, io); });
 }
 
-const bool registered = registerCommand("formulate", &setupFormulate);
+const bool registeredFormulate = registerCommand("formulate", &setupFormulate);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -372,7 +372,7 @@ void setupImport(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runImport(*options, io); });
 }
 
-const bool registered = registerCommand("import", &setupImport);
+const bool registeredImport = registerCommand("import", &setupImport);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -128,7 +128,7 @@ void setupIngredients(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runIngredients(*options, io); });
 }
 
-const bool registered = registerCommand("ingredients", &setupIngredients);
+const bool registeredIngredients = registerCommand("ingredients", &setupIngredients);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -59,7 +59,7 @@ void setupLocations(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runLocations(*options, io); });
 }
 
-const bool registered = registerCommand("locations", &setupLocations);
+const bool registeredLocations = registerCommand("locations", &setupLocations);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -197,7 +197,7 @@ void setupMakeDemoData(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([diets, out, &io, &exitCode] { exitCode = makeDemoData(*diets, *out, io); });
 }
 
-const bool registered = registerCommand("make-demo-data", &setupMakeDemoData);
+const bool registeredMakeDemoData = registerCommand("make-demo-data", &setupMakeDemoData);
 
 }  // namespace
 }  // namespace ruvezuv::cli

@@ -92,10 +92,10 @@ bool readVary(const std::string& text, OptimiseRequest& request, std::string& ba
 }
 
 // A one-line indicator on a terminal; nothing when standard error is a file or a pipe.
-class TerminalProgress : public SearchProgress {
+class SearchProgressLine : public SearchProgress {
 public:
-    explicit TerminalProgress(std::ostream& err) : err_(err), shown_(isatty(STDERR_FILENO) == 1) {}
-    ~TerminalProgress() override {
+    explicit SearchProgressLine(std::ostream& err) : err_(err), shown_(isatty(STDERR_FILENO) == 1) {}
+    ~SearchProgressLine() override {
         if (shown_ && drawn_) {
             err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
         }
@@ -457,7 +457,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
     const IngredientLibrary& lib = *library;
     const FeedMakerFactory feeds = [&] { return std::make_unique<LeastCostFeedMaker>(lib, other); };
 
-    TerminalProgress progress(io.err);
+    SearchProgressLine progress(io.err);
     Result<OptimisationReport> report = OptimiseProgramme(setup, feeds, request, &progress);
     if (!report) {
         io.err << report.error() << "\n";
@@ -562,7 +562,7 @@ void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runOptimise(*options, io); });
 }
 
-const bool registered = registerCommand("optimise", &setupOptimise);
+const bool registeredOptimise = registerCommand("optimise", &setupOptimise);
 
 }  // namespace
 }  // namespace ruvezuv::cli

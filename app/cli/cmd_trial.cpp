@@ -350,7 +350,7 @@ void setupTrial(CLI::App& root, Io& io, int& exitCode) {
     cmd->callback([options, &io, &exitCode] { exitCode = runTrial(*options, io); });
 }
 
-const bool registered = registerCommand("trial", &setupTrial);
+const bool registeredTrial = registerCommand("trial", &setupTrial);
 
 }  // namespace
 }  // namespace ruvezuv::cli
