@@ -1,5 +1,7 @@
 #include "ui/ingredient_library_window.h"
 
+#include <QCloseEvent>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,14 @@ namespace {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+std::vector<std::string> cellTexts(const TableModel& table) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.cols(); ++c)
+            texts.push_back(table.text(r, c));
+    return texts;
 }
 
 }  // namespace
@@ -126,7 +136,40 @@ void IngredientLibraryWindow::load() {
                                 .arg(file_.library.ingredients.size())
                                 .arg(q(file_.library.aminoAcidBasis)));
     }
+    noteShown();
     refresh();
+}
+
+void IngredientLibraryWindow::noteShown() {
+    shownAtLoad_ = cellTexts(table_);
+}
+
+bool IngredientLibraryWindow::hasUnsavedEdits() const {
+    return cellTexts(table_) != shownAtLoad_;
+}
+
+bool IngredientLibraryWindow::askToSaveEdits() {
+    Grid->pushSelection();
+    if (!hasUnsavedEdits())
+        return true;
+    switch (session_.dialogs().askSaveChanges("Save the changes to the ingredient library?")) {
+        case SaveChoice::Save:
+            return save();
+        case SaveChoice::Discard:
+            load();
+            return true;
+        case SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void IngredientLibraryWindow::closeEvent(QCloseEvent* event) {
+    if (!askToSaveEdits()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool IngredientLibraryWindow::save() {
@@ -146,7 +189,8 @@ bool IngredientLibraryWindow::save() {
     }
     file_ = std::move(out);
     loadedFrom_ = savePath();
-    StatusLine->setText(tr("Saved."));
+    StatusLine->setText(tr("Saved to %1.").arg(q(savePath())));
+    noteShown();
     refresh();
     return true;
 }

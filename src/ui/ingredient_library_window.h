@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "gridclip/gridclip.h"
 #include "ingredients/ingredient_library.h"
@@ -31,6 +32,12 @@ public:
     void load();
     // Checks every price and limit and saves; a cell that cannot be taken is said and nothing is written.
     bool save();
+    // A price or limit was typed since the library was read or saved.
+    bool hasUnsavedEdits() const;
+    // Before the edits are left (the window closed, the optimiser started on the file): with unsaved
+    // edits, asks "Save the changes to the ingredient library?". Save saves, Discard reads the file again;
+    // true when the caller may go on, false when the user cancelled or the save failed.
+    bool askToSaveEdits();
 
     TableModel& table() { return table_; }
     const std::string& loadedFrom() const { return loadedFrom_; }
@@ -43,14 +50,19 @@ public:
     QPushButton* ReloadButton = nullptr;
     QMenu* Popup = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void clipboardCommand(GridKey key);
+    void noteShown();
     void refresh();
 
     DesktopSession& session_;
     TableModel table_;
     IngredientFile file_;
     std::string loadedFrom_;
+    std::vector<std::string> shownAtLoad_;  // every cell's text as read or saved
 };
 
 void registerIngredientLibraryWindow(DesktopSession& session);

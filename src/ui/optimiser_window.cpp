@@ -34,6 +34,7 @@
 #include "optimiser/programme_session.h"
 #include "ui/chart_look.h"
 #include "ui/desktop_session.h"
+#include "ui/ingredient_library_window.h"
 
 namespace ruvezuv::ui {
 
@@ -398,6 +399,12 @@ bool OptimiserWindow::startOptimising() {
         dialogs.showMessage("Choose a calibrated Location first: the optimiser grows its flock.");
         return false;
     }
+    // The prices the user typed into the library window are the ones the search should use: saved first.
+    if (auto* libraryWindow =
+            qobject_cast<IngredientLibraryWindow*>(session_.registeredWindow("ingredients"));
+        libraryWindow && !libraryWindow->askToSaveEdits())
+        return false;
+    proposeIngredients();
     auto job = std::make_shared<Job>();
     job->location = ctx.form().locationChoice.text;
     Result<IngredientLibrary> library =

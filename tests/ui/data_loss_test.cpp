@@ -12,7 +12,11 @@
 #include <map>
 #include <sstream>
 
+#include "ingredients/ingredient_library.h"
+#include "platform/file_system.h"
 #include "session_fixture.h"
+#include "ui/ingredient_library_window.h"
+#include "ui/optimiser_window.h"
 #include "window_helpers.h"
 
 namespace ruvezuv::ui {
@@ -179,6 +183,63 @@ TEST_F(DataLoss, CalculateAndCalibrateRefuseADietColumnWithNoNutrients) {
         EXPECT_EQ(form().dietTable.text(3, 5), "");
         EXPECT_EQ(form().runHistoryTable.text(1, 1), history);
     }
+}
+
+int rowOf(const TableModel& table, const std::string& name) {
+    for (int r = 1; r < table.rows(); ++r)
+        if (table.text(r, 0) == name)
+            return r;
+    return -1;
+}
+
+double soybeanPrice(const std::string& path) {
+    LocalFileSystem files;
+    Result<IngredientLibrary> lib = ReadIngredientLibrary(files, path);
+    for (const Ingredient& i : lib ? lib->ingredients : std::vector<Ingredient>{})
+        if (i.name == "Soybean meal 48")
+            return i.pricePerTonne;
+    return 0;
+}
+
+// A price typed into the ingredient library is asked about when the window closes, and the optimiser
+// starts only on the library as saved, so that it prices its feeds with what the user sees.
+TEST_F(DataLoss, TypedLibraryPricesAreAskedAboutAndTheOptimiserUsesThem) {
+    selectLocation("Riverbend");
+    w->IngredientLibraryAction->trigger();
+    auto* lib = qobject_cast<IngredientLibraryWindow*>(session->registeredWindow("ingredients"));
+    ASSERT_NE(lib, nullptr);
+    const int soy = rowOf(lib->table(), "Soybean meal 48");
+    ASSERT_GT(soy, 0);
+    editCell(lib->Grid, soy, 1, "960");
+
+    answers.cancel();
+    lib->close();
+    ASSERT_EQ(answers.seen, QStringList{"Save the changes to the ingredient library?"});
+    EXPECT_TRUE(lib->isVisible()) << "Cancel keeps the window and its edits";
+    EXPECT_EQ(lib->table().text(soy, 1), "960");
+
+    answers.discard();
+    lib->close();
+    EXPECT_FALSE(lib->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ingredients.csv")));
+
+    w->IngredientLibraryAction->trigger();
+    EXPECT_EQ(lib->table().text(soy, 1), "480") << "given up, the edit is gone";
+    editCell(lib->Grid, soy, 1, "960");
+    w->OptimiseAction->trigger();
+    auto* o = qobject_cast<OptimiserWindow*>(session->registeredWindow("optimiser"));
+    ASSERT_NE(o, nullptr);
+    answers.seen.clear();
+    press(QMessageBox::Save);
+    const bool started = o->startOptimising();
+    EXPECT_EQ(answers.seen.value(0), "Save the changes to the ingredient library?");
+    EXPECT_EQ(soybeanPrice(dir.folder() + "ingredients.csv"), 960);
+    EXPECT_EQ(o->ingredientsPath->text().toStdString(), dir.folder() + "ingredients.csv");
+    if (started) {
+        o->cancel();
+        o->waitForResult();
+    }
+    EXPECT_FALSE(lib->hasUnsavedEdits());
 }
 
 }  // namespace
