@@ -1,7 +1,8 @@
 // Timing of the profit optimiser on the demo Location Riverbend with the shipped ingredients: one
 // candidate of its three-feed programme (three least-cost formulations, one growth run, the
 // objective), and the whole optimisation of the feeds' energy and protein (six variables) at one job
-// and at one job per processor.
+// and at one job per processor; the same for the four feeds of Hillcrest and the five feeds of the
+// five-feed demo Lakeside (ten variables, coordinate searches in place of the grid).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,32 +30,34 @@ struct Demo {
     bool ok = false;
 };
 
-const Demo& riverbend() {
-    static const Demo demo = [] {
-        Demo d;
-        Session session;
-        ModelState* model = &session.model();
-        MainWindow* main = &session.main();
-        FileSystem& files = session.files();
-        AppContext& app = session.context();
-        main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/demo/";
-        main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
-        StartUp(app);
-        main->form.locationChoice.select(main->form.locationChoice.findExact("Riverbend"));
-        SelectLocation(app);
-        Result<PreparedProgramme> p =
-            PrepareProgramme(*model, *main, EconomicSettings{}, ObjectiveKind::MarginPerBird);
-        Result<IngredientLibrary> lib =
-            ReadIngredientLibrary(files, std::string(RUVEZUV_BENCH_DATA_DIR) + "/ingredients.csv");
-        if (!p || !lib) {
-            return d;
-        }
-        d.prepared = std::move(*p);
-        d.library = std::move(*lib);
-        d.limits = OtherFeedLimits(d.prepared.setup, d.library, std::nullopt);
-        d.ok = true;
+Demo demoLocation(const std::string& folder, const std::string& name) {
+    Demo d;
+    Session session;
+    ModelState* model = &session.model();
+    MainWindow* main = &session.main();
+    FileSystem& files = session.files();
+    AppContext& app = session.context();
+    main->state.DataFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/" + folder + "/";
+    main->state.ProgramFolder = std::string(RUVEZUV_BENCH_DATA_DIR) + "/";
+    StartUp(app);
+    main->form.locationChoice.select(main->form.locationChoice.findExact(name));
+    SelectLocation(app);
+    Result<PreparedProgramme> p =
+        PrepareProgramme(*model, *main, EconomicSettings{}, ObjectiveKind::MarginPerBird);
+    Result<IngredientLibrary> lib =
+        ReadIngredientLibrary(files, std::string(RUVEZUV_BENCH_DATA_DIR) + "/ingredients.csv");
+    if (!p || !lib) {
         return d;
-    }();
+    }
+    d.prepared = std::move(*p);
+    d.library = std::move(*lib);
+    d.limits = OtherFeedLimits(d.prepared.setup, d.library, std::nullopt);
+    d.ok = true;
+    return d;
+}
+
+const Demo& riverbend() {
+    static const Demo demo = demoLocation("demo", "Riverbend");
     return demo;
 }
 
@@ -107,10 +110,9 @@ BENCHMARK(BM_CandidateRememberedFeeds)
     ->Threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->UseRealTime();
 
-void BM_OptimiseEnergyAndProtein(benchmark::State& state) {
-    const Demo& demo = riverbend();
+void optimiseEnergyAndProtein(benchmark::State& state, const Demo& demo) {
     if (!demo.ok) {
-        state.SkipWithError("Riverbend or the ingredients could not be read");
+        state.SkipWithError("the Location or the ingredients could not be read");
         return;
     }
     OptimiseRequest request;
@@ -129,7 +131,31 @@ void BM_OptimiseEnergyAndProtein(benchmark::State& state) {
     }
     state.counters["candidates"] = static_cast<double>(candidates);
 }
+
+void BM_OptimiseEnergyAndProtein(benchmark::State& state) {
+    optimiseEnergyAndProtein(state, riverbend());
+}
+void BM_OptimiseFourFeeds(benchmark::State& state) {
+    static const Demo hillcrest = demoLocation("demo", "Hillcrest");
+    optimiseEnergyAndProtein(state, hillcrest);
+}
+void BM_OptimiseFiveFeeds(benchmark::State& state) {
+    static const Demo lakeside = demoLocation("demo-five-feeds", "Lakeside");
+    optimiseEnergyAndProtein(state, lakeside);
+}
 BENCHMARK(BM_OptimiseEnergyAndProtein)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OptimiseFourFeeds)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OptimiseFiveFeeds)
     ->Arg(1)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

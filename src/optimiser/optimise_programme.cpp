@@ -359,6 +359,7 @@ Result<OptimisationReport> OptimiseProgramme(const ProgrammeSetup& setup, const 
     const VariableLayout layout = space->layout;
     SearchOptions options;
     options.jobs = request.jobs;
+    options.maxGridPoints = request.maxGridPoints;
     const EvaluatorFactory candidates = [&] {
         return std::make_unique<ProgrammeEvaluator>(setup, layout, feeds());
     };

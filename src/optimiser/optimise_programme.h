@@ -40,6 +40,8 @@ struct OptimiseRequest {
     // point, up to the physical limits (search_bounds.h) or this many times; ranges given are kept.
     bool widen = true;
     int maxWidenings = 8;
+    // Above this many grid points (four feeds and more) coordinate searches replace the grid.
+    std::int64_t maxGridPoints = SearchOptions{}.maxGridPoints;
 };
 
 using FeedMakerFactory = std::function<std::unique_ptr<FeedMaker>()>;

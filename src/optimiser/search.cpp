@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numeric>
 
@@ -118,6 +119,83 @@ struct LocalSearch {
     }
 };
 
+// The grid values of one variable, snapped onto its lattice.
+std::vector<double> gridValues(const SearchVariable& v) {
+    std::vector<double> values;
+    if (v.gridPoints <= 1) {
+        values.push_back(v.start);
+        return values;
+    }
+    for (int i = 0; i < v.gridPoints; ++i) {
+        values.push_back(v.lower + (v.upper - v.lower) * i / (v.gridPoints - 1));
+    }
+    return values;
+}
+
+// One coordinate search on one thread: each variable in turn moved to the best of its grid values,
+// the others kept, until a whole sweep moves none; every point met is remembered in order.
+struct CoordinateSearch {
+    const std::vector<SearchVariable>& vars;
+    CandidateEvaluator& evaluator;
+    std::map<LatticeKey, CandidateScore> seen;
+    std::vector<std::pair<std::vector<double>, CandidateScore>> visited;
+
+    CandidateScore score(const std::vector<double>& x) {
+        const LatticeKey key = keyOf(vars, x);
+        auto it = seen.find(key);
+        if (it == seen.end()) {
+            it = seen.emplace(key, evaluator.evaluate(x)).first;
+            visited.emplace_back(x, it->second);
+        }
+        return it->second;
+    }
+
+    static bool better(const CandidateScore& a, const CandidateScore& b) {
+        return a.feasible && (!b.feasible || a.score > b.score);
+    }
+
+    void run(std::vector<double> x) {
+        constexpr int kMaxSweeps = 8;
+        CandidateScore best = score(x);
+        for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+            bool moved = false;
+            for (std::size_t j = 0; j < vars.size(); ++j) {
+                for (double value : gridValues(vars[j])) {
+                    std::vector<double> y = x;
+                    y[j] = value;
+                    y = SnapToLattice(vars, y);
+                    const CandidateScore s = score(y);
+                    if (better(s, best)) {
+                        best = s;
+                        x = std::move(y);
+                        moved = true;
+                    }
+                }
+            }
+            if (!moved) {
+                break;
+            }
+        }
+    }
+};
+
+// The starts of the coordinate searches: the start point, then points spread over the grid (variable
+// j of start k at grid value (k * (2j + 1)) mod its count, a fixed pattern).
+std::vector<std::vector<double>> coordinateStarts(const std::vector<SearchVariable>& vars,
+                                                  const std::vector<double>& start, int count) {
+    std::vector<std::vector<double>> starts{start};
+    for (int k = 1; k < count; ++k) {
+        std::vector<double> x(vars.size());
+        for (std::size_t j = 0; j < vars.size(); ++j) {
+            const std::vector<double> values = gridValues(vars[j]);
+            const auto i = static_cast<std::size_t>(k) * (2 * j + 1) % values.size();
+            x[j] = values[i];
+        }
+        starts.push_back(SnapToLattice(vars, x));
+    }
+    return starts;
+}
+
 std::vector<std::size_t> bestIndexes(const std::vector<CandidateScore>& scores, int count) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < scores.size(); ++i) {
@@ -189,6 +267,36 @@ void patternSearch(Archive& archive, const std::vector<SearchVariable>& vars, Pa
     }
 }
 
+// Coordinate searches from several starts side by side, each on the evaluator of its thread; their
+// points join the archive in start order, and each search's end point is a candidate for refinement.
+void coordinatePhase(Archive& archive, const std::vector<SearchVariable>& vars, ParallelEvaluation& pool,
+                     const std::vector<double>& start, const SearchOptions& options,
+                     std::vector<std::vector<double>>& ends, std::vector<CandidateScore>& endScores) {
+    const std::vector<std::vector<double>> starts =
+        coordinateStarts(vars, start, std::max(options.coordinateStarts, 1));
+    std::vector<std::vector<std::pair<std::vector<double>, CandidateScore>>> runs(starts.size());
+    pool.forEach(starts.size(), [&](std::size_t r, CandidateEvaluator& evaluator) {
+        CoordinateSearch search{vars, evaluator, {}, {}};
+        search.run(starts[r]);
+        runs[r] = std::move(search.visited);
+    });
+    for (const auto& run : runs) {
+        std::vector<double> best;
+        CandidateScore bestScore;
+        for (const auto& [x, score] : run) {
+            archive.add(keyOf(vars, x), x, score);
+            if (CoordinateSearch::better(score, bestScore)) {
+                best = x;
+                bestScore = score;
+            }
+        }
+        if (bestScore.feasible) {
+            ends.push_back(best);
+            endScores.push_back(bestScore);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<double> SnapToLattice(const std::vector<SearchVariable>& variables,
@@ -207,6 +315,15 @@ std::vector<double> SnapToLattice(const std::vector<SearchVariable>& variables,
         snapped[j] = value;
     }
     return snapped;
+}
+
+std::int64_t CoarseGridSize(const std::vector<SearchVariable>& variables) {
+    std::int64_t size = 1;
+    for (const SearchVariable& v : variables) {
+        const std::int64_t n = std::max(v.gridPoints, 1);
+        size = size > INT64_MAX / n ? INT64_MAX : size * n;
+    }
+    return size;
 }
 
 std::vector<std::vector<double>> CoarseGrid(const std::vector<SearchVariable>& variables) {
@@ -309,25 +426,33 @@ SearchResult Maximise(const std::vector<SearchVariable>& variables, const Evalua
     Archive archive;
     ParallelEvaluation pool(factory, options.jobs);
 
-    stage(progress, "Coarse grid");
-    result.grid = CoarseGrid(variables);
+    std::vector<double> start;
+    start.reserve(variables.size());
+    for (const SearchVariable& v : variables) {
+        start.push_back(v.start);
+    }
+    start = SnapToLattice(variables, start);
     std::vector<std::vector<double>> first;
-    if (options.includeStart) {
-        std::vector<double> start;
-        start.reserve(variables.size());
-        for (const SearchVariable& v : variables) {
-            start.push_back(v.start);
+    std::vector<CandidateScore> firstScores;
+    if (CoarseGridSize(variables) > options.maxGridPoints) {
+        stage(progress, "Coordinate search");
+        coordinatePhase(archive, variables, pool, start, options, first, firstScores);
+    } else {
+        stage(progress, "Coarse grid");
+        result.grid = CoarseGrid(variables);
+        if (options.includeStart) {
+            first.push_back(start);
         }
-        first.push_back(SnapToLattice(variables, start));
-    }
-    first.insert(first.end(), result.grid.begin(), result.grid.end());
-    const std::vector<CandidateScore> firstScores = pool.evaluate(first, progress);
-    for (std::size_t i = 0; i < firstScores.size(); ++i) {
-        archive.add(keyOf(variables, first[i]), first[i], firstScores[i]);
-    }
-    const std::size_t skip = options.includeStart ? 1 : 0;
-    if (firstScores.size() > skip) {
-        result.gridScores.assign(firstScores.begin() + static_cast<std::ptrdiff_t>(skip), firstScores.end());
+        first.insert(first.end(), result.grid.begin(), result.grid.end());
+        firstScores = pool.evaluate(first, progress);
+        for (std::size_t i = 0; i < firstScores.size(); ++i) {
+            archive.add(keyOf(variables, first[i]), first[i], firstScores[i]);
+        }
+        const std::size_t skip = options.includeStart ? 1 : 0;
+        if (firstScores.size() > skip) {
+            result.gridScores.assign(firstScores.begin() + static_cast<std::ptrdiff_t>(skip),
+                                     firstScores.end());
+        }
     }
 
     if (archive.found && !cancelled(progress)) {

@@ -51,6 +51,10 @@ struct SearchOptions {
     int refinementStarts = 4;    // best grid points refined by local search
     int refinementBudget = 600;  // evaluations per local search
     bool includeStart = true;    // the start point is a candidate too
+    // A coarse grid of more points than this (four and five feeds) is not evaluated: coordinate
+    // searches over each variable's grid values from several starts take its place.
+    std::int64_t maxGridPoints = 20000;
+    int coordinateStarts = 12;  // the start point and spread points of the grid
 };
 
 struct SearchResult {
@@ -94,9 +98,14 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Coarse grid over the bounds, then local search (downhill simplex on the lattice, then a pattern
-// search of the lattice neighbours) from the best grid points. Ties go to the point found first in
-// a fixed order, so the answer is the same bits with one thread or many.
+// The number of points of the coarse grid (saturating at the largest count).
+std::int64_t CoarseGridSize(const std::vector<SearchVariable>& variables);
+
+// Coarse grid over the bounds (or, when it has more than maxGridPoints points, coordinate searches:
+// each variable in turn set to the best of its grid values, the others kept, until a sweep changes
+// nothing, from the start point and spread points of the grid), then local search (downhill simplex
+// on the lattice, then a pattern search of the lattice neighbours) from the best points found. Ties go to the
+// point found first in a fixed order, so the answer is the same bits with one thread or many.
 SearchResult Maximise(const std::vector<SearchVariable>& variables, const EvaluatorFactory& factory,
                       const SearchOptions& options, SearchProgress* progress = nullptr);
 

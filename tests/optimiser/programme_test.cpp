@@ -356,6 +356,64 @@ TEST(OptimiserProgramme, TheLivePriceRaisesTheBestSlaughterWeightOnceDaysCost) {
     EXPECT_GT(dearer, timed + 0.3);
 }
 
+// Without the grid, coordinate searches from several starts with the same refinement find the
+// optimum the full grid finds on three feeds, and with the same bits on any number of threads.
+TEST_F(RiverbendSearch, CoordinateSearchesFindTheGridsOptimumOnThreeFeeds) {
+    const OptimisationReport& grid = *reports[0];
+    for (int jobs : {1, 6}) {
+        SCOPED_TRACE(jobs);
+        OptimiseRequest request;
+        request.jobs = jobs;
+        request.maxGridPoints = 0;
+        Result<OptimisationReport> r = OptimiseProgramme(river->setup(), feeds(), request);
+        ASSERT_TRUE(r.ok()) << r.error();
+        ASSERT_TRUE(r->found);
+        EXPECT_TRUE(r->grid.empty());
+        EXPECT_LT(r->candidates, grid.candidates / 4);
+        EXPECT_EQ(r->optimum.objective, grid.optimum.objective);
+        EXPECT_EQ(PointOfDesign(r->layout, r->optimum.design),
+                  PointOfDesign(grid.layout, grid.optimum.design));
+    }
+}
+
+// Five feeds (pre-starter to withdrawal): ten variables, a grid of ten million points never made;
+// the coordinate searches and their refinement give one answer whatever the number of threads.
+TEST(OptimiserProgramme, FiveFeedsAreSearchedWithoutTheGridAndGiveTheSameAnswerOnAnyThreads) {
+    cli::CliSession session;
+    session.open(std::string(RUVEZUV_DATA_DIR) + "/demo-five-feeds");
+    ASSERT_TRUE(session.selectLocation("Lakeside"));
+    Result<PreparedProgramme> prepared = PrepareProgramme(session.model(), session.context().main,
+                                                          EconomicSettings{}, ObjectiveKind::MarginPerBird);
+    ASSERT_TRUE(prepared.ok()) << prepared.error();
+    ASSERT_EQ(prepared->setup.dietCount, 5);
+    Result<IngredientLibrary> library = ReadIngredientLibrary(session.files(), kIngredients);
+    ASSERT_TRUE(library.ok()) << library.error();
+    const auto limits = OtherFeedLimits(prepared->setup, *library, std::nullopt);
+    const IngredientLibrary& lib = *library;
+    std::vector<OptimisationReport> reports;
+    for (int jobs : {1, 7}) {
+        OptimiseRequest request;
+        request.jobs = jobs;
+        Result<OptimisationReport> r = OptimiseProgramme(
+            prepared->setup, [&] { return std::make_unique<LeastCostFeedMaker>(lib, limits); }, request);
+        ASSERT_TRUE(r.ok()) << r.error();
+        ASSERT_TRUE(r->found);
+        reports.push_back(*r);
+    }
+    const OptimisationReport& r = reports[0];
+    EXPECT_EQ(r.variables.size(), 10u);
+    EXPECT_TRUE(r.grid.empty());
+    EXPECT_LT(r.candidates, 20000);
+    EXPECT_GE(r.optimum.objective, r.reformulated.objective);
+    for (const BoundHit& h : r.onBound) {
+        EXPECT_EQ(h.stop, BoundStop::PhysicalLimit) << h.variable << ": " << h.why;
+    }
+    EXPECT_EQ(reports[1].optimum.objective, r.optimum.objective);
+    EXPECT_EQ(PointOfDesign(reports[1].layout, reports[1].optimum.design),
+              PointOfDesign(r.layout, r.optimum.design));
+    EXPECT_EQ(reports[1].candidates, r.candidates);
+}
+
 TEST(OptimiserProgramme, ApplyingTheOptimumAndPressingCalculateGivesItsFigures) {
     Riverbend r;
     Result<IngredientLibrary> library = ReadIngredientLibrary(r.session.files(), kIngredients);
