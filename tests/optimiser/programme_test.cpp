@@ -359,7 +359,7 @@ TEST(OptimiserProgramme, TheLivePriceRaisesTheBestSlaughterWeightOnceDaysCost) {
 // Without the grid, coordinate searches from several starts with the same refinement find the
 // optimum the full grid finds on three feeds, and with the same bits on any number of threads.
 TEST_F(RiverbendSearch, CoordinateSearchesFindTheGridsOptimumOnThreeFeeds) {
-    const OptimisationReport& grid = *reports[0];
+    const OptimisationReport& grid = report(0);
     for (int jobs : {1, 6}) {
         SCOPED_TRACE(jobs);
         OptimiseRequest request;
