@@ -43,6 +43,7 @@ struct CalcOptions {
     bool forecast = false;
     double targetKg = 2.5;
     std::optional<double> slaughterAge;
+    std::string model;  // "classic" or "response": in place of the Location's growth model
 };
 
 int lastDailyDay(const ModelState& m) {
@@ -95,6 +96,7 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
     for (int row = 1; row <= kHistoryRows; ++row)
         history[form.runHistoryTable.text(row, 0)] = form.runHistoryTable.text(row, 1);
     return {{"location", location},
+            {"model", s.state().GrowthModel.model == GrowthModel::Response ? "response" : "classic"},
             {"messages", CommandLineMessages(s.messages())},
             {"summary", SummaryJson(summary)},
             {"display", std::move(display)},
@@ -155,7 +157,11 @@ void printFigures(const AstartForm& form, const RunSummary& summary, std::ostrea
 void printText(CliSession& s, const std::string& location, const RunSummary& summary, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& form = s.form();
-    out << "Location: " << location << "\n\n";
+    out << "Location: " << location << "\n";
+    // A Classic run prints as it always has; the other model says that it ran.
+    if (s.state().GrowthModel.model == GrowthModel::Response)
+        out << "Growth model: " << GrowthModelName(GrowthModel::Response) << "\n";
+    out << "\n";
     printFigures(form, summary, out);
 
     out << "\nDiet table after the run\n";
@@ -211,6 +217,8 @@ int runCalc(const CalcOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
+    if (!o.model.empty())
+        s.state().GrowthModel.model = *GrowthModelOfName(o.model);
     AstartForm& form = s.form();
     if (o.weightGiven)
         form.flockWeightBox.text = o.weight;
@@ -263,6 +271,9 @@ void setupCalc(CLI::App& root, Io& io, int& exitCode) {
     CLI::Option* weight =
         cmd->add_option("--weight", options->weight, "Target flock weight in the Location's weight unit");
     cmd->add_option("--sex", options->sex, "Flock sex")->check(CLI::IsMember({"Mixed", "Males", "Females"}));
+    cmd->add_option("--model", options->model,
+                    "Growth model of this run in place of the Location's (not saved): classic or response")
+        ->check(CLI::IsMember({"classic", "response"}));
     cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
     cmd->add_option("--daily", options->dailyCsv,
                     "Write a CSV row per day (live weight, feed intake, body parts); with --json the daily "

@@ -45,8 +45,14 @@ CalcResult CalculateRunResult(AppContext& ctx) {
         ctx.dialogs.showMessage("Sex the Flock Sex");
         return RefusedRun(CalcOutcome::NoSex, m);
     }
+    // The window keeps no house temperatures of its own: the response model sees the week's
+    // temperatures the model state holds.
+    const GrowthModelSettings& growth = ctx.state().GrowthModel;
+    const ResponseChoice response{
+        growth, HouseTemperatures({m.WeekTemperature.begin() + 1, m.WeekTemperature.end()}, m)};
     CalcResult result = RunTakenProgramme(m, programme, static_cast<Sex>(form.flockSexChoice.listIndex),
-                                          ctx.state().Economics, ctx.dialogs, PartTables::Build);
+                                          ctx.state().Economics, ctx.dialogs, PartTables::Build,
+                                          growth.model == GrowthModel::Response ? &response : nullptr);
     if (result.outcome == CalcOutcome::TargetNotAboveStart)
         return result;
     ctx.state().LastEconomics = result.economics;

@@ -16,8 +16,15 @@ DayLimit dayOf(const ModelState& m, int sex, int day) {
     out.sex = sex;
     out.aminoAcid = std::clamp<int>(m.DayLowestAmino[s][d], 1, kAminoAcids);
     out.ratio = m.DayLowestRatio[s][d];
+    const Int16 intake = m.DayIntakeLimit[s][d];
     if (out.ratio < 1)
         out.limit = Limit::AminoAcid;
+    else if (intake == 1)
+        out.limit = Limit::Potential;
+    else if (intake == 2)
+        out.limit = Limit::IntakeCapacity;
+    else if (intake == 3)
+        out.limit = Limit::Heat;
     else if (m.DayProteinExcess[s][d] < 0)
         out.limit = Limit::Protein;
     else
@@ -75,12 +82,19 @@ FlockLimit MostLimiting(const std::vector<DayLimit>& days) {
     std::array<double, kAminoAcids + 1> ratioSum{};
     int proteinDays = 0;
     int energyDays = 0;
+    std::array<int, 3> responseDays{};  // potential, intake capacity, heat
     for (const DayLimit& d : days) {
         if (d.limit == Limit::AminoAcid) {
             aminoDays[static_cast<std::size_t>(d.aminoAcid)] += 1;
             ratioSum[static_cast<std::size_t>(d.aminoAcid)] += d.ratio;
         } else if (d.limit == Limit::Protein) {
             proteinDays += 1;
+        } else if (d.limit == Limit::Potential) {
+            responseDays[0] += 1;
+        } else if (d.limit == Limit::IntakeCapacity) {
+            responseDays[1] += 1;
+        } else if (d.limit == Limit::Heat) {
+            responseDays[2] += 1;
         } else {
             energyDays += 1;
         }
@@ -94,7 +108,14 @@ FlockLimit MostLimiting(const std::vector<DayLimit>& days) {
         if (aminoDays[static_cast<std::size_t>(a)] > aminoDays[static_cast<std::size_t>(best)])
             best = a;
     const int bestDays = aminoDays[static_cast<std::size_t>(best)];
-    if (bestDays > 0 && bestDays >= proteinDays && bestDays >= energyDays) {
+    // A response run's days: the amino acid short on most days against the potential, intake capacity
+    // and heat, the amino acid first among equals.
+    constexpr Limit kinds[3] = {Limit::Potential, Limit::IntakeCapacity, Limit::Heat};
+    const auto top = std::max_element(responseDays.begin(), responseDays.end());
+    if (*top > 0 && *top > bestDays) {
+        out.limit = kinds[top - responseDays.begin()];
+        out.days = *top;
+    } else if (bestDays > 0 && bestDays >= proteinDays && bestDays >= energyDays) {
         out.limit = Limit::AminoAcid;
         out.aminoAcid = best;
         out.days = bestDays;

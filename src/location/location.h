@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economics/economics.h"
+#include "location/growth_model_file.h"
 #include "model/diet_table_rows.h"
 #include "model/model_state.h"
 
@@ -90,6 +91,11 @@ struct Location {
 
     // The economics file (NAME.eco); the defaults when the Location has none.
     EconomicSettings economics;
+
+    // The growth model file (NAME.gmd); Classic when the Location has none, and then none is written
+    // unless another model is chosen.
+    GrowthModelSettings growthModel;
+    bool hasGrowthModel = false;
 
     Int16 calibratedDietCount() const { return static_cast<Int16>(changeDays.size()); }
 };

@@ -374,6 +374,7 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     const std::optional<std::string> flock = companion(".cal", "flock file");
     const std::optional<std::string> diets = companion(".dts", "diet file");
     const std::optional<std::string> extras = companion(".dtx", "file of diet names and minerals");
+    const std::optional<std::string> growthModel = companion(".gmd", "growth model file");
     if (!why.empty()) {
         return Result<Location>::failure(why);
     }
@@ -403,6 +404,15 @@ Result<Location> ReadLocation(FileSystem& files, const std::string& folder, cons
     if (extras) {
         loc.extras = ParseDietExtras(*extras);
         loc.hasExtras = true;
+    }
+    if (growthModel) {
+        const Result<GrowthModelSettings> model = ParseGrowthModelFile(*growthModel);
+        if (!model)
+            return Result<Location>::failure("The growth model file " + base +
+                                             ".gmd is damaged: " + model.error() +
+                                             ". The Location was not read and nothing was changed.");
+        loc.growthModel = *model;
+        loc.hasGrowthModel = true;
     }
     Result<EconomicSettings> economics = ReadEconomicSettings(files, base + ".eco");
     if (!economics) {

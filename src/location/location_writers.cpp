@@ -19,6 +19,8 @@ std::string WriteLocation(FileSystem& files, const std::string& folder, const Lo
                                   {base + ".eco", EconomicSettingsText(location.economics)}};
     if (location.hasExtras)
         set.push_back({base + ".dtx", DietExtrasFileText(location)});
+    if (location.hasGrowthModel || location.growthModel.model != GrowthModel::Classic)
+        set.push_back({base + ".gmd", GrowthModelFileText(location.growthModel)});
     if (const std::optional<std::string> problem = ReadBackProblem(set))
         return "The Location was not saved. " + *problem;
     const CommitResult r = files.commitFiles(set);

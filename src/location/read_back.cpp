@@ -5,6 +5,7 @@
 #include <map>
 
 #include "economics/economic_settings_file.h"
+#include "location/growth_model_file.h"
 #include "location/location_checks.h"
 #include "location/location_files.h"
 
@@ -90,6 +91,11 @@ std::optional<std::string> readerProblem(SetFiles& files, const FileWrite& f) {
         const Result<EconomicSettings> e = ParseEconomicSettings(f.bytes);
         if (!e)
             return f.path + ": " + e.error();
+    }
+    if (endsWith(f.path, ".gmd")) {
+        const Result<GrowthModelSettings> g = ParseGrowthModelFile(f.bytes);
+        if (!g)
+            return f.path + ": " + g.error();
     }
     return std::nullopt;
 }

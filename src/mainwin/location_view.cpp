@@ -274,6 +274,8 @@ void ShowLocation(const Location& loc, ModelState& m, MainWindow& main) {
     main.state.LocationName = loc.name;
     main.state.Economics = loc.economics;
     main.state.LastEconomics = RunEconomics{};
+    main.state.GrowthModel = loc.growthModel;
+    main.state.HasGrowthModel = loc.hasGrowthModel;
     // The fixed tables of the window come back whole: labels, breed lists (showing the Location's
     // breeds) and the row headings.
     SetLabelsAndBreeds(m, main);
@@ -327,6 +329,8 @@ Location CollectLocation(const ModelState& m, const MainWindow& main, const std:
     };
     loc.breedBreastFactor = {factor(m.MaleBreed), factor(m.FemaleBreed)};
     loc.economics = main.state.Economics;
+    loc.growthModel = main.state.GrowthModel;
+    loc.hasGrowthModel = main.state.HasGrowthModel;
 
     LocationSettings& s = loc.settings;
     loc.hasSettings = true;

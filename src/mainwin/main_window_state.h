@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economics/economics.h"
+#include "location/growth_model_file.h"
 #include "mainwin/main_window_form.h"
 
 namespace ruvezuv {
@@ -77,6 +78,9 @@ struct MainWindowState {
     // (not valid until a run completes).
     EconomicSettings Economics;
     RunEconomics LastEconomics;
+    // The growth model of the Location shown (saved with it); HasGrowthModel when its file had one.
+    GrowthModelSettings GrowthModel;
+    bool HasGrowthModel = false;
 
     // The table that last received a mouse press; the clipboard commands act on it.
     TableModel* ActiveGrid = nullptr;

@@ -99,6 +99,9 @@ Asked askSettingsFile(AppContext& ctx, const std::string& name, SaveSet& set) {
 void addFlockFile(AppContext& ctx, const std::string& name, SaveSet& set) {
     set.push_back({fileBase(ctx, name) + ".cal", FlockFileText(ShownLocation(ctx, name))});
     set.push_back({fileBase(ctx, name) + ".eco", EconomicSettingsText(ctx.state().Economics)});
+    const MainWindowState& st = ctx.state();
+    if (st.HasGrowthModel || st.GrowthModel.model != GrowthModel::Classic)
+        set.push_back({fileBase(ctx, name) + ".gmd", GrowthModelFileText(st.GrowthModel)});
 }
 
 // The calibration file, then the settings and flock files. An empty answer skips all three.

@@ -12,6 +12,7 @@ struct DietTally {
     int days = 0;
     int proteinDays = 0;
     int energyDays = 0;
+    std::array<int, 4> intakeDays{};                // by DayIntakeLimit 1..3, response runs only
     std::array<int, kAminoAcids + 1> shortDays{};   // days the amino acid was below its requirement
     std::array<int, kAminoAcids + 1> lowestDays{};  // days it was the lowest, short or not
     std::array<double, kAminoAcids + 1> ratioSum{};
@@ -25,8 +26,11 @@ void countDay(const ModelState& m, int sex, int day, DietTally& t) {
     t.days += 1;
     t.lowestDays[a] += 1;
     t.ratioSum[a] = t.ratioSum[a] + ratio;
+    const Int16 intake = m.DayIntakeLimit[s][d];
     if (ratio < 1)
         t.shortDays[a] += 1;
+    else if (intake >= 1 && intake <= 3)
+        t.intakeDays[static_cast<std::size_t>(intake)] += 1;
     else if (m.DayProteinExcess[s][d] < 0)
         t.proteinDays += 1;
     else
@@ -51,8 +55,23 @@ DietLimit judge(int diet, const DietTally& t) {
             mostShort = a;
         aminoDays += t.shortDays[ai];
     }
-    // Amino acids as one kind against protein and energy; then the one short on most days.
-    if (aminoDays > 0 && aminoDays >= t.proteinDays && aminoDays >= t.energyDays) {
+    const int responseDays = t.intakeDays[1] + t.intakeDays[2] + t.intakeDays[3];
+    if (responseDays > 0) {
+        // A response run: amino acids as one kind against the potential, intake capacity and heat,
+        // amino acids first among equals.
+        int most = aminoDays;
+        limit.limitedBy = Limit::AminoAcid;
+        constexpr Limit kinds[4] = {Limit::None, Limit::Potential, Limit::IntakeCapacity, Limit::Heat};
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (t.intakeDays[k] > most) {
+                most = t.intakeDays[k];
+                limit.limitedBy = kinds[k];
+            }
+        }
+        if (limit.limitedBy == Limit::AminoAcid)
+            lowest = mostShort;
+    } else if (aminoDays > 0 && aminoDays >= t.proteinDays && aminoDays >= t.energyDays) {
+        // Amino acids as one kind against protein and energy; then the one short on most days.
         limit.limitedBy = Limit::AminoAcid;
         lowest = mostShort;
     } else {
@@ -102,6 +121,12 @@ std::string LimitName(Limit limit) {
             return "protein";
         case Limit::Energy:
             return "energy";
+        case Limit::Potential:
+            return "potential";
+        case Limit::IntakeCapacity:
+            return "intake capacity";
+        case Limit::Heat:
+            return "heat";
         case Limit::None:
             break;
     }

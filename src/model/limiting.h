@@ -8,7 +8,9 @@ namespace ruvezuv {
 
 // What held a bird back on a day: an amino acid short of its requirement (ratio below 1), else crude
 // protein short of what the gain needed, else the energy of the diet (the intake is set by energy).
-enum class Limit { None, AminoAcid, Protein, Energy };
+// On the nutrient-response model a day can also be held by nothing but the breed's potential, or by an
+// intake held back by the bird's capacity or by the heat it could lose.
+enum class Limit { None, AminoAcid, Protein, Energy, Potential, IntakeCapacity, Heat };
 
 // Per diet of a run: what limited growth on most of the days that diet was fed (days of both sexes
 // count in a mixed flock; amino acids count as one kind against protein and energy), and the amino acid

@@ -126,6 +126,10 @@ struct ModelState {
     Arr2<double, 3, kDays> DayLowestRatio{};
     Arr2<double, 3, kDays> DayProteinExcess{};
     Arr2<Int16, 3, kDays> DayDiet{};
+    // Written only by a run on the nutrient-response model: on a day no amino acid was short, 1 when the
+    // bird grew at its potential, 2 when its intake capacity and 3 when the heat it could lose held its
+    // intake back; 0 on every day of a Classic run.
+    Arr2<Int16, 3, kDays> DayIntakeLimit{};
 
     // Step-local state of the daily growth step that outlives a step and a run: the amino acid found
     // limiting on the last step that found one (1..12); 0 at start-up, never reset by a run.

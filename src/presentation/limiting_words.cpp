@@ -14,7 +14,18 @@ std::string twoDecimals(double v) {
 }
 
 std::string kindWords(Limit limit) {
-    return limit == Limit::Protein ? "crude protein" : "energy";
+    switch (limit) {
+        case Limit::Protein:
+            return "crude protein";
+        case Limit::Potential:
+            return "the breed's potential";
+        case Limit::IntakeCapacity:
+            return "intake capacity";
+        case Limit::Heat:
+            return "heat";
+        default:
+            return "energy";
+    }
 }
 
 }  // namespace

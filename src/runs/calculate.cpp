@@ -8,6 +8,7 @@
 #include "model/simulation.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "runs/response_simulation.h"
 #include "runs/run_economics.h"
 #include "runs/run_figures.h"
 
@@ -170,7 +171,7 @@ std::optional<CalcOutcome> TakeProgramme(ModelState& m, const Programme& p, doub
 }
 
 CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const EconomicSettings& economics,
-                             MessageSink& messages, PartTables tables) {
+                             MessageSink& messages, PartTables tables, const ResponseChoice* response) {
     m.RunSex = sex;
     // The target and the feed weights were converted with the weight unit in force before.
     applyUnits(m, p.units);
@@ -190,7 +191,9 @@ CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const E
 
     // A run that stops or fails leaves the summary fields as the previous run left them.
     m.RunFailed = 0;
-    const RunEnd end = RunSimulation(m, messages);
+    // What held back each day of a response run; a Classic run after one must not inherit it.
+    m.DayIntakeLimit = {};
+    const RunEnd end = response != nullptr ? RunResponseSimulation(m, *response) : RunSimulation(m, messages);
     findChangeDays(m);
     SetSexFeedToGain(m);
     CalcResult result;
@@ -219,8 +222,12 @@ CalcResult Calculate(const LoadedLocation& location, const Programme& programme,
         messages.showMessage("Sex the Flock Sex");
         return RefusedRun(CalcOutcome::NoSex, workspace);
     }
+    const GrowthModel model = location.growthModel.model;
+    const ResponseChoice response{location.growthModel,
+                                  HouseTemperatures(location.houseTemperature, workspace)};
     return RunTakenProgramme(workspace, programme, *request.sex, location.economics, messages,
-                             location.partTablesBuilt ? PartTables::Built : PartTables::Build);
+                             location.partTablesBuilt ? PartTables::Built : PartTables::Build,
+                             model == GrowthModel::Response ? &response : nullptr);
 }
 
 CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,

@@ -6,6 +6,7 @@
 #include "model/model_state.h"
 #include "runs/loaded_location.h"
 #include "runs/programme.h"
+#include "runs/response_simulation.h"
 #include "runs/run_summary.h"
 
 namespace ruvezuv {
@@ -50,8 +51,10 @@ CalcResult Calculate(const LoadedLocation& location, const Programme& programme,
 // Then: the programme's units, the body-part tables unless the model already holds them for its
 // Location's curves and breeds, the diet values in the new units, the run, and its summary and value.
 enum class PartTables { Build, Built };
+// With a response choice the run is on the nutrient-response model, else on Classic.
 CalcResult RunTakenProgramme(ModelState& m, const Programme& programme, Sex sex,
-                             const EconomicSettings& economics, MessageSink& messages, PartTables tables);
+                             const EconomicSettings& economics, MessageSink& messages, PartTables tables,
+                             const ResponseChoice* response = nullptr);
 
 // The steps above one by one, for the calibration, which runs the programme its own way.
 // The diet count, days of change, feed weights and nutrients, in the units the model holds.

@@ -154,6 +154,10 @@ LoadedLocation LoadedLocationOf(const Location& loc) {
     }
     out.request.targetWeight = ParseNumberOf(flockWeightTextOf(loc));
     out.economics = loc.economics;
+    out.growthModel = loc.growthModel;
+    out.houseTemperature = loc.hasSettings && !loc.settings.weekTemperature.empty()
+                               ? loc.settings.weekTemperature
+                               : loc.weekTemperature;
     BuildLocationTables(out);
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "economics/economics.h"
 #include "location/location.h"
@@ -23,6 +24,11 @@ struct LoadedLocation {
     RunRequest request;
     std::string flockSexText;  // the flock sex as its box shows it ("" when none is chosen)
     EconomicSettings economics;
+    // The growth model its runs use (a caller that runs another model changes it in its own copy), and
+    // the house temperatures of its files (weeks 1..15; empty when
+    // the files give none), which the nutrient-response model takes.
+    GrowthModelSettings growthModel;
+    std::vector<double> houseTemperature;
 };
 
 // Reads the Location `name` of the folder (ending in "/") and makes it ready for runs, as selecting

@@ -325,5 +325,33 @@ TEST(CalcCommand, RefusedRunStillPrintsItsMessagesInJson) {
     EXPECT_EQ(j["display"]["TextAge"], "");  // and no prediction
 }
 
+// --model runs the Location on the other model for this run only; the JSON says which model ran, and a
+// Classic run is the same with the option as without it.
+TEST(CalcCommand, ModelOptionChoosesTheGrowthModelOfTheRun) {
+    const CliRun plain = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json"});
+    const CliRun classic =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json", "--model", "classic"});
+    const CliRun response =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json", "--model", "response"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(response.code, 0) << response.err;
+    EXPECT_EQ(classic.out, plain.out);
+    const nlohmann::json p = nlohmann::json::parse(plain.out);
+    const nlohmann::json r = nlohmann::json::parse(response.out);
+    EXPECT_EQ(p["model"], "classic");
+    EXPECT_EQ(r["model"], "response");
+    EXPECT_NE(r["summary"]["FinalAge"], p["summary"]["FinalAge"]);
+    EXPECT_EQ(r["summary"]["FinalWeightKg"], 2.5);
+    // What limited the response run is one of the response model's factors, diet by diet.
+    ASSERT_FALSE(r["limiting"].empty());
+    for (const auto& diet : r["limiting"]) {
+        const std::string by = diet["limitedBy"];
+        EXPECT_TRUE(by == "potential" || by == "amino acid" || by == "intake capacity" || by == "heat") << by;
+    }
+    const CliRun bad =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--model", "gompertz"});
+    EXPECT_EQ(bad.code, 2);
+}
+
 }  // namespace
 }  // namespace ruvezuv::test

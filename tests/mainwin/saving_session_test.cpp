@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "calc/calculate_run.h"
+#include "location/growth_model_file.h"
 #include "location/location_files.h"
 #include "mainwin/diet_edit.h"
 #include "mainwin/save_location.h"
@@ -333,6 +334,34 @@ TEST(SavingSession, ALastDietWithoutADayIsSavedWithTheFlocksAge) {
     ASSERT_TRUE(desk.save("Hillcrest"));
     EXPECT_EQ(desk.line("Hillcrest.stg", 14), " " + desk.form().flockAgeBox.text);
     EXPECT_EQ(desk.line("Hillcrest.stg", 13), demoLine("Hillcrest.stg", 13));
+}
+
+// One Location on the response model beside Classic ones: switching and saving take nothing of its
+// growth model to another Location and drop nothing of its own; a Classic run after it is as before.
+TEST(SavingSession, TheGrowthModelStaysWithItsOwnLocation) {
+    Desk desk;
+    desk.dir.write("Riverbend.gmd", "Growth model\tNutrient response\r\nPotential rate scale\t1.1\r\n");
+    desk.select("Hillcrest");
+    ASSERT_EQ(CalculateRunOutcome(desk.ctx), CalcOutcome::Completed);
+    const double classicFeedToGain = desk.session.model().FeedToGain;
+
+    desk.dialogs.queueSaveChanges(SaveChoice::Discard);
+    desk.select("Riverbend");
+    EXPECT_EQ(desk.ctx.state().GrowthModel.model, GrowthModel::Response);
+    EXPECT_EQ(desk.ctx.state().GrowthModel.rateScale, 1.1);
+    ASSERT_EQ(CalculateRunOutcome(desk.ctx), CalcOutcome::Completed);
+    ASSERT_TRUE(desk.save("Riverbend"));
+    EXPECT_EQ(desk.dir.read("Riverbend.gmd"), GrowthModelFileText({GrowthModel::Response, 1.1, 1, 1}));
+
+    desk.select("Hillcrest");  // just saved: nothing to ask
+    EXPECT_EQ(desk.ctx.state().GrowthModel.model, GrowthModel::Classic);
+    EXPECT_FALSE(desk.ctx.state().HasGrowthModel);
+    ASSERT_EQ(CalculateRunOutcome(desk.ctx), CalcOutcome::Completed);
+    EXPECT_EQ(desk.session.model().FeedToGain, classicFeedToGain);
+    ASSERT_TRUE(desk.save("Hillcrest"))
+        << (desk.dialogs.messages.empty() ? "" : desk.dialogs.messages.back());
+    EXPECT_FALSE(std::filesystem::exists(desk.dir.path() / "Hillcrest.gmd"));
+    EXPECT_EQ(desk.dir.read("Riverbend.gmd"), GrowthModelFileText({GrowthModel::Response, 1.1, 1, 1}));
 }
 
 }  // namespace
