@@ -479,6 +479,11 @@ void DesktopSession::openAboutWindow() {
 }
 
 void DesktopSession::openHistoryWindow() {
+    // "Keep Track" pressed again closes the history it opened.
+    if (history_ && history_->isVisible()) {
+        history_->close();
+        return;
+    }
     if (!history_)
         history_ = new HistoryWindow(core_.main().form.runHistoryTable, historyNotes_, clipboard_);
     // A window that is still open keeps the copy it took when it was loaded.

@@ -29,6 +29,7 @@ private:
     void track(QWidget* window);
 
     bool remember_;
+    int placedWithoutRoom_ = 0;
 };
 
 // The rectangle `r` moved and cut so that it lies inside `area`.

@@ -38,6 +38,20 @@ TEST_F(SessionFixture, KeepTrackShowsTheHistoryAndFollowsLaterRuns) {
     EXPECT_EQ(saved.text(2, 1), form().runHistoryTable.text(2, 1));  // loaded again: the same history
 }
 
+// "Keep Track" is a toggle: pressed again it closes the history it opened, and its frame lies on the
+// screen, title bar and all.
+TEST_F(SessionFixture, KeepTrackPressedAgainClosesTheHistory) {
+    w->keepTrackOption->click();
+    HistoryWindow* h = session->historyWindow();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_GE(h->frameGeometry().top(), h->screen()->availableGeometry().top());
+    w->keepTrackOption->click();
+    EXPECT_FALSE(h->isVisible());
+    w->keepTrackOption->click();
+    EXPECT_TRUE(h->isVisible());
+}
+
 TEST_F(SessionFixture, HistoryTableStandsInFromTheWindowsLeftEdge) {
     w->keepTrackOption->click();
     HistoryWindow* h = session->historyWindow();
