@@ -193,7 +193,8 @@ int runEnzyme([[maybe_unused]] const EnzymeOptions& o, Io& io) {
             form.selectionTable.setText(row, static_cast<int>(d) + 1, ingredients[k].rates[d]);
     }
     if (const std::optional<std::string> problem = CheckEnzymeInclusions(ectx)) {
-        io.err << *problem << "\n";
+        // The window's check names the ingredient and the diet; the command line also the option.
+        io.err << "--ingredient: " << *problem << "\n";
         return kExitInputUnusable;
     }
     RecalculateDiets(ectx);

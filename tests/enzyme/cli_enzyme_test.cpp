@@ -139,6 +139,7 @@ TEST(EnzymeCommand, InclusionRatesOutsideZeroToHundredPercentAreRefused) {
         const CliRun run = runCliArgs(args);
         EXPECT_EQ(run.code, 2) << c.wheat << "\n" << run.out;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("--ingredient: ", 0), 0u) << run.err;  // the option is named first
         EXPECT_EQ(run.out, "");
     }
     std::vector<std::string> args = enzymeArgs();
