@@ -6,11 +6,15 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -110,6 +114,46 @@ TEST_F(LayoutFixture, TheOtherWindowsWorkAt1024By700) {
             }
         }
     }
+}
+
+// The width a line edit has for its text: its inside less the frame and the margins the style keeps.
+int textRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return inside.width() - margins.left() - margins.right() - 4;  // QLineEdit's own inner margin, 2 a side
+}
+
+// At the smallest screen, with a run and its economics shown, no box or label that shows a number cuts
+// it: every such text fits its box (a label too long for its row may elide its words, never its digits).
+TEST_F(LayoutFixture, AtTheSmallestScreenNoNumberIsCut) {
+    selectLocation("Riverbend");
+    resizeTo(w, 1024, 700);
+    w->calculateButton->click();
+    QApplication::processEvents();
+    const QRegularExpression digits("\\d");
+    int checked = 0;
+    for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(w) || !edit->text().contains(digits) ||
+            edit->parent()->inherits("QAbstractSpinBox"))
+            continue;
+        ++checked;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), textRoom(edit))
+            << edit->objectName().toStdString() << " cuts \"" << edit->text().toStdString() << "\"";
+    }
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(w) || label->wordWrap() || label->textFormat() == Qt::RichText ||
+            !label->text().contains(digits) || label->text().contains('<'))
+            continue;
+        ++checked;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->objectName().toStdString() << " cuts \"" << label->text().toStdString() << "\"";
+    }
+    EXPECT_GT(checked, 10);
 }
 
 TEST_F(LayoutFixture, OtherWindowsOpenBesideTheMainWindowNotOverItsCommands) {
