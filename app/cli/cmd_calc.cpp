@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "batch/run_plan.h"
 #include "calc/calculate_run.h"
 #include "chart/daily_csv.h"
 #include "cli/cli_registry.h"
@@ -37,6 +38,7 @@ struct CalcOptions {
     std::string weight;
     bool weightGiven = false;  // given, even empty, it replaces the flock weight box
     std::string sex;
+    std::vector<std::string> sets;  // ROW:DIET=value cells, each option possibly several separated by ";"
     bool json = false;
     std::string dailyCsv;
     std::string record;  // with forecast: a flock in progress
@@ -209,6 +211,15 @@ int runCalc(const CalcOptions& o, Io& io) {
                << "\n";
         return kExitInputUnusable;
     }
+    std::vector<CellChange> cells;
+    for (const std::string& set : o.sets) {
+        Result<std::vector<CellChange>> parsed = ParseCellChanges(set);
+        if (!parsed) {
+            io.err << "--" << parsed.error() << "\n";
+            return kExitInputUnusable;
+        }
+        cells.insert(cells.end(), parsed->begin(), parsed->end());
+    }
     CliSession s;
     s.open(o.data);
     std::string error;
@@ -220,6 +231,16 @@ int runCalc(const CalcOptions& o, Io& io) {
     if (!o.model.empty())
         s.state().GrowthModel.model = *GrowthModelOfName(o.model);
     AstartForm& form = s.form();
+    // Typed into the diet table as a user would before "Calculate"; a diet the Location does not have
+    // has no column to type into.
+    for (const CellChange& cell : cells) {
+        if (cell.diet > s.model().DietCount) {
+            io.err << "--set " << cell.row << ":" << cell.diet << "=" << cell.text << ": " << o.location
+                   << " has " << s.model().DietCount << " diets\n";
+            return kExitInputUnusable;
+        }
+        form.dietTable.setText(cell.row, cell.diet, cell.text);
+    }
     if (o.weightGiven)
         form.flockWeightBox.text = o.weight;
     if (!o.sex.empty()) {
@@ -274,6 +295,11 @@ void setupCalc(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_option("--model", options->model,
                     "Growth model of this run in place of the Location's (not saved): classic or response")
         ->check(CLI::IsMember({"classic", "response"}));
+    cmd->add_option(
+        "--set", options->sets,
+        "Diet-table cell typed before the run, ROW:DIET=value (rows as batch and import --set number "
+        "them: 1 Day of Change, 2 Feed Cost, 3 Feed Weight, 4 Energy ... 19 Avail. Phosphorus); "
+        "several separated by \";\" or the option repeated");
     cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
     cmd->add_option("--daily", options->dailyCsv,
                     "Write a CSV row per day (live weight, feed intake, body parts); with --json the daily "

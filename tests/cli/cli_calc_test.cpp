@@ -353,5 +353,38 @@ TEST(CalcCommand, ModelOptionChoosesTheGrowthModelOfTheRun) {
     EXPECT_EQ(bad.code, 2);
 }
 
+// calc --set types diet-table cells before the run, as a batch line's set column does: the same run,
+// to the bit; a cell that cannot be typed is refused before any run.
+TEST(CalcCommand, SetTypesDietTableCellsAsABatchLineDoes) {
+    const CliRun calc = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json", "--set",
+                                    "5:2=21;3:1=0.5", "--set", "17:3=0.7"});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    const nlohmann::json single = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(single["dietTable"][1][5], "21");
+    TempDir dir;
+    dir.write("plan.csv", "location,set\nRiverbend,5:2=21;3:1=0.5;17:3=0.7\n");
+    const CliRun batch = runCliArgs(
+        {"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--json", "--jobs", "1"});
+    ASSERT_EQ(batch.code, 0) << batch.err;
+    const nlohmann::json line = nlohmann::json::parse(batch.out)[0];
+    EXPECT_EQ(line["summary"], single["summary"]);
+    EXPECT_EQ(line["economics"], single["economics"]);
+    const CliRun plain = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--json"});
+    EXPECT_NE(nlohmann::json::parse(plain.out)["summary"], single["summary"]);
+
+    for (const char* bad : {"5:2", "20:1=3", "5:6=21", "5:1=abc"}) {
+        SCOPED_TRACE(bad);
+        const CliRun refused = runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--set", bad});
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_TRUE(refused.out.empty());
+        EXPECT_NE(refused.err.find("--set"), std::string::npos) << refused.err;
+    }
+    // Riverbend has three diets: a fourth has no column.
+    const CliRun beyond =
+        runCliArgs({"calc", "--data", kDemo, "--location", "Riverbend", "--set", "4:4=3100"});
+    EXPECT_EQ(beyond.code, 2);
+    EXPECT_NE(beyond.err.find("3 diets"), std::string::npos) << beyond.err;
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
