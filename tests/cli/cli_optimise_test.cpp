@@ -286,9 +286,11 @@ TEST(OptimiseCommand, ALibraryOnAnotherAminoAcidBasisIsConvertedOrRefused) {
         EXPECT_NE(refused.err.find(word), std::string::npos) << refused.err;
     }
 
+    // Energy alone is varied: the basis and the re-formulated current programme show in a small search.
     const auto withLibrary = [&](const TempDir& folder) {
         return runCliArgs({"optimise", "--data", folder.folder(), "--location", "Riverbend", "--ingredients",
-                           dir.file("with-coefficients.csv"), "--json", "--jobs", "4", "--no-widen"});
+                           dir.file("with-coefficients.csv"), "--json", "--jobs", "4", "--no-widen", "--vary",
+                           "energy"});
     };
     const CliRun converted = withLibrary(dir);
     ASSERT_EQ(converted.code, 0) << converted.err;

@@ -307,6 +307,7 @@ TEST_F(RiverbendSearch, ABoundTheOptimumSitsOnIsWidenedAndTheResultSaysWhereItSt
 // the heaviest weight considered, and the result says that this is where the search stopped.
 TEST_F(RiverbendSearch, ASlaughterWeightOnItsLimitIsNamedWithTheLimit) {
     OptimiseRequest request;
+    request.varyEnergy = request.varyProtein = false;  // the slaughter weight alone reaches its limit too
     request.varyTargetWeight = true;
     request.jobs = 4;
     Result<OptimisationReport> r = OptimiseProgramme(river->setup(), feeds(), request);
