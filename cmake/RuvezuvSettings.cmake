@@ -30,9 +30,9 @@ if(RUVEZUV_TSAN)
     endif()
     target_compile_options(ruvezuv_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(ruvezuv_settings INTERFACE -fsanitize=thread)
-    # GCC 12 with ThreadSanitizer at -O2 reports -Warray-bounds and -Wstringop-overflow inside
-    # libstdc++'s string concatenation (std::string(dir) + "/demo/"), false positives of that release;
-    # the normal build keeps both.
+    # GCC 12 at -O2 with the precompiled headers of scripts/test reports -Warray-bounds and
+    # -Wstringop-overflow inside libstdc++'s string concatenation (std::string(dir) + "/demo/"), false
+    # positives of that release; the normal build keeps both.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         target_compile_options(ruvezuv_settings INTERFACE -Wno-array-bounds -Wno-stringop-overflow)
     endif()
