@@ -28,7 +28,7 @@ const char* sexName(Sex sex) {
 // The Location loaded and its table calculated as it stands: the state every fitted run starts from.
 struct Prepared {
     std::unique_ptr<CliSession> session;
-    std::shared_ptr<const ModelState> state;
+    PreparedRecords records;
 };
 
 std::optional<Prepared> prepare(const std::string& data, const std::string& location, Io& io) {
@@ -92,7 +92,15 @@ nlohmann::json residualsJson(const std::vector<WeighingResidual>& residuals) {
     return a;
 }
 
-nlohmann::json factorsJson(const CurveFactors& f) {
+const char* modelName(const RecordModel& model) {
+    return model.isResponse() ? "response" : "classic";
+}
+
+nlohmann::json factorsJson(const CurveFactors& f, const RecordModel& model) {
+    if (model.isResponse())
+        return {{"rateScale", f.response.rateScale},
+                {"matureScale", f.response.matureScale},
+                {"maintenanceScale", f.response.maintenanceScale}};
     nlohmann::json j = nlohmann::json::object();
     for (std::size_t s = 1; s <= 2; ++s)
         j[sexName(static_cast<Sex>(s))] = {{"matureSizeFactor", f.matureSize[s]},
@@ -138,9 +146,10 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
     std::optional<Prepared> p = prepare(o.data, o.location, io);
     if (!p)
         return kExitInputUnusable;
-    const ModelState& prepared = *p->state;
-    const auto asItStands = RecordResiduals(prepared, records, UnchangedFactors(prepared));
-    Result<RecordFit> fit = FitToRecords(prepared, records);
+    const ModelState& prepared = *p->records.state;
+    const RecordModel& model = p->records.model;
+    const auto asItStands = RecordResiduals(prepared, records, UnchangedFactors(prepared, model), model);
+    Result<RecordFit> fit = FitToRecords(prepared, records, model);
     if (!fit || !asItStands) {
         io.err << (fit ? asItStands.error() : fit.error()) << "\n";
         return kExitNotCompleted;
@@ -165,8 +174,8 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
     if (o.json) {
         io.out << dumpJson({{"location", o.location},
                             {"records", o.records},
-                            {"model", "classic"},
-                            {"factors", factorsJson(fit->factors)},
+                            {"model", modelName(p->records.model)},
+                            {"factors", factorsJson(fit->factors, model)},
                             {"residuals", residualsJson(fit->residuals)},
                             {"errors", errorsJson(fit->errors)},
                             {"errorsAsItStands", errorsJson(before)},
@@ -181,12 +190,20 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
     io.out << "\nMean absolute error of weight, fitted to the records: " << errorsLine(fit->errors) << "\n";
     io.out << "The same with the Location as it stands (its flock-figure calibration): " << errorsLine(before)
            << "\n\n";
-    for (std::size_t sex = 1; sex <= 2; ++sex)
-        io.out << std::left << std::setw(9) << sexName(static_cast<Sex>(sex)) << "mature size x"
-               << FormatSig4(fit->factors.matureSize[sex]) << ", rate x" << FormatSig4(fit->factors.rate[sex])
-               << ", feed-efficiency correction " << FormatSig4(fit->factors.correction[sex]) << "\n";
-    io.out << "House temperatures in the records are not used: the Classic growth model does not respond to "
-              "them.\n";
+    if (model.isResponse()) {
+        io.out << "Nutrient-response model: rate of maturing x" << FormatSig4(fit->factors.response.rateScale)
+               << ", mature protein weight x" << FormatSig4(fit->factors.response.matureScale)
+               << ", maintenance x" << FormatSig4(fit->factors.response.maintenanceScale) << "\n";
+        io.out << "A record's house temperatures take the place of the Location's for its weeks.\n";
+    } else {
+        for (std::size_t sex = 1; sex <= 2; ++sex)
+            io.out << std::left << std::setw(9) << sexName(static_cast<Sex>(sex)) << "mature size x"
+                   << FormatSig4(fit->factors.matureSize[sex]) << ", rate x"
+                   << FormatSig4(fit->factors.rate[sex]) << ", feed-efficiency correction "
+                   << FormatSig4(fit->factors.correction[sex]) << "\n";
+        io.out << "House temperatures in the records are not used: the Classic growth model does not respond "
+                  "to them.\n";
+    }
     if (saved)
         io.out << "Saved to " << s.state().DataFolder << s.form().locationChoice.text
                << ".clb; records kept in " << s.state().DataFolder << "records/"
@@ -205,7 +222,8 @@ int RunForecastFromRecord(const RecordsForecast& o, Io& io) {
     std::optional<Prepared> p = prepare(o.data, o.location, io);
     if (!p)
         return kExitInputUnusable;
-    Result<Forecast> f = ForecastFlock(*p->state, files->front().record, o.targetKg, o.slaughterAge);
+    Result<Forecast> f =
+        ForecastFlock(*p->records.state, files->front().record, o.targetKg, o.slaughterAge, p->records.model);
     if (!f) {
         io.err << f.error() << "\n";
         return kExitNotCompleted;
@@ -226,7 +244,7 @@ int RunForecastFromRecord(const RecordsForecast& o, Io& io) {
                              {"slaughterHighKg", x.slaughterHighKg}});
         io.out << dumpJson({{"location", o.location},
                             {"record", o.record},
-                            {"model", "classic"},
+                            {"model", modelName(p->records.model)},
                             {"targetKg", o.targetKg},
                             {"slaughterAge", optionalJson(o.slaughterAge)},
                             {"bandFraction", f->band},

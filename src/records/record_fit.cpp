@@ -19,11 +19,15 @@ constexpr double kHuberK = 1.0;
 constexpr double kMatureSizeSpread = 0.05;
 constexpr double kRateSpread = 0.20;
 
-// Box of the factors and the correction (the correction's box is the one the triple calibration uses).
+// Box of the Classic factors and the correction (the correction's box is the one the triple
+// calibration uses).
 constexpr double kFactorLow = 0.7;
 constexpr double kFactorHigh = 1.4;
 constexpr double kCorrectionLow = 0.004;
 constexpr double kCorrectionHigh = 0.25;
+// Box of the nutrient-response scales: the range a Location's growth-model file holds.
+constexpr double kScaleLow = 0.5;
+constexpr double kScaleHigh = 2.0;
 
 constexpr int kEvaluationBudget = 3000;
 
@@ -32,88 +36,94 @@ double huber(double z) {
     return a <= kHuberK ? 0.5 * z * z : kHuberK * a - 0.5 * kHuberK * kHuberK;
 }
 
-struct Layout {
-    // Which sexes have their own curve in the fit; a mixed-only record ties both sexes together.
-    bool tied = false;
-    Arr<bool, 3> curveFree{};
-    Arr<bool, 3> correctionFree{};
-
-    int size() const {
-        int n = 0;
-        for (int s = 1; s <= 2; ++s)
-            n += (curveFree[static_cast<std::size_t>(s)] ? 2 : 0) +
-                 (correctionFree[static_cast<std::size_t>(s)] ? 1 : 0);
-        return tied ? n / 2 : n;
-    }
+// One value the minimiser moves: where it lives in the factors, and its box.
+struct Parameter {
+    double GrowthModelSettings::*scale = nullptr;    // a response scale ...
+    Arr<double, 3> CurveFactors::*perSex = nullptr;  // ... or a Classic value of one sex
+    std::size_t sex = 0;
+    double low = 0;
+    double high = 0;
 };
 
 bool hasFeed(const FlockRecord& r, Sex sex) {
     return std::any_of(r.weighings.begin(), r.weighings.end(), [&](const Weighing& w) {
-        return w.feedKgPerBird && (w.sex == sex || w.sex == kMixed);
+        return w.feedKgPerBird && (w.sex == sex || w.sex == kMixed || sex == kMixed);
     });
 }
 
-Layout layoutOf(const std::vector<FlockRecord>& records) {
+bool anyFeed(const std::vector<FlockRecord>& records, Sex sex) {
+    return std::any_of(records.begin(), records.end(), [&](const FlockRecord& r) { return hasFeed(r, sex); });
+}
+
+bool weighed(const std::vector<FlockRecord>& records, Sex sex) {
+    return std::any_of(records.begin(), records.end(), [&](const FlockRecord& r) {
+        return std::any_of(r.weighings.begin(), r.weighings.end(),
+                           [&](const Weighing& w) { return w.sex == sex || w.sex == kMixed; });
+    });
+}
+
+bool onlyMixed(const std::vector<FlockRecord>& records) {
+    return std::all_of(records.begin(), records.end(), [](const FlockRecord& r) {
+        return std::all_of(r.weighings.begin(), r.weighings.end(),
+                           [](const Weighing& w) { return w.sex == kMixed; });
+    });
+}
+
+// Classic: per recorded sex its curve (and correction where feed is recorded); a mixed-only record ties
+// both sexes to the males' values. Nutrient response: the potential's two scales, and maintenance where
+// feed is recorded, for both sexes alike.
+struct Layout {
+    std::vector<Parameter> parameters;
+    bool tied = false;
+};
+
+Layout layoutOf(const std::vector<FlockRecord>& records, const RecordModel& model) {
     Layout layout;
-    bool ownSex = false;
-    for (const FlockRecord& r : records)
-        for (const Weighing& w : r.weighings)
-            ownSex = ownSex || w.sex != kMixed;
-    layout.tied = !ownSex;
-    for (std::size_t s = 1; s <= 2; ++s) {
-        for (const FlockRecord& r : records) {
-            for (const Weighing& w : r.weighings)
-                if (w.sex == kMixed || static_cast<std::size_t>(w.sex) == s)
-                    layout.curveFree[s] = true;
-            if (hasFeed(r, static_cast<Sex>(s)))
-                layout.correctionFree[s] = true;
-        }
+    if (model.isResponse()) {
+        layout.parameters.push_back({&GrowthModelSettings::rateScale, nullptr, 0, kScaleLow, kScaleHigh});
+        layout.parameters.push_back({&GrowthModelSettings::matureScale, nullptr, 0, kScaleLow, kScaleHigh});
+        if (anyFeed(records, kMixed))
+            layout.parameters.push_back(
+                {&GrowthModelSettings::maintenanceScale, nullptr, 0, kScaleLow, kScaleHigh});
+        return layout;
+    }
+    layout.tied = onlyMixed(records);
+    for (std::size_t s = 1; s <= (layout.tied ? 1U : 2U); ++s) {
+        const auto sex = static_cast<Sex>(s);
+        if (!weighed(records, sex))
+            continue;
+        layout.parameters.push_back({nullptr, &CurveFactors::matureSize, s, kFactorLow, kFactorHigh});
+        layout.parameters.push_back({nullptr, &CurveFactors::rate, s, kFactorLow, kFactorHigh});
+        if (anyFeed(records, layout.tied ? kMixed : sex))
+            layout.parameters.push_back(
+                {nullptr, &CurveFactors::correction, s, kCorrectionLow, kCorrectionHigh});
     }
     return layout;
 }
 
-std::vector<double> pack(const Layout& layout, const CurveFactors& f) {
+double& valueOf(CurveFactors& f, const Parameter& p) {
+    if (p.scale)
+        return f.response.*p.scale;
+    return (f.*p.perSex)[p.sex];
+}
+
+std::vector<double> pack(const Layout& layout, CurveFactors f) {
     std::vector<double> x;
-    for (std::size_t s = 1; s <= (layout.tied ? 1U : 2U); ++s) {
-        if (layout.curveFree[s]) {
-            x.push_back(f.matureSize[s]);
-            x.push_back(f.rate[s]);
-        }
-        if (layout.correctionFree[s])
-            x.push_back(f.correction[s]);
-    }
+    x.reserve(layout.parameters.size());
+    for (const Parameter& p : layout.parameters)
+        x.push_back(std::clamp(valueOf(f, p), p.low, p.high));
     return x;
 }
 
 CurveFactors unpack(const Layout& layout, const std::vector<double>& x, CurveFactors f) {
-    std::size_t i = 0;
-    for (std::size_t s = 1; s <= (layout.tied ? 1U : 2U); ++s) {
-        if (layout.curveFree[s]) {
-            f.matureSize[s] = x[i++];
-            f.rate[s] = x[i++];
-        }
-        if (layout.correctionFree[s])
-            f.correction[s] = x[i++];
-    }
+    for (std::size_t i = 0; i < x.size(); ++i)
+        valueOf(f, layout.parameters[i]) = x[i];
     if (layout.tied) {
         f.matureSize[2] = f.matureSize[1];
         f.rate[2] = f.rate[1];
         f.correction[2] = f.correction[1];
     }
     return f;
-}
-
-void bounds(const Layout& layout, std::vector<double>& low, std::vector<double>& high) {
-    for (std::size_t s = 1; s <= (layout.tied ? 1U : 2U); ++s) {
-        if (layout.curveFree[s]) {
-            low.insert(low.end(), {kFactorLow, kFactorLow});
-            high.insert(high.end(), {kFactorHigh, kFactorHigh});
-        }
-        if (layout.correctionFree[s]) {
-            low.push_back(kCorrectionLow);
-            high.push_back(kCorrectionHigh);
-        }
-    }
 }
 
 int lastDayOf(const std::vector<FlockRecord>& records) {
@@ -124,25 +134,52 @@ int lastDayOf(const std::vector<FlockRecord>& records) {
     return std::min(70, static_cast<int>(std::ceil(oldest)));
 }
 
-std::vector<WeighingResidual> residualsOn(const Trajectory& t, const std::vector<FlockRecord>& records) {
-    std::vector<WeighingResidual> out;
-    for (std::size_t r = 0; r < records.size(); ++r)
-        for (const Weighing& w : records[r].weighings) {
-            WeighingResidual res;
-            res.record = static_cast<int>(r);
-            res.line = w.line;
-            res.ageDays = w.ageDays;
-            res.sex = w.sex;
-            res.recordedKg = w.weightKg;
-            res.predictedKg = t.weightAt(w.sex, w.ageDays);
-            if (w.feedKgPerBird) {
-                res.recordedFeedKg = w.feedKgPerBird;
-                res.predictedFeedKg = t.feedAt(w.sex, w.ageDays);
-            }
-            res.outlier = std::abs(res.residualPercent()) > kOutlierResidual * 100;
-            out.push_back(res);
+void addResiduals(const Trajectory& t, const FlockRecord& record, int index,
+                  std::vector<WeighingResidual>& out) {
+    for (const Weighing& w : record.weighings) {
+        WeighingResidual res;
+        res.record = index;
+        res.line = w.line;
+        res.ageDays = w.ageDays;
+        res.sex = w.sex;
+        res.recordedKg = w.weightKg;
+        res.predictedKg = t.weightAt(w.sex, w.ageDays);
+        if (w.feedKgPerBird) {
+            res.recordedFeedKg = w.feedKgPerBird;
+            res.predictedFeedKg = t.feedAt(w.sex, w.ageDays);
         }
+        res.outlier = std::abs(res.residualPercent()) > kOutlierResidual * 100;
+        out.push_back(res);
+    }
+}
+
+// Every record against its own run (on the response model each flock lived its own temperatures; on
+// Classic one run serves them all); nothing when a run fails.
+std::optional<std::vector<WeighingResidual>> residualsFor(const ModelState& prepared,
+                                                          const std::vector<FlockRecord>& records,
+                                                          const CurveFactors& f, const RecordModel& model) {
+    const int lastDay = lastDayOf(records);
+    std::vector<WeighingResidual> out;
+    std::optional<Trajectory> shared;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        std::optional<Trajectory> own;
+        if (model.isResponse()) {
+            own = GrowTrajectory(prepared, f, lastDay, ModelForRecord(model, records[r]));
+        } else {
+            if (!shared)
+                shared = GrowTrajectory(prepared, f, lastDay, model);
+            own = shared;
+        }
+        if (!own)
+            return std::nullopt;
+        addResiduals(*own, records[r], static_cast<int>(r), out);
+    }
     return out;
+}
+
+double pull(double value, double start, double spread) {
+    const double z = std::log(value / start) / spread;
+    return 0.5 * z * z;
 }
 
 double lossOf(const std::vector<WeighingResidual>& residuals, const CurveFactors& f,
@@ -153,20 +190,20 @@ double lossOf(const std::vector<WeighingResidual>& residuals, const CurveFactors
         if (r.recordedFeedKg && *r.recordedFeedKg > 0)
             loss += huber((*r.predictedFeedKg - *r.recordedFeedKg) / *r.recordedFeedKg / kResidualScale);
     }
-    for (std::size_t s = 1; s <= 2; ++s) {
-        const double size = std::log(f.matureSize[s] / start.matureSize[s]) / kMatureSizeSpread;
-        const double rate = std::log(f.rate[s] / start.rate[s]) / kRateSpread;
-        loss += 0.5 * (size * size + rate * rate);
-    }
+    for (std::size_t s = 1; s <= 2; ++s)
+        loss += pull(f.matureSize[s], start.matureSize[s], kMatureSizeSpread) +
+                pull(f.rate[s], start.rate[s], kRateSpread);
+    loss += pull(f.response.matureScale, start.response.matureScale, kMatureSizeSpread) +
+            pull(f.response.rateScale, start.response.rateScale, kRateSpread);
     return loss;
 }
 
 struct FitProblem {
     const ModelState& prepared;
     const std::vector<FlockRecord>& records;
+    const RecordModel& model;
     Layout layout;
     CurveFactors start;
-    int lastDay = 0;
     int evaluations = 0;
 };
 
@@ -174,10 +211,10 @@ double objective(const std::vector<double>& x, std::vector<double>&, void* data)
     auto& p = *static_cast<FitProblem*>(data);
     ++p.evaluations;
     const CurveFactors f = unpack(p.layout, x, p.start);
-    const auto t = GrowTrajectory(p.prepared, f, p.lastDay);
-    if (!t)
+    const auto residuals = residualsFor(p.prepared, p.records, f, p.model);
+    if (!residuals)
         return 1e12;  // a run that fails is never the optimum
-    return lossOf(residualsOn(*t, p.records), f, p.start);
+    return lossOf(*residuals, f, p.start);
 }
 
 }  // namespace
@@ -190,10 +227,18 @@ void ApplyCurveFactors(ModelState& m, const CurveFactors& factors) {
     }
 }
 
-CurveFactors UnchangedFactors(const ModelState& m) {
+void ApplyCurveFactors(GrowthModelSettings& settings, const CurveFactors& factors) {
+    settings.rateScale = factors.response.rateScale;
+    settings.matureScale = factors.response.matureScale;
+    settings.maintenanceScale = factors.response.maintenanceScale;
+}
+
+CurveFactors UnchangedFactors(const ModelState& m, const RecordModel& model) {
     CurveFactors f;
     for (std::size_t s = 1; s <= 2; ++s)
         f.correction[s] = m.FeedEfficiencyCorrection[s];
+    if (model.response)
+        f.response = model.response->settings;
     return f;
 }
 
@@ -224,29 +269,30 @@ RecordErrors ErrorsOf(const std::vector<WeighingResidual>& residuals) {
 
 Result<std::vector<WeighingResidual>> RecordResiduals(const ModelState& prepared,
                                                       const std::vector<FlockRecord>& records,
-                                                      const CurveFactors& factors) {
-    const auto t = GrowTrajectory(prepared, factors, lastDayOf(records));
-    if (!t)
+                                                      const CurveFactors& factors, const RecordModel& model) {
+    auto residuals = residualsFor(prepared, records, factors, model);
+    if (!residuals)
         return Result<std::vector<WeighingResidual>>::failure(
             "The Location's growth run does not reach the records' last age, so it cannot be compared with "
             "them.");
-    return residualsOn(*t, records);
+    return *residuals;
 }
 
-Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records) {
+Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records,
+                               const RecordModel& model) {
     if (records.empty())
         return Result<RecordFit>::failure("No flock record was given.");
-    FitProblem problem{prepared, records, layoutOf(records), UnchangedFactors(prepared), lastDayOf(records)};
-    if (!GrowTrajectory(prepared, problem.start, problem.lastDay))
+    FitProblem problem{prepared, records, model, layoutOf(records, model), UnchangedFactors(prepared, model)};
+    if (!residualsFor(prepared, records, problem.start, model))
         return Result<RecordFit>::failure(
             "The Location's growth run does not reach the records' last age, so it cannot be fitted to "
             "them.");
     std::vector<double> x = pack(problem.layout, problem.start);
     std::vector<double> low, high;
-    bounds(problem.layout, low, high);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = std::clamp(x[i], low[i], high[i]);
-
+    for (const Parameter& p : problem.layout.parameters) {
+        low.push_back(p.low);
+        high.push_back(p.high);
+    }
     nlopt::opt opt(nlopt::LN_BOBYQA, static_cast<unsigned>(x.size()));
     opt.set_lower_bounds(low);
     opt.set_upper_bounds(high);
@@ -263,7 +309,7 @@ Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<Flo
     RecordFit fit;
     fit.factors = unpack(problem.layout, x, problem.start);
     fit.evaluations = problem.evaluations;
-    auto residuals = RecordResiduals(prepared, records, fit.factors);
+    auto residuals = RecordResiduals(prepared, records, fit.factors, model);
     if (!residuals)
         return Result<RecordFit>::failure(residuals.error());
     fit.residuals = *residuals;

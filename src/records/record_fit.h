@@ -5,21 +5,33 @@
 #include "model/model_state.h"
 #include "platform/result.h"
 #include "records/flock_record.h"
+#include "runs/response_simulation.h"
 
 namespace ruvezuv {
 
-// What a fit to flock records may move, per sex 1..2: the mature size L and rate B of the growth
-// curve (as factors of the Location's own values) and the feed-efficiency correction.
+// What a fit to flock records may move. On the Classic model, per sex 1..2: the mature size L and
+// rate B of the growth curve (as factors of the Location's own values) and the feed-efficiency
+// correction. On the nutrient-response model, for both sexes alike: the potential's rate of maturing and
+// mature protein weight and the maintenance energy, as the Location's growth-model scales.
 struct CurveFactors {
     Arr<double, 3> matureSize{1, 1, 1};  // [sex] times GrowthCurve[sex][2]
     Arr<double, 3> rate{1, 1, 1};        // [sex] times GrowthCurve[sex][3]
     Arr<double, 3> correction{};         // [sex] FeedEfficiencyCorrection
+    GrowthModelSettings response;        // the nutrient-response model's scales
 };
 
-// The Location's curves with the factors applied.
+// The growth model the records are fitted on: the Classic model, or the nutrient-response model with the
+// Location's house temperatures (a record's own house temperatures take the place of its weeks').
+struct RecordModel {
+    std::optional<ResponseChoice> response;
+    bool isResponse() const { return response.has_value(); }
+};
+
+// The Location's curves (Classic) or its growth-model scales (nutrient response) with the factors applied.
 void ApplyCurveFactors(ModelState& m, const CurveFactors& factors);
+void ApplyCurveFactors(GrowthModelSettings& settings, const CurveFactors& factors);
 // The factors that leave the Location as it is.
-CurveFactors UnchangedFactors(const ModelState& m);
+CurveFactors UnchangedFactors(const ModelState& m, const RecordModel& model = {});
 
 // One weighing against the model: weights in kg; feed per bird in kg where the record has it.
 struct WeighingResidual {
@@ -60,12 +72,14 @@ inline constexpr double kOutlierResidual = 0.08;
 // The growth the model predicts for the records with the Location's state as it is.
 Result<std::vector<WeighingResidual>> RecordResiduals(const ModelState& prepared,
                                                       const std::vector<FlockRecord>& records,
-                                                      const CurveFactors& factors);
+                                                      const CurveFactors& factors,
+                                                      const RecordModel& model = {});
 RecordErrors ErrorsOf(const std::vector<WeighingResidual>& residuals);
 
 // Fits the curve factors of every recorded sex (both sexes alike for a mixed-only record) and, where
 // feed is recorded, the correction, by robust least squares over every weighing of every record.
 // `prepared` is a model state ready to run (the Location loaded and its diets read).
-Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records);
+Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records,
+                               const RecordModel& model = {});
 
 }  // namespace ruvezuv

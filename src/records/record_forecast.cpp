@@ -32,15 +32,15 @@ double lastAgeOf(const FlockRecord& record, Sex sex) {
 }  // namespace
 
 Result<Forecast> ForecastFlock(const ModelState& prepared, const FlockRecord& record, double targetKg,
-                               std::optional<double> slaughterAge) {
+                               std::optional<double> slaughterAge, const RecordModel& model) {
     if (!(targetKg > 0))
         return Result<Forecast>::failure("The target weight must be above 0 kg.");
     if (slaughterAge && (*slaughterAge <= 0 || *slaughterAge > kForecastDays))
         return Result<Forecast>::failure("The slaughter age must be above 0 and at most 70 days.");
-    auto fit = FitToRecords(prepared, {record});
+    auto fit = FitToRecords(prepared, {record}, model);
     if (!fit)
         return Result<Forecast>::failure(fit.error());
-    const auto t = GrowTrajectory(prepared, fit->factors, kForecastDays);
+    const auto t = GrowTrajectory(prepared, fit->factors, kForecastDays, ModelForRecord(model, record));
     if (!t)
         return Result<Forecast>::failure(
             "The fitted growth run does not reach day 70, so no forecast can be made.");

@@ -37,6 +37,6 @@ struct Forecast {
 inline constexpr double kLeastBand = 0.01;
 
 Result<Forecast> ForecastFlock(const ModelState& prepared, const FlockRecord& record, double targetKg,
-                               std::optional<double> slaughterAge);
+                               std::optional<double> slaughterAge, const RecordModel& model = {});
 
 }  // namespace ruvezuv

@@ -1,5 +1,6 @@
 #include "records/record_trajectory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,18 +34,26 @@ double Trajectory::feedAt(Sex sex, double age) const {
     return interpolated(feedKg[static_cast<std::size_t>(sex)], lastDay, age);
 }
 
-std::optional<Trajectory> GrowTrajectory(const ModelState& prepared, const CurveFactors& factors,
-                                         int lastDay) {
+std::optional<Trajectory> GrowTrajectory(const ModelState& prepared, const CurveFactors& factors, int lastDay,
+                                         const RecordModel& model) {
     // The state is large; one heap copy per run keeps the stack small for threads.
     auto m = std::make_unique<ModelState>(prepared);
-    ApplyCurveFactors(*m, factors);
     m->RunSex = kMixed;
     m->ResultSex = kMixed;
     m->TargetKind = 3;
     m->TargetValue = lastDay;
     m->RunFailed = kFalse;
-    SilentSink sink;
-    if (RunSimulation(*m, sink) != RunEnd::Reached)
+    RunEnd end = RunEnd::Stopped;
+    if (model.response) {
+        ResponseChoice choice = *model.response;
+        ApplyCurveFactors(choice.settings, factors);
+        end = RunResponseSimulation(*m, choice);
+    } else {
+        ApplyCurveFactors(*m, factors);
+        SilentSink sink;
+        end = RunSimulation(*m, sink);
+    }
+    if (end != RunEnd::Reached)
         return std::nullopt;
     Trajectory t;
     t.lastDay = lastDay;
@@ -64,6 +73,25 @@ std::optional<Trajectory> GrowTrajectory(const ModelState& prepared, const Curve
             return std::nullopt;
     }
     return t;
+}
+
+RecordModel ModelForRecord(const RecordModel& model, const FlockRecord& record) {
+    if (!model.response)
+        return model;
+    RecordModel own = model;
+    Arr<double, 16> sum{};
+    Arr<int, 16> count{};
+    for (const Weighing& w : record.weighings)
+        if (w.houseTempC) {
+            // Days 1..7 are week 1, as the runs count weeks; at most week 15.
+            const int week = std::clamp((static_cast<int>(std::ceil(w.ageDays)) + 6) / 7, 1, 15);
+            sum[static_cast<std::size_t>(week)] += *w.houseTempC;
+            ++count[static_cast<std::size_t>(week)];
+        }
+    for (std::size_t week = 1; week <= 15; ++week)
+        if (count[week] > 0)
+            own.response->houseTemperature[week] = sum[week] / count[week];
+    return own;
 }
 
 }  // namespace ruvezuv

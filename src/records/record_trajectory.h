@@ -18,9 +18,13 @@ struct Trajectory {
     double feedAt(Sex sex, double age) const;
 };
 
-// Both sexes grown on the prepared state with the factors applied, to lastDay (1..70); nothing when
-// the run fails or stops before it.
-std::optional<Trajectory> GrowTrajectory(const ModelState& prepared, const CurveFactors& factors,
-                                         int lastDay);
+// Both sexes grown on the prepared state with the factors applied, to lastDay (1..70), on the model
+// given (Classic by default); nothing when the run fails or stops before it.
+std::optional<Trajectory> GrowTrajectory(const ModelState& prepared, const CurveFactors& factors, int lastDay,
+                                         const RecordModel& model = {});
+
+// The model as a record's flock lived it: its weekly mean house temperatures (where it recorded them)
+// in place of the Location's. The Classic model does not respond to temperature: unchanged.
+RecordModel ModelForRecord(const RecordModel& model, const FlockRecord& record);
 
 }  // namespace ruvezuv

@@ -58,12 +58,20 @@ std::vector<FlockRecord> RecordsOf(const std::vector<RecordFile>& files) {
     return records;
 }
 
-Result<std::shared_ptr<const ModelState>> PrepareForRecords(AppContext& ctx) {
+Result<PreparedRecords> PrepareForRecords(AppContext& ctx) {
     const CalcOutcome outcome = CalculateRunOutcome(ctx);
     if (outcome != CalcOutcome::Completed)
-        return Result<std::shared_ptr<const ModelState>>::failure(
+        return Result<PreparedRecords>::failure(
             "The Location does not calculate as it stands, so it cannot be fitted to records.");
-    return std::shared_ptr<const ModelState>(std::make_shared<ModelState>(ctx.model));
+    PreparedRecords prepared;
+    prepared.state = std::make_shared<ModelState>(ctx.model);
+    const GrowthModelSettings& growth = ctx.state().GrowthModel;
+    // As Calculate runs it: the week's temperatures the model state holds.
+    if (growth.model == GrowthModel::Response)
+        prepared.model.response = ResponseChoice{
+            growth, HouseTemperatures(
+                        {ctx.model.WeekTemperature.begin() + 1, ctx.model.WeekTemperature.end()}, ctx.model)};
+    return prepared;
 }
 
 Result<bool> SaveFittedLocation(AppContext& ctx, const CurveFactors& factors,
@@ -77,10 +85,15 @@ Result<bool> SaveFittedLocation(AppContext& ctx, const CurveFactors& factors,
     // A save the user cancels or that fails leaves the Location on screen as it was.
     const auto curves = ctx.model.GrowthCurve;
     const auto corrections = ctx.model.FeedEfficiencyCorrection;
-    ApplyCurveFactors(ctx.model, factors);
+    const GrowthModelSettings growth = ctx.state().GrowthModel;
+    if (growth.model == GrowthModel::Response)
+        ApplyCurveFactors(ctx.state().GrowthModel, factors);
+    else
+        ApplyCurveFactors(ctx.model, factors);
     if (!SaveLocation(ctx)) {
         ctx.model.GrowthCurve = curves;
         ctx.model.FeedEfficiencyCorrection = corrections;
+        ctx.state().GrowthModel = growth;
         return Result<bool>::failure("The Location was not saved.");
     }
     return true;

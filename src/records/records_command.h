@@ -21,13 +21,19 @@ struct RecordFile {
 Result<std::vector<RecordFile>> ReadRecordFiles(FileSystem& files, const std::vector<std::string>& paths);
 std::vector<FlockRecord> RecordsOf(const std::vector<RecordFile>& files);
 
-// The Location's diet table calculated as it stands (a "Calculate" the user sees): the state every
-// fitted run starts from. Fails, with the messages the run gave, when it does not complete.
-Result<std::shared_ptr<const ModelState>> PrepareForRecords(AppContext& ctx);
+// The start of every fitted run: the Location's diet table calculated as it stands (a "Calculate" the
+// user sees) and the growth model the Location uses.
+struct PreparedRecords {
+    std::shared_ptr<const ModelState> state;
+    RecordModel model;
+};
+// Fails when the Location's run does not complete.
+Result<PreparedRecords> PrepareForRecords(AppContext& ctx);
 
 // Keeps the records in the data folder's records/LOCATION/ (a different record already kept under a
 // file name is never written over: nothing is saved then), then saves the Location on screen, through
-// the save's own questions, with the fitted curves. True when both were written.
+// the save's own questions, with the fitted curves (Classic) or growth-model scales (nutrient
+// response). True when both were written.
 Result<bool> SaveFittedLocation(AppContext& ctx, const CurveFactors& factors,
                                 const std::vector<RecordFile>& files);
 

@@ -165,7 +165,7 @@ void RecordsWindow::fit() {
     const std::vector<FlockRecord> records = RecordsOf(files_);
     std::optional<std::string> failure;
     session_.run([&] {
-        Result<std::shared_ptr<const ModelState>> prepared = PrepareForRecords(session_.context());
+        Result<PreparedRecords> prepared = PrepareForRecords(session_.context());
         if (!prepared) {
             failure = prepared.error();
             return;
@@ -176,8 +176,10 @@ void RecordsWindow::fit() {
         summaryLine->setText(QString::fromStdString(*failure));
         return;
     }
-    const auto asItStands = RecordResiduals(*prepared_, records, UnchangedFactors(*prepared_));
-    Result<RecordFit> fitted = FitToRecords(*prepared_, records);
+    const ModelState& start = *prepared_->state;
+    const RecordModel& model = prepared_->model;
+    const auto asItStands = RecordResiduals(start, records, UnchangedFactors(start, model), model);
+    Result<RecordFit> fitted = FitToRecords(start, records, model);
     if (!fitted || !asItStands) {
         summaryLine->setText(QString::fromStdString(fitted ? asItStands.error() : fitted.error()));
         return;
@@ -222,7 +224,9 @@ void RecordsWindow::drawChart(const RecordFit& fit) {
         lastAge = std::max(lastAge, r.ageDays);
     // Whole weeks past the last weighing, so that the curve shows where the flock is heading.
     const int days = std::min(70, (static_cast<int>(lastAge) / 7 + 2) * 7);
-    const auto grown = GrowTrajectory(*prepared_, fit.factors, days);
+    // The curves of the first record's flock (its own temperatures on the nutrient-response model).
+    const auto grown = GrowTrajectory(*prepared_->state, fit.factors, days,
+                                      ModelForRecord(prepared_->model, files_.front().record));
     auto* x = new QValueAxis;
     x->setTitleText(tr("Age, days"));
     x->setLabelFormat("%d");

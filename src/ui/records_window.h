@@ -49,7 +49,7 @@ private:
 
     DesktopSession& session_;
     std::vector<RecordFile> files_;
-    std::shared_ptr<const ModelState> prepared_;
+    std::optional<PreparedRecords> prepared_;
     std::optional<RecordFit> fit_;
     QChart* chart_ = nullptr;
 };
