@@ -75,6 +75,11 @@ nlohmann::json dailyJson(const ModelState& m) {
         {"BodyWeight", std::move(body)}, {"FeedIntake", std::move(feed)}, {"PartWeight", std::move(parts)}};
 }
 
+// What a response run took that the diet table does not show.
+std::string responseNote(const ModelState& m) {
+    return m.AminoAcidBasis > 0 ? "" : " (amino acids on the Total basis taken at 85 % digestibility)";
+}
+
 nlohmann::json resultJson(CliSession& s, const std::string& location, const RunSummary& summary,
                           const RunEconomics& economics) {
     const ModelState& m = s.model();
@@ -97,18 +102,24 @@ nlohmann::json resultJson(CliSession& s, const std::string& location, const RunS
     nlohmann::json history = nlohmann::json::object();
     for (int row = 1; row <= kHistoryRows; ++row)
         history[form.runHistoryTable.text(row, 0)] = form.runHistoryTable.text(row, 1);
-    return {{"location", location},
-            {"model", s.state().GrowthModel.model == GrowthModel::Response ? "response" : "classic"},
-            {"messages", CommandLineMessages(s.messages())},
-            {"summary", SummaryJson(summary)},
-            {"display", std::move(display)},
-            {"dietTable", std::move(diets)},
-            {"history", std::move(history)},
-            {"limiting", LimitingJson(summary)},
-            {"economics", EconomicsJson(economics)},
-            {"currency", CurrencyText(s.state().Economics)},
-            {"economicSettings", EconomicSettingsJson(s.state().Economics)},
-            {"flock", std::move(flock)}};
+    nlohmann::json result = {
+        {"location", location},
+        {"model", s.state().GrowthModel.model == GrowthModel::Response ? "response" : "classic"},
+        {"messages", CommandLineMessages(s.messages())},
+        {"summary", SummaryJson(summary)},
+        {"display", std::move(display)},
+        {"dietTable", std::move(diets)},
+        {"history", std::move(history)},
+        {"limiting", LimitingJson(summary)},
+        {"economics", EconomicsJson(economics)},
+        {"currency", CurrencyText(s.state().Economics)},
+        {"economicSettings", EconomicSettingsJson(s.state().Economics)},
+        {"flock", std::move(flock)}};
+    if (s.state().GrowthModel.model == GrowthModel::Response) {
+        const std::string note = responseNote(m);
+        result["modelNote"] = "Nutrient response" + note;
+    }
+    return result;
 }
 
 UnitChoice unitsOf(const AstartForm& form) {
@@ -162,7 +173,7 @@ void printText(CliSession& s, const std::string& location, const RunSummary& sum
     out << "Location: " << location << "\n";
     // A Classic run prints as it always has; the other model says that it ran.
     if (s.state().GrowthModel.model == GrowthModel::Response)
-        out << "Growth model: " << GrowthModelName(GrowthModel::Response) << "\n";
+        out << "Growth model: " << GrowthModelName(GrowthModel::Response) << responseNote(m) << "\n";
     out << "\n";
     printFigures(form, summary, out);
 

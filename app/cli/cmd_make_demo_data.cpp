@@ -34,12 +34,17 @@ struct DemoFlock {
     const char* feedToGain;
     const char* ageDays;
     const char* breed;
+    int aminoAcidBasis = 0;  // 0 Total, 1 Avail
+    GrowthModel model = GrowthModel::Classic;
 };
 
+// Ross308Spec: the breed's objective at 42 days as its flock figures, its digestible specification,
+// on the nutrient-response model and not calibrated (data/README.md).
 const DemoFlock kFlocks[] = {
     {"Riverbend", 0, "2.5", "1.60", "38", "Ross 308"},
     {"Hillcrest", 1, "3.0", "1.68", "41", "Cobb 500"},
     {"Northfield", 2, "2.2", "1.66", "38", "Arbor Acres Plus"},
+    {"Ross308Spec", 0, "3.176", "1.600", "42", "Ross 308", 1, GrowthModel::Response},
 };
 
 // Reference temperatures of weeks 1..15.
@@ -111,8 +116,9 @@ bool prepareLocation(CliSession& s, const DemoFlock& flock, const std::vector<Cs
     ChoiceChanged(ctx, ChoiceBox::Energy);
     form.costUnitChoice.select(0);
     ChoiceChanged(ctx, ChoiceBox::FeedCost);
-    form.aminoAcidBasisChoice.select(0);
+    form.aminoAcidBasisChoice.select(flock.aminoAcidBasis);
     ChoiceChanged(ctx, ChoiceBox::AAs);
+    s.state().GrowthModel.model = flock.model;
     selectByText(form.maleBreedChoice, flock.breed);
     ChoiceChanged(ctx, ChoiceBox::Males);
     selectByText(form.femaleBreedChoice, flock.breed);
@@ -157,12 +163,16 @@ bool prepareLocation(CliSession& s, const DemoFlock& flock, const std::vector<Cs
     return true;
 }
 
-int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io& io) {
+int makeDemoData(const std::vector<std::string>& dietsPaths, const std::string& outFolder, Io& io) {
     std::string error;
-    const std::vector<CsvRow> diets = readDiets(dietsPath, error);
-    if (!error.empty()) {
-        io.err << error << "\n";
-        return kExitInputUnusable;
+    std::vector<CsvRow> diets;
+    for (const std::string& path : dietsPaths) {
+        std::vector<CsvRow> rows = readDiets(path, error);
+        if (!error.empty()) {
+            io.err << error << "\n";
+            return kExitInputUnusable;
+        }
+        diets.insert(diets.end(), rows.begin(), rows.end());
     }
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
@@ -181,18 +191,20 @@ int makeDemoData(const std::string& dietsPath, const std::string& outFolder, Io&
             io.err << text << "\n";
         if (!s.messages().empty())
             return kExitNotCompleted;
-        io.out << "Wrote " << folder << flock.name << " (.clb .stg .cal .dts)\n";
+        io.out << "Wrote " << folder << flock.name
+               << (flock.model == GrowthModel::Classic ? " (.clb .stg .cal .dts)\n"
+                                                       : " (.clb .stg .cal .dts .gmd)\n");
     }
     return 0;
 }
 
 void setupMakeDemoData(CLI::App& root, Io& io, int& exitCode) {
-    auto diets = std::make_shared<std::string>();
+    auto diets = std::make_shared<std::vector<std::string>>();
     auto out = std::make_shared<std::string>();
     CLI::App* cmd =
         root.add_subcommand("make-demo-data", "Write the demo Locations from their diet programmes");
     cmd->group("");  // a maintainer's tool: kept out of --help
-    cmd->add_option("--diets", *diets, "Diet programmes (CSV)")->required();
+    cmd->add_option("--diets", *diets, "Diet programmes (CSV), one or more files")->required();
     cmd->add_option("--out", *out, "Folder to write the Locations into")->required();
     cmd->callback([diets, out, &io, &exitCode] { exitCode = makeDemoData(*diets, *out, io); });
 }

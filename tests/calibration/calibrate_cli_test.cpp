@@ -224,7 +224,7 @@ TEST(CalibrateCommand, AWindows1252LocationIsListedReadAndSavedUnderItsOwnFiles)
     EXPECT_EQ(dir.read(legacy + ".clb").rfind("Granja Peña\r\n", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Granja Peña.clb")));
     const CliRun again = runCliArgs({"locations", "--data", dir.folder()});
-    EXPECT_EQ(again.out, "Granja Peña\nHillcrest\nNorthfield\n");
+    EXPECT_EQ(again.out, "Granja Peña\nHillcrest\nNorthfield\nRoss308Spec\n");
 }
 
 TEST(CalibrateCommand, BinaryJunkInTheFlockFileNeverAbortsTheJsonReport) {

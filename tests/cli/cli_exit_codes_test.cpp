@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{{"calc", "--data", kDemo, "--location", "Nowhere"},
                  2,
                  "No Location \"Nowhere\" in " + kDemo +
-                     "/; the Locations there: Hillcrest, Northfield, Riverbend"},
+                     "/; the Locations there: Hillcrest, Northfield, Riverbend, Ross308Spec"},
         ExitCase{{"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "0"}, 2, "--weight 0: "},
         ExitCase{
             {"calc", "--data", kDemo, "--location", "Riverbend", "--weight", "abc"}, 2, "--weight: \"abc\""},

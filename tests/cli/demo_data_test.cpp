@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "calc/calculate_run.h"
 #include "cli/cli_session.h"
 #include "numfmt/numfmt.h"
 #include "support/test_paths.h"
@@ -88,11 +89,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DemoLocation{"Northfield", "Females", "2.2", "1.66", "38", "Arbor Acres Plus"}),
     [](const ::testing::TestParamInfo<DemoLocation>& p) { return std::string(p.param.name); });
 
-TEST(DemoDataFolder, ListsTheThreeLocations) {
+TEST(DemoDataFolder, ListsTheDemoLocations) {
     cli::CliSession s;
     s.open(kDemo);
-    const std::vector<std::string> expected = {"Hillcrest", "Northfield", "Riverbend", "SEARCH"};
+    const std::vector<std::string> expected = {"Hillcrest", "Northfield", "Riverbend", "Ross308Spec",
+                                               "SEARCH"};
     EXPECT_EQ(s.form().locationChoice.items, expected);
+}
+
+// Ross308Spec runs on the nutrient-response model with the breed's default potential, uncalibrated, on
+// the breeder's digestible specification, and grows about as the breeder's objectives say (the figures of
+// data/README.md): live weight and feed:gain (feed over live weight) within 5 % at 35 and 42 days.
+TEST(DemoDataFolder, Ross308SpecGrowsToTheBreedsObjectivesOnItsSpecification) {
+    cli::CliSession s;
+    s.open(kDemo);
+    std::string error;
+    ASSERT_TRUE(s.selectLocation("Ross308Spec", &error)) << error;
+    EXPECT_EQ(s.state().GrowthModel.model, GrowthModel::Response);
+    EXPECT_EQ(s.form().aminoAcidBasisChoice.text, "Avail");
+    s.form().flockWeightBox.text = "3.6";  // past 42 days
+    ASSERT_EQ(CalculateRunOutcome(s.context()), CalcOutcome::Completed);
+    const ModelState& m = s.model();
+    struct Objective {
+        int day;
+        double weightKg;
+        double feedToGain;
+    };
+    for (const Objective& o : {Objective{35, 2.441, 1.477}, Objective{42, 3.176, 1.600}}) {
+        const double weight = m.BodyWeight[0][static_cast<std::size_t>(o.day)] / 1000;
+        double feed = 0;
+        for (int d = 1; d <= o.day; ++d)
+            feed += m.FeedIntake[0][static_cast<std::size_t>(d)];
+        EXPECT_NEAR(weight / o.weightKg, 1, 0.05) << "day " << o.day << ": " << weight << " kg";
+        EXPECT_NEAR(feed / weight / o.feedToGain, 1, 0.05) << "day " << o.day << ": " << feed / weight;
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string demoFile(const std::string& name) {
 TEST(LocationFilesTest, DemoLocationsRoundTripByteForByte) {
     LocalFileSystem files;
     const std::string demo = std::string(RUVEZUV_DATA_DIR) + "/demo/";
-    for (const char* name : {"Riverbend", "Hillcrest", "Northfield"}) {
+    for (const char* name : {"Riverbend", "Hillcrest", "Northfield", "Ross308Spec"}) {
         Result<Location> loc = ReadLocation(files, demo, name);
         ASSERT_TRUE(loc) << loc.error();
         test::TempDir out;
@@ -36,6 +36,13 @@ TEST(LocationFilesTest, DemoLocationsRoundTripByteForByte) {
         for (const char* kind : kFileKinds) {
             const std::string file = std::string(name) + kind;
             EXPECT_EQ(out.read(file), demoFile(file)) << file;
+        }
+        // The growth model file goes with the Location that has one, and only with it.
+        const std::string model = std::string(name) + ".gmd";
+        EXPECT_EQ(std::filesystem::exists(out.path() / model), std::filesystem::exists(demo + model))
+            << model;
+        if (loc->hasGrowthModel) {
+            EXPECT_EQ(out.read(model), demoFile(model)) << model;
         }
     }
 }

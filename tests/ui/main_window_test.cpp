@@ -21,7 +21,7 @@ TEST_F(SessionFixture, StartsOnTheDemoDataWithEveryChoiceReady) {
     QStringList locations;
     for (int i = 0; i < w->locationChoice->count(); ++i)
         locations << w->locationChoice->itemText(i);
-    EXPECT_EQ(locations, (QStringList{"Hillcrest", "Northfield", "Riverbend", "SEARCH"}));
+    EXPECT_EQ(locations, (QStringList{"Hillcrest", "Northfield", "Riverbend", "Ross308Spec", "SEARCH"}));
     EXPECT_EQ(w->locationChoice->toolTip(), "OverWrite Name to Create a New Location");
     EXPECT_EQ(w->flockSexChoice->count(), 3);
     EXPECT_EQ(w->flockSexChoice->itemText(2), "Females");
