@@ -7,6 +7,7 @@
 
 #include "calc/calculate_run.h"
 #include "cli/cli_session.h"
+#include "cli/economics_json.h"
 #include "cli_run.h"
 #include "economics/economic_settings_file.h"
 #include "mainwin/save_location.h"
@@ -250,6 +251,58 @@ TEST(RunEconomics, PartsAtSlaughterAreCutToTheDayLivedLikeTheLiveWeight) {
         EXPECT_LT(breast, m.PartWeight[x][kBreastPart][d] / 1000);
         EXPECT_GT(breast, m.PartWeight[x][kBreastPart][d - 1] / 1000);
     }
+}
+
+// economics --set changes one Location's settings file and nothing else: the other Locations keep
+// theirs (or their defaults), a refused change leaves every file as it was, and the next run of the
+// Location is valued with the new settings.
+TEST(EconomicsCommand, SetChangesTheLocationsOwnFileOnlyAndARefusedSetChangesNothing) {
+    DemoCopy demo;
+    const auto economics = [&](const std::string& location, std::vector<std::string> sets) {
+        std::vector<std::string> args = {"economics",  "--data", demo.folder(),
+                                         "--location", location, "--json"};
+        for (const std::string& set : sets)
+            args.insert(args.end(), {"--set", set});
+        return runCliArgs(args);
+    };
+    const CliRun set =
+        economics("Riverbend", {"chickCost=0.45", "housingCostPerBirdDay=0.012", "currency=EUR",
+                                "mortalityByWeekPercent=40;20;10;10;10;10", "carcassPricePerKg=2.6"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    const nlohmann::json shown = nlohmann::json::parse(set.out)["economicSettings"];
+    EXPECT_EQ(shown["chickCost"], 0.45);
+    EXPECT_EQ(shown["currency"], "EUR");
+    EXPECT_EQ(shown["carcassPricePerKg"], 2.6);
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Hillcrest.eco")));
+    const std::string saved = demo.dir.read("Riverbend.eco");
+
+    const CliRun other = economics("Hillcrest", {});
+    ASSERT_EQ(other.code, 0) << other.err;
+    EXPECT_EQ(nlohmann::json::parse(other.out)["economicSettings"],
+              cli::EconomicSettingsJson(EconomicSettings{}));
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Hillcrest.eco")));
+
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"chickCost=0.5", "chickCost=abc"},
+                                               {"mortalityPercent=120"},
+                                               {"noSuchSetting=1"},
+                                               {"mortalityByWeekPercent=0;0"},
+                                               {"breastMeatPricePerKg=5", "carcassPricePerKg="}}) {
+        SCOPED_TRACE(bad.front());
+        const CliRun refused = economics("Riverbend", bad);
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_NE(refused.err.find("nothing was changed"), std::string::npos) << refused.err;
+        EXPECT_EQ(demo.dir.read("Riverbend.eco"), saved);
+        EXPECT_EQ(economics("Hillcrest", {"chickCost=abc"}).code, 2);
+        EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Hillcrest.eco")));
+    }
+
+    const CliRun calc = runCliArgs({"calc", "--data", demo.folder(), "--location", "Riverbend", "--json"});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    const nlohmann::json run = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(run["economicSettings"], shown);
+    EXPECT_EQ(run["currency"], "EUR");
+    EXPECT_GT(run["economics"]["timeCostPerBird"].get<double>(), 0);
 }
 
 }  // namespace
