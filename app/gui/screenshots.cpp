@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -145,6 +147,20 @@ int main(int argc, char** argv) {
 
     w->keepTrackOption->click();
     settle();
+    // The whole screen with the history where it opened beside the main window (a window manager,
+    // when one runs, draws the frames), at half size.
+    {
+        QEventLoop wait;
+        QTimer::singleShot(300, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    settle();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QPixmap desk = screen->grabWindow(0);
+        const QString path = QDir(out).filePath("history_beside_main.png");
+        const bool ok = desk.scaledToWidth(desk.width() / 2, Qt::SmoothTransformation).save(path, "PNG");
+        std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+    }
     if (session.historyWindow()) {
         save(session.historyWindow(), out, "history");
         saveBothSizes(session.historyWindow(), out, "history");
