@@ -1,5 +1,8 @@
 #include "ui/run_report.h"
 
+#include "economics/economics.h"
+#include "numfmt/numfmt.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -38,18 +41,53 @@ QString figuresSection(const AstartForm& f) {
     out += row("Weight", h(f.weightUnitChoice.text)) + row("Energy", h(f.energyUnitChoice.text)) +
            row("Amino acids", h(f.aminoAcidBasisChoice.text)) + row("Feed cost", h(f.costUnitChoice.text)) +
            row("Male breed", h(f.maleBreedChoice.text)) + row("Female breed", h(f.femaleBreedChoice.text));
-    out += QStringLiteral("</table><h2>Flock and results</h2><table cellpadding=3>");
+    // The farm's own figures (what the calibration fits) apart from what the model predicts.
+    out += QStringLiteral(
+        "</table><h2>Flock as recorded on the farm</h2><p>As typed in: the "
+        "figures the calibration fits the Location to.</p><table cellpadding=3>");
     out += row(QString::fromStdString(f.flockWeightLabel.caption),
                withUnit(f.flockWeightBox.text, u.flockWeight)) +
            row(QString::fromStdString(f.flockSexLabel.caption), h(f.flockSexChoice.text)) +
            row(QString::fromStdString(f.dietCountLabel.caption), h(f.dietCountChoice.text)) +
            row(QString::fromStdString(f.flockFeedConversionLabel.caption),
                withUnit(f.flockFeedConversionBox.text, u.feedConversion)) +
-           row(QString::fromStdString(f.flockAgeLabel.caption), withUnit(f.flockAgeBox.text, u.age)) +
-           row(QString::fromStdString(f.costPerBirdLabel.caption),
-               withUnit(f.costPerBirdBox.text, u.costPerBird)) +
-           row(QString::fromStdString(f.carcassWeightsLabel.caption),
-               withUnit(f.carcassWeightsBox.text, u.carcass));
+           row(QString::fromStdString(f.flockAgeLabel.caption), withUnit(f.flockAgeBox.text, u.age));
+    out += QStringLiteral(
+        "</table><h2>Prediction of the last run</h2><p>What the model predicts for this "
+        "flock on the diets below, grown to the flock weight.</p><table cellpadding=3>");
+    const QString none = QStringLiteral("\u2013 (no run yet)");
+    const auto predicted = [&](const std::string& value, const std::string& unit) {
+        return value.empty() ? none : withUnit(value, unit);
+    };
+    out +=
+        row(QString::fromStdString(f.predictedFeedConversionLabel.caption),
+            predicted(f.predictedFeedConversionBox.text, u.feedConversion)) +
+        row(QString::fromStdString(f.predictedAgeLabel.caption), predicted(f.predictedAgeBox.text, u.age)) +
+        row(QString::fromStdString(f.costPerBirdLabel.caption),
+            predicted(f.costPerBirdBox.text, u.costPerBird)) +
+        row(QString::fromStdString(f.carcassWeightsLabel.caption),
+            predicted(f.carcassWeightsBox.text, u.carcass));
+    return out + QStringLiteral("</table>");
+}
+
+QString economicsSection(const MainWindowState& st) {
+    const RunEconomics& e = st.LastEconomics;
+    QString out = QStringLiteral("<h2>Economics of the last run</h2>");
+    if (!e.valid)
+        return out +
+               QStringLiteral("<p>%1</p>")
+                   .arg(e.problem.empty() ? QStringLiteral("No run has been valued yet.") : h(e.problem));
+    const std::string money = " " + CurrencyText(st.Economics);
+    const std::pair<const char*, double> figures[] = {
+        {"Feed cost /kg live sold", e.feedCostPerKgLive},
+        {"Feed cost /kg breast at slaughter", e.feedCostPerKgBreast},
+        {"Revenue /bird placed", e.revenuePerBird},
+        {"Margin over feed and chick /bird placed", e.marginOverFeedAndChickPerBird},
+        {"Margin /bird placed", e.marginPerBird},
+        {"Margin /m\u00b2/year", e.marginPerM2Year}};
+    out += QStringLiteral("<table cellpadding=3>");
+    for (const auto& [label, value] : figures)
+        out += row(QString::fromUtf8(label), h(FormatSig4(value) + money));
     return out + QStringLiteral("</table>");
 }
 
@@ -112,6 +150,7 @@ QString ReportHtml(DesktopSession& session) {
                 .arg(h(f.locationChoice.text), h(session.main().state.DataFolder),
                      QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat).toHtmlEscaped());
     html += figuresSection(f);
+    html += economicsSection(session.main().state);
     const std::string limiting = LimitingLine(session.dietLimits(), session.flockLimit());
     if (!limiting.empty())
         html += QStringLiteral("<p><b>%1</b></p>").arg(h(limiting));

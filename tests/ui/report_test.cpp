@@ -58,6 +58,16 @@ TEST_F(SessionFixture, ThePdfReportHoldsTheLocationItsResultsAndTheLimitingNutri
     for (const TextBox* box : {&form().flockFeedConversionBox, &form().flockAgeBox, &form().costPerBirdBox})
         EXPECT_NE(text.find(box->text), std::string::npos) << box->text;
     EXPECT_NE(text.find("Limiting nutrient"), std::string::npos);
+    // The farm's figures apart from the prediction, which is there too, and the run's economics.
+    const std::size_t farm = text.find("Flock as recorded on the farm");
+    const std::size_t prediction = text.find("Prediction of the last run");
+    ASSERT_NE(farm, std::string::npos);
+    ASSERT_NE(prediction, std::string::npos);
+    EXPECT_LT(text.find(form().flockFeedConversionBox.text, farm), prediction);
+    for (const TextBox* box : {&form().predictedFeedConversionBox, &form().predictedAgeBox})
+        EXPECT_NE(text.find(box->text, prediction), std::string::npos) << box->text;
+    EXPECT_NE(text.find("Economics of the last run"), std::string::npos);
+    EXPECT_NE(text.find("Margin /bird placed"), std::string::npos);
     EXPECT_NE(text.find("Energy (kcal/kg)"), std::string::npos);
     EXPECT_NE(text.find("History"), std::string::npos);
     EXPECT_TRUE(statusText().contains("Riverbend Report.pdf")) << statusText().toStdString();
