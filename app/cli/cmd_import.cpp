@@ -50,9 +50,9 @@ public:
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& text) override {
-        if (text.rfind("There is a list of Nutrients", 0) == 0)
+        if (text == kNutrientListQuestion)
             return options_.useList;
-        if (text.rfind("Your List of Nutrients File is longer", 0) == 0)
+        if (text == kLongNutrientListQuestion)
             return false;
         return true;
     }

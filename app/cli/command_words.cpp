@@ -17,7 +17,7 @@ constexpr std::array<std::pair<const char*, const char*>, 14> kInstructions = {{
     {"Name your Location and Try again", "The Location has no name"},
     {"Choose a Male Breed and a Female Breed", "The Location has no male and female breed"},
     {"Choose the No. of Diets", "The Location has no number of diets"},
-    {"Set the Feed Intake Values", "The Location's diet table has no feed weights (row 3, Feed Weight)"},
+    {"Set the Feed Weight Values", "The Location's diet table has no feed weights (row 3, Feed Weight)"},
     {"Set the Energy Value", "The Location has no energy unit"},
     {"Set the Weight Value", "The Location has no weight unit"},
     {"Set the Feed Cost Value", "The Location has no feed cost unit"},

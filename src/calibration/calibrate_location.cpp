@@ -125,7 +125,7 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     m.TargetValue = ConvertWeight(m, 1, ParseNumber(CommaToPoint(weightText))) * 1000;
     m.TargetKind = 1;
     if (ParseNumberOf(form.dietTable.text(kFeedWeightRow, 1)) == 0) {
-        ctx.dialogs.showMessage("Set the Feed Intake Values");
+        ctx.dialogs.showMessage("Set the Feed Weight Values");
         return CalibrateOutcome::Refused;
     }
     if (m.TargetValue == 0) {

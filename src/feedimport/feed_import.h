@@ -20,7 +20,12 @@ struct FeedImportContext {
 // The file names the import uses.
 inline constexpr const char* kDefaultFormulationDatabase = "RuvezuvGrowthInterface.mdb";
 inline constexpr const char* kNutrientListFile = "KDXList.txt";
-inline constexpr const char* kNutrientListCopyFile = "filenam.txt";
+inline constexpr const char* kNutrientListQuestion =
+    "The data folder holds the nutrient matches of an earlier import (KDXList.txt). Use them?";
+inline constexpr const char* kLongNutrientListQuestion =
+    "KDXList.txt holds more lines than the 14 nutrient matches this import reads back (another program "
+    "may have written them). Overwrite it with this import's matches? No keeps the file as it is.";
+inline constexpr const char* kFormulationDatabaseFilter = "Access databases | *.mdb;*.accdb | All files | *";
 
 // targetTable's two columns and 18 rows with the model's nutrient names in column 0.
 void LayoutTarget(TableModel& target);
@@ -28,7 +33,7 @@ void LayoutTarget(TableModel& target);
 // Window load: captions, colours, nutrientList's empty rows, the proposed name "NewOne" and the row headings.
 void LoadFrmCloud(FeedImportContext& ctx);
 
-// The open dialog and its Yes/No check. True when the user accepted a file.
+// The open dialog. True when the user chose a file.
 bool OpenDatabase(FeedImportContext& ctx);
 // "Open Database": open, then read at once when accepted and propose matches by name.
 void OpenDatabaseClicked(FeedImportContext& ctx);  // Command2

@@ -10,6 +10,7 @@
 namespace ruvezuv {
 namespace {
 
+constexpr int kPerKg = 0;
 constexpr int kPerTonne = 1;
 constexpr int kCostUnits = 5;
 
@@ -59,7 +60,7 @@ int CostUnitOfText(const std::string& unitText) {
     return -1;
 }
 
-ImportedCostUnit ChooseImportedCostUnit(FeedImportContext& ctx) {
+ImportedCostUnit ChooseImportedCostUnit(FeedImportContext& ctx, bool newLocation) {
     ImportedCostUnit u;
     const std::string& text = ctx.state().CostUnitText;
     const int named = CostUnitOfText(text);
@@ -69,19 +70,21 @@ ImportedCostUnit ChooseImportedCostUnit(FeedImportContext& ctx) {
                                          : "The database names no known cost unit" +
                                                (text.empty() ? std::string() : " (\"" + text + "\")") +
                                                ", so its diet costs were taken as per tonne";
-    if (box.listIndex >= 0 && box.listIndex < kCostUnits) {
-        u.locationUnit = box.listIndex;
-        if (u.locationUnit == u.databaseUnit)
-            u.note = given + ", the Location's feed cost unit (" + unitName(box, u.locationUnit) + ").";
-        else
-            u.note = given + "; they were converted to the Location's feed cost unit, " +
-                     unitName(box, u.locationUnit) + ".";
-    } else {
-        u.locationUnit = u.databaseUnit;
-        box.select(u.databaseUnit);
-        u.note = given + "; the Location's feed cost unit was set to " + unitName(box, u.databaseUnit) +
-                 " to match.";
-    }
+    // One rule for the window and the command line: an existing Location keeps its own unit, and a new
+    // one is per kg, the program's first unit and the one the shipped Locations use. A new Location
+    // does not take the unit of the Location shown before: that would be a setting of another Location,
+    // and would make the result depend on which front end ran the import.
+    const bool own = !newLocation && box.listIndex >= 0 && box.listIndex < kCostUnits;
+    if (!own)
+        box.select(kPerKg);
+    u.locationUnit = box.listIndex;
+    const std::string unit = unitName(box, u.locationUnit);
+    if (u.locationUnit == u.databaseUnit)
+        u.note = given + ", the Location's feed cost unit (" + unit + ").";
+    else if (own)
+        u.note = given + "; they were converted to the Location's feed cost unit, " + unit + ".";
+    else
+        u.note = given + "; they were converted to " + unit + ", the feed cost unit of a new Location.";
     ctx.app.model.CostUnit = static_cast<Int16>(u.locationUnit);
     return u;
 }

@@ -81,9 +81,7 @@ std::string listLine(int p, const std::string& match) {
 std::optional<bool> askToWriteNutrientLists(FeedImportContext& ctx) {
     if (!ctx.state().ListTooLong)
         return true;
-    switch (
-        ctx.app.dialogs.askYesNoCancel("Your List of Nutrients File is longer than the required 14, do you "
-                                       "want to  OVERWRITE it (If you use Plumeta(TM).exe say NO)")) {
+    switch (ctx.app.dialogs.askYesNoCancel(kLongNutrientListQuestion)) {
         case YesNoCancel::Yes:
             return true;
         case YesNoCancel::No:
@@ -99,12 +97,11 @@ void writeNutrientLists(FeedImportContext& ctx) {
     std::string text;
     for (int p = 2; p < target.rows() && !target.text(p, 1).empty(); ++p)
         text += listLine(p, target.text(p, 1));
-    for (const char* name : {kNutrientListFile, kNutrientListCopyFile}) {
-        const std::string path = ctx.main().DataFolder + name;
-        std::string why;
-        if (!ctx.app.files.writeFile(path, text, &why))
-            ctx.app.dialogs.showMessage("Could not write " + path + (why.empty() ? "." : ": " + why));
-    }
+    // One file: the matches the next import offers. No copy of it is written, since nothing reads one.
+    const std::string path = ctx.main().DataFolder + kNutrientListFile;
+    std::string why;
+    if (!ctx.app.files.writeFile(path, text, &why))
+        ctx.app.dialogs.showMessage("Could not write " + path + (why.empty() ? "." : ": " + why));
 }
 
 // Shows the Location `name`, read from its files when it has them. True when it is a new one.
@@ -291,7 +288,7 @@ void FinishImport(FeedImportContext& ctx) {
         writeNutrientLists(ctx);
     showDietCount(ctx);
     fillMatches(ctx);
-    const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx);
+    const ImportedCostUnit costUnit = ChooseImportedCostUnit(ctx, newLocation);
     fillDiets(ctx, values, costUnit);
     form.costNote = {costUnit.note, true};
     form.aminoAcidNote = {aminoBasis.note, !aminoBasis.note.empty()};
@@ -309,8 +306,9 @@ void FinishImport(FeedImportContext& ctx) {
         box.listIndex = box.findExact(name);
         box.text = name;
     }
-    if (ctx.app.dialogs.askYesNo("CLOSE THIS WINDOW?"))
-        form.visible = false;
+    // The import is done and the next step is in the main window (the feed weights, then the
+    // calibration), so the window goes without asking; "Import Data" brings it back.
+    form.visible = false;
     // What comes next is the main window's calibration; nothing of this window is.
     ctx.app.form().calibrateButton.backColour = kPressNext;
     form.finishButton.backColour = kButtonFace;

@@ -33,7 +33,7 @@ void LoadFrmCloud(FeedImportContext& ctx) {
     form.instructionsLabel.caption =
         std::string(
             "Match your Nutrients on the left (by clicking, shift-clicking, or ctrl-clicking), then drag "
-            "them to the right to Match the Values Used By Plumeta(TM) Feed Program.") +
+            "them to the right onto the nutrients the growth model uses.") +
         "  OR Click on your name and double click on the second column where your name should go." +
         "  You can drag-drop more than one at a time, if that fits.  After Valine, Order is up to you.";
     form.locationHintBox.text =
@@ -41,7 +41,7 @@ void LoadFrmCloud(FeedImportContext& ctx) {
         "with "
         "a date reminder.  The program will store the diet data, matrix and restrictions for Least Cost.  "
         "The "
-        "only data needed for Calibration is Average Flock Weight, Age and Feed Intake of each diet.";
+        "only data needed for Calibration is Average Flock Weight, Age and Feed Weight of each diet.";
     // Opening a database is the one step to take next; finishing comes after the matching.
     form.openDatabaseButton.backColour = kPressNext;
     form.finishButton.backColour = kButtonFace;
@@ -78,16 +78,14 @@ void LoadFrmCloud(FeedImportContext& ctx) {
 
 bool OpenDatabase(FeedImportContext& ctx) {
     MainWindowState& main = ctx.main();
-    const std::optional<FileChoice> choice = ctx.app.dialogs.openFile(
-        {"Select DataBase, Change Name if needed", "Ruvezuv*.mdb | RuvezuvGrowthI*.mdb",
-         kDefaultFormulationDatabase, main.DataFolder});
-    // A cancelled dialog chose nothing: nothing to confirm and nothing changes.
+    // Every Access file is offered: a user's own database may have any name.
+    const std::optional<FileChoice> choice =
+        ctx.app.dialogs.openFile({"Select DataBase, Change Name if needed", kFormulationDatabaseFilter,
+                                  kDefaultFormulationDatabase, main.DataFolder});
+    // A cancelled dialog chose nothing and changes nothing. The chosen file is not asked about again:
+    // the dialog's Open was the answer.
     if (!choice || choice->path.empty())
         return false;
-    if (!ctx.app.dialogs.askYesNo("DataBase File Name is " + choice->path)) {
-        main.LocationReady = false;
-        return false;
-    }
     main.LocationReady = true;
     const std::string& path = choice->path;
     const std::size_t sep = path.find_last_of("/\\");

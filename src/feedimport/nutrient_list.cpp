@@ -41,7 +41,7 @@ long positionOf(const std::string& line, std::string& rest) {
 }  // namespace
 
 void ReadNutrientList(FeedImportContext& ctx) {
-    if (!ctx.app.dialogs.askYesNo("There is a list of Nutrients, do you want to use it"))
+    if (!ctx.app.dialogs.askYesNo(kNutrientListQuestion))
         return;
     FeedImportState& st = ctx.state();
     MainWindowState& main = ctx.main();

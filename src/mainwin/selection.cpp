@@ -241,7 +241,7 @@ void LocationTextEdited(AppContext& ctx) {
 }
 
 void ImportClicked(AppContext& ctx) {
-    if (ctx.dialogs.askYesNo("Enter Yes if Using a KDX Database - No - Exit") && AskToSaveChanges(ctx)) {
+    if (ctx.dialogs.askYesNo(kImportQuestion) && AskToSaveChanges(ctx)) {
         ctx.state().ImportAskedLocationText = ShownLocationText(ctx);
         ctx.windows.openImportWindow();
     }

@@ -22,7 +22,10 @@ bool LoadLocation(AppContext& ctx);
 void ReadNutFile(AppContext& ctx);
 void LocationLostFocus(AppContext& ctx);
 void LocationTextEdited(AppContext& ctx);
-// "Import Data": asks, and opens the feed-database window on Yes.
+// "Import Data": asks whether to import (the way out before anything is asked about the Location
+// shown), then opens the feed-database window.
+inline constexpr const char* kImportQuestion =
+    "Import the formulated diets of a feed formulation database (an Access .mdb or .accdb file)?";
 void ImportClicked(AppContext& ctx);  // CommandImport
 
 }  // namespace ruvezuv

@@ -66,7 +66,7 @@ TEST(CalibrateLocation, RefusalsComeInTheirOrder) {
         {"The Male Breed has no growth values to calibrate from: choose another", false, false,
          [&] { f.maleBreedChoice.select(12); }},
         {"Choose the No. of Diets", false, false, [&] { f.dietCountChoice.select(3); }},
-        {"Set the Feed Intake Values", true, true, [&] { h.grid().setText(3, 1, feedWeight); }},
+        {"Set the Feed Weight Values", true, true, [&] { h.grid().setText(3, 1, feedWeight); }},
         {"Set a Target Value", true, true, [&] { f.flockWeightBox.text = "2.5"; }},
         {"Set the Energy Value", true, true, [&] { f.energyUnitChoice.select(0); }},
         {"Set the Weight Value", true, true, [&] { f.weightUnitChoice.select(0); }},

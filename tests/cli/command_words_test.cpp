@@ -22,7 +22,7 @@ TEST(CommandWords, WindowInstructionsAreSaidInTheCommandLinesWords) {
         {"Set a Flock Age above 0 and below 69.5 days",
          "The Location's flock age must be above 0 and below 69.5 days"},
         {"Set a Flock Feed Conversion from 0.8 to 4", "The Location's flock feed:gain must be from 0.8 to 4"},
-        {"Set the Feed Intake Values", "The Location's diet table has no feed weights (row 3, Feed Weight)"},
+        {"Set the Feed Weight Values", "The Location's diet table has no feed weights (row 3, Feed Weight)"},
         {"Set the Amino Acid Digest Value", "The Location has no amino-acid basis (Total or Avail)"},
         // Not an instruction, or more than the whole bare one: left alone.
         {"Set a Target Valueless", "Set a Target Valueless"},

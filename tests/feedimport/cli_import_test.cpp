@@ -88,7 +88,7 @@ TEST(ImportCommand, FillsTheDietTableWithTheDemoDatabaseValues) {
     EXPECT_EQ(j["dietTable"][0][0], "101BR STARTER");
     EXPECT_EQ(j["headings"][4], "3 ME POULTRY kcal/kg");
     EXPECT_TRUE(std::filesystem::exists(demo.dir.file("KDXList.txt")));
-    EXPECT_EQ(demo.dir.read("KDXList.txt"), demo.dir.read("filenam.txt"));
+    EXPECT_FALSE(std::filesystem::exists(demo.dir.file("filenam.txt")));
     EXPECT_FALSE(std::filesystem::exists(demo.dir.file("Mill.clb")));
 }
 
@@ -115,9 +115,12 @@ TEST(ImportCommand, AutoMatchFillsEveryRowOfTheDemoDatabaseAsMatchingByHandDoes)
                 << "diet " << d << " row " << r;
         }
     EXPECT_NE(a["matchNote"].get<std::string>().find("16 nutrient(s) were matched"), std::string::npos);
-    // The demo's costs are per tonne; the new Location takes that unit and shows them unchanged.
-    EXPECT_EQ(a["dietTable"][0][2], "418.6");
-    EXPECT_NE(a["costNote"].get<std::string>().find("set to Cost/tonne"), std::string::npos) << a["costNote"];
+    // The demo's costs are per tonne; a new Location is per kg, as the window makes it.
+    EXPECT_EQ(a["dietTable"][0][2], "0.4186");
+    EXPECT_NE(
+        a["costNote"].get<std::string>().find("converted to Cost/kg, the feed cost unit of a new Location"),
+        std::string::npos)
+        << a["costNote"];
     // Its amino acids are named as digestible: the new Location takes "Avail".
     EXPECT_EQ(a["aminoAcidBasis"], "Avail");
     EXPECT_NE(a["aminoAcidNote"].get<std::string>().find("set to Avail"), std::string::npos)
@@ -281,8 +284,7 @@ TEST(ImportCommand, ImportCalibrateAndCalculateANewFarmOnACopyOfTheDemoFolder) {
         if (before.count(file) != 0)
             EXPECT_EQ(demo.dir.read(file), before[file]) << file;
         else
-            EXPECT_TRUE(file.rfind("NewFarm.", 0) == 0 || file == "KDXList.txt" || file == "filenam.txt")
-                << file;
+            EXPECT_TRUE(file.rfind("NewFarm.", 0) == 0 || file == "KDXList.txt") << file;
     }
 }
 

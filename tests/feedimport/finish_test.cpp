@@ -49,8 +49,9 @@ TEST(FinishImport, FillsNamesCostsAndTheMatchedValues) {
     EXPECT_EQ(g.text(3, 0), "Feed Weight");
     EXPECT_EQ(g.text(0, 1), "101STARTER");
     EXPECT_EQ(g.text(0, 4), "104WITHDRAWAL");
-    EXPECT_EQ(g.text(2, 2), FormatSig4(401.25));
-    EXPECT_EQ(g.text(2, 1), FormatSig4(418.6));
+    // The database's costs are per tonne, a new Location's per kg: converted, no digit lost.
+    EXPECT_EQ(g.text(2, 2), "0.40125");
+    EXPECT_EQ(g.text(2, 1), "0.4186");
     // Database nutrient r sits in target row r, which fills main-table row r + 2.
     for (int d = 1; d <= 4; ++d)
         for (int r = 2; r <= 14; ++r)
@@ -137,28 +138,28 @@ TEST(FinishImport, NoMatchedNutrientIsRefusedAndChangesNothing) {
     EXPECT_EQ(t.diets().text(8, 1), FormatSig4(valueOf(1, 6)));
 }
 
-// The database's diet costs enter in the Location's cost unit, or the Location takes the database's
-// unit when its cost box shows none; the window says which.
+// The database's diet costs enter a new Location per kg, whatever the Location shown before had (the
+// command line, which shows none, does the same), converted from the unit the database names; the
+// window says how. (An existing Location keeps its own unit: ImportCommand tests import into one.)
 TEST(FinishImport, CostsArePutIntoTheLocationsCostUnitAndTheWindowSaysHow) {
     struct Case {
         std::string databaseUnit;  // the unit of nutrient 1
-        int locationUnit;          // the cost box's list position before the finish, -1 none
+        int unitShown;             // the cost box's list position before the finish, -1 none
         std::string starterCost;   // diet 1 costs 418.6 in the database's unit
         int unitAfter;
         std::string noteHas;
     };
     const Case cases[] = {
-        {"$/t", 0, "0.4186", 0, "converted to the Location's feed cost unit, Cost/kg"},
-        {"$/t", 1, "418.6", 1, "the Location's feed cost unit (Cost/tonne)"},
-        {"$/t", -1, "418.6", 1, "was set to Cost/tonne"},
-        {"EUR / tonne", 4, ConvertedValueText(418.6 / 1000 / 0.02205), 4, "converted"},
-        {"$/100 lb", -1, "418.6", 4, "was set to Cost/100 lb"},
-        {"$/kg", 1, "418600", 1, "converted"},
+        {"$/t", 1, "0.4186", 0, "converted to Cost/kg, the feed cost unit of a new Location"},
+        {"$/t", -1, "0.4186", 0, "the feed cost unit of a new Location"},
+        {"EUR / tonne", 4, "0.4186", 0, "converted"},
+        {"$/kg", 3, "418.6", 0, "the Location's feed cost unit (Cost/kg)"},
+        {"$/100 lb", -1, ConvertedValueText(418.6 * 0.02205), 0, "converted"},
         {"dollars", 0, "0.4186", 0, "taken as per tonne"},
-        {"", -1, "418.6", 1, "names no known cost unit, so its diet costs were taken as per tonne"},
+        {"", -1, "0.4186", 0, "names no known cost unit, so its diet costs were taken as per tonne"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.databaseUnit + " into " + std::to_string(c.locationUnit));
+        SCOPED_TRACE(c.databaseUnit + " into a new Location, " + std::to_string(c.unitShown) + " shown");
         ImportHarness t;
         std::vector<test::NutrientRecord> nutrients = test::standardNutrients();
         nutrients[0].unit = c.databaseUnit;
@@ -166,7 +167,7 @@ TEST(FinishImport, CostsArePutIntoTheLocationsCostUnitAndTheWindowSaysHow) {
                          test::valueTable(allValues(4, 17))});
         ComboBox& box = t.h.form().costUnitChoice;
         box.items = {"Cost/kg", "Cost/tonne", "Cost/lb", "Cost/ton", "Cost/100 lb"};
-        box.select(c.locationUnit);
+        box.select(c.unitShown);
         t.openAndRead();
         t.matchStandard();
         t.finish("Mill");
@@ -199,7 +200,9 @@ TEST(FinishImport, NutrientNumberOneNeverFillsANutrientRow) {
     t.finish("Mill");
     for (int d = 1; d <= 4; ++d) {
         EXPECT_EQ(t.diets().text(6, d), "") << d;
-        EXPECT_EQ(t.diets().text(2, d), FormatSig4(fourDiets()[static_cast<std::size_t>(d - 1)].cost));
+        // The costs come from the diets (per tonne), shown per kg in the new Location.
+        EXPECT_DOUBLE_EQ(ParseNumberOf(t.diets().text(2, d)),
+                         fourDiets()[static_cast<std::size_t>(d - 1)].cost / 1000);
     }
 }
 
@@ -237,7 +240,7 @@ TEST(FinishImport, DietColumnsOutsideOneToFiveAreLeftOutWithANote) {
     EXPECT_NE(t.cloud.form.notes[0].find("3 value(s)"), std::string::npos) << t.cloud.form.notes[0];
 }
 
-TEST(FinishImport, WritesBothNutrientListFilesUpToTheFirstEmptyMatch) {
+TEST(FinishImport, WritesTheNutrientListUpToTheFirstEmptyMatchAndNoOtherFile) {
     ImportHarness t;
     t.writeDatabase(
         {test::nutrientTable(test::standardNutrients()), test::specTable(fourDiets()), test::valueTable({})});
@@ -249,7 +252,14 @@ TEST(FinishImport, WritesBothNutrientListFilesUpToTheFirstEmptyMatch) {
     const std::string expected =
         std::string(" 2            2 ME POULTRY kcal/kg\r\n") + " 3            3 CRUDE PROTEIN %\r\n";
     EXPECT_EQ(t.h.dir.read("KDXList.txt"), expected);
-    EXPECT_EQ(t.h.dir.read("filenam.txt"), expected);
+    // The nutrient list is the one file the finish writes; the Location's own come with its save.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(t.h.dir.path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Formulation.mdb", "KDXList.txt"}));
+    // The window closes by itself once the import is done.
+    EXPECT_FALSE(t.cloud.form.visible);
 
     // After the files, an unmatched row takes its own name and names no database nutrient.
     EXPECT_EQ(t.target().text(4, 1), "ARGININE");
@@ -298,11 +308,6 @@ TEST(FinishImport, ATooLongListIsReplacedOnYesAndKeptOnNo) {
         t.finish("Mill", true, overwrite);
         EXPECT_TRUE(t.h.dialogs.unexpected.empty());
         EXPECT_EQ(t.h.dir.read("KDXList.txt"), overwrite ? replaced : list);
-        if (overwrite) {
-            EXPECT_EQ(t.h.dir.read("filenam.txt"), replaced);
-        } else {
-            EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
-        }
     }
 }
 
@@ -325,7 +330,6 @@ TEST(FinishImport, CancelOnTheTooLongListQuestionChangesNothing) {
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
     EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
     EXPECT_EQ(t.h.dir.read("KDXList.txt"), list);
-    EXPECT_FALSE(std::filesystem::exists(t.h.dir.file("filenam.txt")));
     EXPECT_EQ(t.h.ctx.state().LocationName, shown);
     EXPECT_EQ(t.h.grid().text(4, 1), energy);
 }
@@ -515,8 +519,6 @@ TEST(FinishImport, TheLocationShownIsAskedAboutUnderItsOwnNameBeforeAnotherIsFil
             for (int prompt = 0; prompt < 3; ++prompt)
                 t.h.dialogs.queueInputDefault();
         }
-        if (answer != SaveChoice::Cancel)
-            t.h.dialogs.queueYesNo(true);
         FinishImport(t.ctx);
         ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
         const auto asked = std::find_if(t.h.dialogs.shown.begin(), t.h.dialogs.shown.end(),
@@ -557,7 +559,7 @@ TEST(FinishImport, WhatImportDataAskedAboutIsNotAskedAgain) {
         t.h.form().locationChoice.select(0);
         SelectLocation(t.h.ctx);
         t.diets().setText(4, 1, "3333");
-        t.h.dialogs.queueYesNo(true);  // "Enter Yes if Using a KDX Database"
+        t.h.dialogs.queueYesNo(true);  // "Import the formulated diets ...?"
         t.h.dialogs.queueSaveChanges(SaveChoice::Discard);
         ImportClicked(t.h.ctx);
         if (editedAfter)
@@ -567,7 +569,6 @@ TEST(FinishImport, WhatImportDataAskedAboutIsNotAskedAgain) {
         t.h.dialogs.queueInput("Mill");
         if (editedAfter)
             t.h.dialogs.queueSaveChanges(SaveChoice::Discard);
-        t.h.dialogs.queueYesNo(true);  // "CLOSE THIS WINDOW?"
         FinishImport(t.ctx);
         ASSERT_TRUE(t.h.dialogs.unexpected.empty()) << t.h.dialogs.unexpected[0];
         const auto asked = std::count_if(t.h.dialogs.shown.begin(), t.h.dialogs.shown.end(),

@@ -120,13 +120,12 @@ struct ImportHarness {
         h.dir.write(name, *bytes);
     }
 
-    // The database opened and read, the file accepted; useList answers the nutrient-list question when
+    // The database opened and read; useList answers the nutrient-list question when
     // it comes. With propose, as "Open Database" does it: matches are then proposed from the names;
     // without, the target table holds only what the list gave, for tests of the reading and matching
     // themselves.
     void openAndRead(const std::string& name = "Formulation.mdb", bool useList = true, bool propose = false) {
         h.dialogs.queueOpen(FileChoice{folder() + name, name});
-        h.dialogs.queueYesNo(true);
         if (h.files.fileExists(folder() + kNutrientListFile))
             h.dialogs.queueYesNo(useList);
         if (propose) {
@@ -162,12 +161,11 @@ struct ImportHarness {
             match(row, row);
     }
 
-    // "Finish and Save Files" with a name; closing the window answered Yes.
+    // "Finish and Save Files" with a name.
     void finish(const std::string& name, bool overwriteQuestion = false, bool overwrite = true) {
         h.dialogs.queueInput(name);
         if (overwriteQuestion)
             h.dialogs.queueYesNoCancel(overwrite ? YesNoCancel::Yes : YesNoCancel::No);
-        h.dialogs.queueYesNo(true);
         FinishImport(ctx);
     }
 };

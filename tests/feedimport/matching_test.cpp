@@ -125,7 +125,6 @@ TEST(Matching, OneButtonAtATimeIsPaintedAsTheOneToPressNext) {
     // A file that is no database leaves opening one as the next step.
     t.h.dir.write("Broken.mdb", "not a database");
     t.h.dialogs.queueOpen(FileChoice{t.folder() + "Broken.mdb", "Broken.mdb"});
-    t.h.dialogs.queueYesNo(true);
     OpenDatabaseClicked(t.ctx);
     EXPECT_EQ(next(), "open");
 

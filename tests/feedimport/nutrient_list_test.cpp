@@ -36,7 +36,8 @@ TEST_P(NutrientListLength, FourteenLinesFillRowsTwoToFifteenAndOneMoreLineSetsTh
     t.h.dir.write("KDXList.txt", listOf(2, GetParam().lastPosition));
     t.openAndRead();
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
-    EXPECT_EQ(t.h.dialogs.shown[2].text, "There is a list of Nutrients, do you want to use it");
+    ASSERT_EQ(t.h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(t.h.dialogs.shown[1].text, kNutrientListQuestion);
     for (int p = 2; p <= 15; ++p) {
         EXPECT_EQ(t.target().text(p, 1), std::to_string(p + 100) + " NUTRIENT " + std::to_string(p)) << p;
         EXPECT_EQ(t.h.state().KdxNutrientNumber[static_cast<std::size_t>(p)], p + 100);

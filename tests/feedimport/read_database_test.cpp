@@ -12,28 +12,21 @@ std::vector<test::SpecRecord> threeDiets() {
     return {{101, "STARTER", 418.6}, {102, "GROWER", 401.25}, {103, "FINISHER", 389.9}};
 }
 
-TEST(OpenDatabase, AcceptedFileMovesTheDataFolderAndRefusalChangesNothingElse) {
+// The dialog offers every Access file, and choosing one is the whole answer: no question repeats its
+// name.
+TEST(OpenDatabase, TheChosenFileMovesTheDataFolderWithNoFurtherQuestion) {
     ImportHarness t;
-    const std::string before = t.h.state().DataFolder;
-    t.h.dialogs.queueOpen(FileChoice{"/elsewhere/db/Mill.mdb", "Mill.mdb"});
-    t.h.dialogs.queueYesNo(false);
-    t.h.state().LocationReady = true;
-    EXPECT_FALSE(OpenDatabase(t.ctx));
-    EXPECT_FALSE(t.h.state().LocationReady);
-    EXPECT_EQ(t.h.state().DataFolder, before);
-    EXPECT_TRUE(t.cloud.state.DatabaseFileName.empty());
-    ASSERT_EQ(t.h.dialogs.shown.size(), 2u);
+    t.h.dialogs.queueOpen(FileChoice{"/elsewhere/db/Mill.accdb", "Mill.accdb"});
+    t.h.state().LocationReady = false;
+    EXPECT_TRUE(OpenDatabase(t.ctx));
+    ASSERT_EQ(t.h.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.h.dialogs.shown[0].text, "Select DataBase, Change Name if needed");
     EXPECT_EQ(t.h.dialogs.shown[0].defaultAnswer, "RuvezuvGrowthInterface.mdb");
-    EXPECT_EQ(t.h.dialogs.shown[1].text, "DataBase File Name is /elsewhere/db/Mill.mdb");
-
-    t.h.dialogs.queueOpen(FileChoice{"/elsewhere/db/Mill.mdb", "Mill.mdb"});
-    t.h.dialogs.queueYesNo(true);
-    EXPECT_TRUE(OpenDatabase(t.ctx));
     EXPECT_TRUE(t.h.state().LocationReady);
     EXPECT_EQ(t.h.state().DataFolder, "/elsewhere/db/");
-    EXPECT_EQ(t.cloud.state.DatabaseFileName, "Mill.mdb");
+    EXPECT_EQ(t.cloud.state.DatabaseFileName, "Mill.accdb");
     EXPECT_TRUE(t.h.dialogs.unexpected.empty());
+    EXPECT_TRUE(t.h.dialogs.allAnswersUsed());
 }
 
 TEST(OpenDatabase, CancelledDialogAsksNothingFurther) {

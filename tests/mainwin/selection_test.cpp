@@ -247,7 +247,7 @@ TEST(ImportQuestion, YesOpensTheImportWindowNoDoesNothing) {
     ImportClicked(h.ctx);
     EXPECT_EQ(h.windows.opened, std::vector<std::string>{"import"});
     ASSERT_EQ(h.dialogs.shown.size(), 2u);
-    EXPECT_EQ(h.dialogs.shown[0].text, "Enter Yes if Using a KDX Database - No - Exit");
+    EXPECT_EQ(h.dialogs.shown[0].text, kImportQuestion);
     EXPECT_TRUE(h.dialogs.unexpected.empty());
 }
 

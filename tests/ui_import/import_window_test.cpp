@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -11,9 +12,15 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "cli/cli.h"
 #include "feedimport/auto_match.h"
+#include "mainwin/selection.h"
 #include "numfmt/numfmt.h"
 #include "platform/mdb/mdb_database.h"
 #include "support/temp_dir.h"
@@ -94,10 +101,9 @@ protected:
         return cloud;
     }
 
-    // "Open Database" on the demo formulation database, accepted.
+    // "Open Database" on the demo formulation database, chosen in the file dialog.
     void openDemoDatabase(FeedImportWindow* cloud) {
         answers.file(QString::fromStdString(dir.folder() + "RuvezuvGrowthInterface.mdb"));
-        answers.yes();
         QTest::mouseClick(cloud->openDatabaseButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return cloud->model().state.DatabaseRead; }));
     }
@@ -264,8 +270,7 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     }
 
     answers.input("Mill");
-    answers.ok();   // the new Location has no calibration file yet
-    answers.yes();  // "CLOSE THIS WINDOW?"
+    answers.ok();  // the new Location has no calibration file yet
     QTest::mouseClick(cloud->finishButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !cloud->isVisible(); }));
     const TableModel& diets = session->main().form.dietTable;
@@ -276,11 +281,10 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
     EXPECT_EQ(diets.text(18, 1), "0.960");
     EXPECT_EQ(diets.text(19, 1), "");
     EXPECT_EQ(diets.text(19, 0), "AVAIL_PHOS");
-    // The costs of the database are per tonne: the new Location shows them so and the window says so.
+    // The costs of the database are per tonne; a new Location is per kg, and the window says so.
     EXPECT_TRUE(cloud->costNote->text().contains("\"$/t\"")) << cloud->costNote->text().toStdString();
-    // No Location was chosen before, so the cost box had no unit: it takes the database's.
-    EXPECT_EQ(session->main().form.costUnitChoice.text, "Cost/tonne");
-    EXPECT_EQ(diets.text(2, 1), "418.6");
+    EXPECT_EQ(session->main().form.costUnitChoice.text, "Cost/kg");
+    EXPECT_EQ(diets.text(2, 1), "0.4186");
     EXPECT_EQ(session->main().form.locationChoice.text, "Mill");
     EXPECT_EQ(w->locationChoice->currentText(), "Mill");
     EXPECT_TRUE(std::filesystem::exists(dir.file("KDXList.txt")));
@@ -290,6 +294,103 @@ TEST_F(ImportWindowFixture, DraggedNutrientsDropIntoTheTargetAndTheFinishFillsTh
         << cloud->aminoAcidNote->text().toStdString();
     EXPECT_EQ(w->aminoAcidBasisChoice->currentText(), "Avail");
     EXPECT_EQ(session->model().AminoAcidBasis, 1);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[e.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+// The road of a user who imports a new Location while another is shown, and cost per tonne chosen on
+// it: the questions are the ones that say something, the file dialog offers every Access file, the new
+// Location's costs are per kg as the command line makes them, and the data folder keeps every byte of
+// the other Locations and gains nothing but the nutrient matches.
+TEST_F(ImportWindowFixture, ANewLocationIsImportedAsTheCommandLineImportsItAndNothingElseChanges) {
+    const int hillcrest = w->locationChoice->findText("Hillcrest");
+    ASSERT_GE(hillcrest, 0);
+    w->locationChoice->setCurrentIndex(hillcrest);
+    Q_EMIT w->locationChoice->activated(hillcrest);
+    const int perTonne = w->costUnitChoice->findText("Cost/tonne");
+    w->costUnitChoice->setCurrentIndex(perTonne);
+    Q_EMIT w->costUnitChoice->activated(perTonne);
+    ASSERT_EQ(session->main().form.costUnitChoice.text, "Cost/tonne");
+    const auto before = folderBytes(dir.path());
+
+    answers.yes();
+    answers.discard();  // Hillcrest's unit change, not to be saved
+    QTest::mouseClick(w->importButton, Qt::LeftButton);
+    FeedImportWindow* cloud = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<FeedImportWindow*>(top))
+                cloud = found;
+        return cloud && cloud->isVisible();
+    }));
+    EXPECT_EQ(answers.seen.value(0).toStdString(), kImportQuestion);
+    QStringList filters;
+    answers.add([&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(files, nullptr) << dialogText(d).toStdString();
+        filters = files->nameFilters();
+        files->selectFile(QString::fromStdString(dir.folder() + "RuvezuvGrowthInterface.mdb"));
+        static_cast<QDialog*>(files)->accept();
+    });
+    answers.seen.clear();
+    QTest::mouseClick(cloud->openDatabaseButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return cloud->model().state.DatabaseRead; }));
+    EXPECT_EQ(filters, (QStringList{"Access databases (*.mdb *.accdb)", "All files (*)"}));
+    // The file dialog and nothing after it: the chosen name is not asked about again.
+    EXPECT_EQ(answers.seen.size(), 1) << answers.seen.join(" | ").toStdString();
+    EXPECT_FALSE(cloud->instructionsLabel->text().contains("(TM)"));
+
+    answers.input("Mill");
+    answers.acceptUnexpected = true;  // what the main window says about a Location with no files yet
+    QTest::mouseClick(cloud->finishButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !cloud->isVisible(); }));
+    answers.acceptUnexpected = false;
+    const AstartForm& form = session->main().form;
+    ASSERT_EQ(form.locationChoice.text, "Mill");
+    EXPECT_EQ(form.costUnitChoice.text, "Cost/kg");
+
+    const auto after = folderBytes(dir.path());
+    for (const auto& [file, bytes] : before) {
+        ASSERT_EQ(after.count(file), 1u) << file;
+        EXPECT_TRUE(after.at(file) == bytes) << file << " changed";
+    }
+    for (const auto& [file, bytes] : after)
+        EXPECT_TRUE(before.count(file) == 1 || file == "KDXList.txt") << file << " is new";
+
+    // The command line on a copy of the folder as it was, matching by the names as the window did.
+    test::TempDir copy;
+    for (const auto& [file, bytes] : before) {
+        std::ofstream out(copy.path() / file, std::ios::binary);
+        out << bytes;
+    }
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"ruvezuv-cli",  "import",
+                                           "--data",       copy.folder(),
+                                           "--db",         copy.folder() + "RuvezuvGrowthInterface.mdb",
+                                           "--location",   "Mill",
+                                           "--auto-match", "--json"};
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    ASSERT_EQ(cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+    const nlohmann::json j = nlohmann::json::parse(out.str());
+    ASSERT_EQ(j["dietCount"], session->model().DietCount);
+    for (int d = 1; d <= session->model().DietCount; ++d)
+        for (int row = 0; row < 20; ++row)
+            EXPECT_EQ(j["dietTable"][static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(row)],
+                      form.dietTable.text(row, d))
+                << "diet " << d << " row " << row;
+    EXPECT_EQ(j["costNote"], cloud->model().form.costNote.caption);
 }
 
 #if RUVEZUV_ENZYME_EDITION
