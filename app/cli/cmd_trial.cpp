@@ -5,12 +5,14 @@
 #include <iomanip>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "calc/calculate_run.h"
 #include "cli/cli_registry.h"
 #include "cli/cli_session.h"
+#include "cli/command_words.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
@@ -232,6 +234,17 @@ std::string withOption(const std::string& problem) {
 }
 
 int runTrial(const TrialOptions& o, Io& io) {
+    // The trial's figures are required options: one given empty is no number, not a figure left out.
+    const std::tuple<const char*, const std::string*, const char*> figures[] = {
+        {"--weight", &o.weight, "the final flock weight of the trial"},
+        {"--fcr", &o.fcr, "the flock feed conversion of the trial"},
+        {"--age", &o.age, "the final age of the trial, days"}};
+    for (const auto& [option, value, what] : figures) {
+        if (value->find_first_not_of(" \t") == std::string::npos) {
+            io.err << NotANumberArgument(option, *value, what) << "\n";
+            return kExitInputUnusable;
+        }
+    }
     std::vector<IngredientRow> rows;
     std::string error;
     for (const std::string& text : o.ingredients) {
