@@ -382,6 +382,10 @@ void DesktopSession::noteLimits(bool runShown) {
     }
     dayLimits_ = LimitingDays(core_.model(), core_.model().FinalDay);
     flockLimit_ = MostLimiting(dayLimits_);
+    // The words for an amino acid below its requirement depend on what the run's model grows on.
+    limitResponse_ = core_.main().state.GrowthModel.model == GrowthModel::Response
+                         ? GrowthResponse::AminoAcids
+                         : GrowthResponse::ProteinToEnergy;
 }
 
 void DesktopSession::recordRunForChart() {

@@ -11,6 +11,7 @@
 #include "chart/growth_series.h"
 #include "chart/limiting_days.h"
 #include "mainwin/app_context.h"
+#include "presentation/limiting_words.h"
 #include "presentation/run_changes.h"
 #include "session/session.h"
 #include "trial/trial_context.h"
@@ -122,6 +123,8 @@ public:
     const std::vector<DietLimit>& dietLimits() const { return dietLimits_; }
     const std::vector<DayLimit>& dayLimits() const { return dayLimits_; }
     const FlockLimit& flockLimit() const { return flockLimit_; }
+    // What the last run's model grows on, for the words of its limiting nutrient.
+    GrowthResponse limitResponse() const { return limitResponse_; }
 
     // The feed-database and enzyme windows plug in here: a factory makes the window once, later
     // requests show it again.
@@ -154,6 +157,7 @@ private:
     QtClipboard clipboard_;
     // The model, the main window and the platform interfaces, with the Qt dialogs and clipboard.
     Session core_;
+    GrowthResponse limitResponse_ = GrowthResponse::ProteinToEnergy;
     AppContext& ctx_;
     CalibrationState calibration_;
     TrialState trialState_;

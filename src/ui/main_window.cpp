@@ -286,9 +286,9 @@ void MainWindowView::buildDietTable() {
     };
     dietTable->gridModel()->columnToolTip = [this](int col) -> QString {
         for (const DietLimit& d : session_.dietLimits())
-            if (d.diet == col && !DietLimitWords(d).empty())
+            if (d.diet == col && !DietLimitWords(d, session_.limitResponse()).empty())
                 return tr("Limiting nutrient of the last run: %1")
-                    .arg(QString::fromStdString(DietLimitWords(d)));
+                    .arg(QString::fromStdString(DietLimitWords(d, session_.limitResponse())));
         return {};
     };
     dietTable->verticalHeader()->setMinimumWidth(twipsToPixels(1900, this));
@@ -484,8 +484,8 @@ void MainWindowView::pullForm() {
 
     pullMenu(dietTableMenu, form_.dietTableMenu, [this](int index) { session_.popupCommand(index); });
     dietTable->refresh();
-    const QString limiting =
-        QString::fromStdString(ruvezuv::LimitingLine(session_.dietLimits(), session_.flockLimit()));
+    const QString limiting = QString::fromStdString(
+        ruvezuv::LimitingLine(session_.dietLimits(), session_.flockLimit(), session_.limitResponse()));
     if (LimitingLine->text() != limiting)
         LimitingLine->setText(limiting);
     const QString folder =

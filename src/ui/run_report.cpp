@@ -151,7 +151,8 @@ QString ReportHtml(DesktopSession& session) {
                      QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat).toHtmlEscaped());
     html += figuresSection(f);
     html += economicsSection(session.main().state);
-    const std::string limiting = LimitingLine(session.dietLimits(), session.flockLimit());
+    const std::string limiting =
+        LimitingLine(session.dietLimits(), session.flockLimit(), session.limitResponse());
     if (!limiting.empty())
         html += QStringLiteral("<p><b>%1</b></p>").arg(h(limiting));
     html += dietSection(f, diets);

@@ -74,5 +74,20 @@ TEST_F(SessionFixture, TheRiverbendRunSaysWhatLimitedEachDietAndTheFlock) {
     EXPECT_TRUE(w->LimitingLine->text().isEmpty());
 }
 
+// A Location on the nutrient-response model grows on its amino acids: the line names the short amino
+// acid as the limit, never "crude protein relative to energy", which is the Classic model's.
+TEST_F(SessionFixture, AResponseModelRunNamesItsAminoAcidsAsTheLimit) {
+    selectLocation("Ross308Spec");
+    w->calculateButton->click();
+    ASSERT_EQ(session->limitResponse(), GrowthResponse::AminoAcids);
+    const QString line = w->LimitingLine->text();
+    EXPECT_FALSE(line.isEmpty());
+    EXPECT_FALSE(line.contains("crude protein relative to energy")) << line.toStdString();
+    answers.discard();
+    selectLocation("Riverbend");
+    w->calculateButton->click();
+    EXPECT_EQ(session->limitResponse(), GrowthResponse::ProteinToEnergy);
+}
+
 }  // namespace
 }  // namespace ruvezuv::ui
