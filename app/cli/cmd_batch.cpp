@@ -56,6 +56,7 @@ nlohmann::json lineJson(const LineResult& r) {
                         {"location", r.location},
                         {"sex", r.sex},
                         {"weight", r.weight},
+                        {"model", r.model},
                         {"ok", r.ok},
                         {"summary", r.ran ? SummaryJson(r.result.summary) : nlohmann::json()},
                         {"messages", CommandLineMessages(r.messages)}};
@@ -264,7 +265,8 @@ void setupBatch(CLI::App& root, Io& io, int& exitCode) {
         "Location, in parallel. PLAN.csv has a header line and the columns location (required), sex "
         "(Mixed, Males or Females; empty: the Location's own), weight (target weight in the Location's "
         "weight unit; empty: the Location's own) and set (diet-table cells ROW:DIET=value separated by "
-        "\";\", rows numbered as import --set numbers them). Results come in plan order, whatever the "
+        "\";\", rows numbered as import --set numbers them); an optional model column (classic or "
+        "response; empty: the Location's own growth model). Results come in plan order, whatever the "
         "number of jobs; \"line\" is the line number in the plan file. Exit code 1 when a line did not "
         "complete (the others still run), 2 when the plan could not be used.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();

@@ -25,6 +25,7 @@ LineResult notRun(const PlanLine& line, std::string why) {
     r.location = line.location;
     r.sex = line.changes.sex;
     r.weight = line.changes.weight;
+    r.model = line.changes.model;
     r.messages.push_back(std::move(why));
     return r;
 }
@@ -61,6 +62,9 @@ LineResult RunPlanLine(const PlanLine& line, const PlanLocations& locations, Run
     r.sex = line.changes.sex.empty() ? setup.location.flockSexText : line.changes.sex;
     r.weight =
         line.changes.weight.empty() ? shortestText(setup.location.request.targetWeight) : line.changes.weight;
+    r.model = !line.changes.model.empty()                                 ? line.changes.model
+              : setup.location.growthModel.model == GrowthModel::Response ? "response"
+                                                                          : "classic";
     r.currency = CurrencyText(setup.location.economics);
     r.ran = true;
     r.ok = run.result.outcome == CalcOutcome::Completed;

@@ -25,6 +25,7 @@ struct LineResult {
     // line that did not run, the plan's as given) and the currency of its money figures.
     std::string sex;
     std::string weight;  // in the Location's weight unit
+    std::string model;  // the growth model it ran on: "classic" or "response" (as given, when it did not run)
     std::string currency;
     bool ran = false;
     bool ok = false;

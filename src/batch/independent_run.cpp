@@ -24,7 +24,9 @@ IndependentRun CalculateIndependently(const RunSetup& setup, const RunChanges& c
         SetProgrammeCell(programme, cell.row, cell.diet, ParseNumberOf(cell.text));
     MessageLog messages;
     IndependentRun run;
-    run.result = Calculate(location, programme, request, messages, *workspace.model);
+    const std::optional<GrowthModel> model = GrowthModelOfName(changes.model);
+    run.result = Calculate(location, programme, request, messages, *workspace.model,
+                           model.value_or(location.growthModel.model));
     run.messages = std::move(messages.messages);
     return run;
 }

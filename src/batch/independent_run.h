@@ -30,6 +30,7 @@ struct RunChanges {
     std::string sex;     // "Mixed", "Males" or "Females"
     std::string weight;  // target weight in the Location's weight unit
     std::vector<CellChange> cells;
+    std::string model;  // "classic" or "response"; empty: the Location's own growth model
 };
 
 struct IndependentRun {

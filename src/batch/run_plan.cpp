@@ -83,6 +83,7 @@ struct Columns {
     int sex = -1;
     int weight = -1;
     int set = -1;
+    int model = -1;
 };
 
 std::string field(const std::vector<std::string>& fields, int column) {
@@ -110,6 +111,12 @@ PlanLine planLine(int number, const std::vector<std::string>& fields, const Colu
     // line's error, not a run refused for want of a target.
     if (const std::string& weight = p.changes.weight; !weight.empty() && !IsNumberText(weight)) {
         p.error = "Line " + std::to_string(number) + ": weight \"" + weight + "\" is not a number";
+        return p;
+    }
+    p.changes.model = field(fields, c.model);
+    if (const std::string& model = p.changes.model;
+        !model.empty() && model != "classic" && model != "response") {
+        p.error = "Line " + std::to_string(number) + ": model \"" + model + "\" is not classic or response";
         return p;
     }
     Result<std::vector<CellChange>> cells = ParseCellChanges(field(fields, c.set));
@@ -175,6 +182,7 @@ Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text) {
                       : name == "sex"    ? &c.sex
                       : name == "weight" ? &c.weight
                       : name == "set"    ? &c.set
+                      : name == "model"  ? &c.model
                                          : nullptr;
         if (column && *column >= 0)
             return Result<std::vector<PlanLine>>::failure("The plan's header names \"" + name + "\" twice");

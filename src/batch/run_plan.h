@@ -17,7 +17,8 @@ struct PlanLine {
 
 // A plan in CSV: a header line naming the columns, then one run per line. Columns: location
 // (required), sex (Mixed, Males or Females; empty: the Location's own), weight (empty: the Location's
-// own) and set (diet-table cells, ROW:DIET=value separated by ";"); other columns are ignored. Fields
+// own), set (diet-table cells, ROW:DIET=value separated by ";") and model (classic or response; empty:
+// the Location's own growth model); other columns are ignored. Fields
 // may be quoted ("..." with "" for a quote). Blank lines are skipped. Fails only when the header is
 // unusable; a bad line is returned with its error.
 Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text);

@@ -62,6 +62,8 @@ LoadedLocation LoadedLocationOfWindow(const ModelState& model, const MainWindow&
     }
     loaded.request.targetWeight = ParseNumberOf(form.flockWeightBox.text);
     loaded.economics = main.state.Economics;
+    loaded.growthModel = main.state.GrowthModel;
+    loaded.houseTemperature.assign(model.WeekTemperature.begin() + 1, model.WeekTemperature.end());
     BuildLocationTables(loaded);
     return loaded;
 }

@@ -214,6 +214,11 @@ CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const E
 
 CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,
                      MessageSink& messages, ModelState& workspace) {
+    return Calculate(location, programme, request, messages, workspace, location.growthModel.model);
+}
+
+CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,
+                     MessageSink& messages, ModelState& workspace, GrowthModel model) {
     workspace = location.model;
     if (std::optional<CalcOutcome> refused =
             TakeProgramme(workspace, programme, request.targetWeight, messages))
@@ -222,7 +227,6 @@ CalcResult Calculate(const LoadedLocation& location, const Programme& programme,
         messages.showMessage("Sex the Flock Sex");
         return RefusedRun(CalcOutcome::NoSex, workspace);
     }
-    const GrowthModel model = location.growthModel.model;
     const ResponseChoice response{location.growthModel,
                                   HouseTemperatures(location.houseTemperature, workspace)};
     return RunTakenProgramme(workspace, programme, *request.sex, location.economics, messages,

@@ -37,6 +37,9 @@ struct [[nodiscard]] CalcResult {
 // the other form gives no model back.
 CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,
                      MessageSink& messages, ModelState& workspace);
+// The same on the given growth model in place of the Location's (the Location's scales kept).
+CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,
+                     MessageSink& messages, ModelState& workspace, GrowthModel model);
 CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,
                      MessageSink& messages);
 
