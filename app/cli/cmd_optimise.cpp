@@ -22,6 +22,7 @@
 #include "location/location_name.h"
 #include "location/text_encoding.h"
 #include "mainwin/save_location.h"
+#include "mainwin/startup.h"
 #include "numfmt/numfmt.h"
 #include "optimiser/feed_limits.h"
 #include "optimiser/optimise_programme.h"
@@ -43,6 +44,7 @@ struct OptimiseOptions {
     std::string saveAs;
     bool json = false;
     bool noWiden = false;
+    std::string sex;  // the flock sex the programme is made for; empty: the Location's own
 };
 
 // "MIN:MAX" as two numbers within 0..ceiling: the formulation never sees a level it cannot take.
@@ -406,6 +408,12 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
+    // One sex of a mixed flock gets a programme and a slaughter weight of its own, chosen as the flock
+    // sex box would be before "Calculate".
+    if (!o.sex.empty()) {
+        s.form().flockSexChoice.select(s.form().flockSexChoice.findExact(o.sex));
+        ChoiceChanged(s.context(), ChoiceBox::Sex);
+    }
     // A name that cannot be saved under is refused at once, not after a search of many seconds.
     if (!o.saveAs.empty()) {
         if (const std::optional<std::string> problem = saveAsProblem(s, o.saveAs)) {
@@ -480,6 +488,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
               {"location", library->aminoAcidBasis},
               {"converted", libraryBasis != library->aminoAcidBasis}}},
             {"location", o.location},
+            {"sex", s.form().flockSexChoice.text},
             {"current", programmeJson(r.current, lib, currency)},
             {"reformulated", programmeJson(r.reformulated, lib, currency)},
             {"optimum", r.found ? programmeJson(r.optimum, lib, currency) : nlohmann::json(nullptr)},
@@ -549,6 +558,11 @@ void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_option("--protein", options->protein,
                     "MIN:MAX crude protein of every feed in per cent (default each feed's own +-2, widened "
                     "towards 14-28 % and lysine 0.7-1.6 % while the optimum sits on a bound)");
+    cmd->add_option(
+           "--sex", options->sex,
+           "Make the programme for this sex (Mixed, Males or Females) instead of the Location's own: "
+           "per-sex programmes and slaughter weights for a mixed flock, one run for each")
+        ->check(CLI::IsMember({"Mixed", "Males", "Females"}));
     cmd->add_flag("--no-widen", options->noWiden,
                   "Keep the default ranges even when the optimum sits on one of their bounds");
     cmd->add_option("--limits", options->limits,

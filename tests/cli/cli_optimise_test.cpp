@@ -312,5 +312,28 @@ TEST(OptimiseCommand, ALibraryOnAnotherAminoAcidBasisIsConvertedOrRefused) {
     }
 }
 
+// --sex makes the programme for one sex of a mixed flock: its current programme is the Location run
+// as that sex (as calc --sex runs it), and the two sexes get programmes of their own.
+TEST(OptimiseCommand, EachSexOfAMixedFlockGetsItsOwnProgramme) {
+    TempDir dir;
+    copyDemo(dir);
+    nlohmann::json bySex[2];
+    const char* sexes[2] = {"Males", "Females"};
+    for (int i = 0; i < 2; ++i) {
+        const CliRun r = optimise(dir, {"--sex", sexes[i], "--no-widen"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        bySex[i] = nlohmann::json::parse(r.out);
+        EXPECT_EQ(bySex[i]["sex"], sexes[i]);
+        const CliRun calc = runCliArgs(
+            {"calc", "--data", dir.folder(), "--location", "Riverbend", "--sex", sexes[i], "--json"});
+        ASSERT_EQ(calc.code, 0) << calc.err;
+        EXPECT_EQ(bySex[i]["current"]["flock"]["FinalAge"],
+                  nlohmann::json::parse(calc.out)["summary"]["FinalAge"]);
+    }
+    EXPECT_NE(bySex[0]["optimum"]["flock"]["FinalAge"], bySex[1]["optimum"]["flock"]["FinalAge"]);
+    EXPECT_NE(bySex[0]["optimum"]["feeds"], bySex[1]["optimum"]["feeds"]);
+    EXPECT_EQ(optimise(dir, {"--sex", "Capons"}).code, 2);
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
