@@ -299,6 +299,8 @@ void DesktopSession::refreshAll() {
         history_->pullForm();
     if (trial_)
         trial_->pullForm();
+    if (chart_ && chart_->isVisible())
+        chart_->followWeightUnit();
 }
 
 void DesktopSession::repaintNow() {

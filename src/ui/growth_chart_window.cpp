@@ -49,6 +49,38 @@ QLineSeries* makeSeries(const std::vector<double>& days, const std::vector<doubl
 }
 
 // Fills a chart with the curves of the current run and, faintly, of the previous one.
+// How the chart shows weights (kept in kg) and daily intakes (kept in g) for a weight unit of the main
+// window: 0 kilograms, 1 pounds, 2 grams.
+struct WeightScale {
+    double weight = 1;  // per kg
+    double intake = 1;  // per g
+    QString weightTitle;
+    QString intakeTitle;
+};
+
+WeightScale weightScale(int unit) {
+    // The international avoirdupois pound is 0.45359237 kg exactly (International Yard and Pound
+    // Agreement, 1959).
+    constexpr double kKgPerPound = 0.45359237;
+    if (unit == 1)
+        return {1 / kKgPerPound, 1 / (1000 * kKgPerPound), QObject::tr("lb per bird"),
+                QObject::tr("lb per bird and day")};
+    if (unit == 2)
+        return {1000, 1, QObject::tr("g per bird"), QObject::tr("g per bird and day")};
+    return {1, 1, QObject::tr("kg per bird"), QObject::tr("g per bird and day")};
+}
+
+GrowthRunSeries scaled(GrowthRunSeries run, const WeightScale& unit) {
+    for (std::vector<double>* v :
+         {&run.maleWeight, &run.femaleWeight, &run.flockWeight, &run.breastMeat, &run.legMeat})
+        for (double& x : *v)
+            x *= unit.weight;
+    for (std::vector<double>* v : {&run.maleIntake, &run.femaleIntake, &run.flockIntake})
+        for (double& x : *v)
+            x *= unit.intake;
+    return run;
+}
+
 void fillChart(QChart* chart, const GrowthRunSeries& current, const GrowthRunSeries& previous,
                const std::vector<Curve>& currentCurves, const std::vector<Curve>& previousCurves,
                const QString& yTitle, const std::vector<double>* xValues = nullptr) {
@@ -183,7 +215,12 @@ GrowthChartWindow::GrowthChartWindow(DesktopSession& session, QWidget* parent)
     resize(1100, 760);
 }
 
-void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRunSeries& previous) {
+void GrowthChartWindow::showRuns(const GrowthRunSeries& currentKg, const GrowthRunSeries& previousKg) {
+    // The weights in the unit the main window shows them in.
+    shownWeightUnit_ = session_.main().form.weightUnitChoice.listIndex;
+    const WeightScale unit = weightScale(shownWeightUnit_);
+    const GrowthRunSeries current = scaled(currentKg, unit);
+    const GrowthRunSeries previous = scaled(previousKg, unit);
     const QString now = QString::fromStdString(current.title);
     const QString before = tr("previous");
     fillChart(weight_, current, previous,
@@ -193,7 +230,7 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
               {{&previous.maleWeight, tr("Males, %1").arg(before), kMale},
                {&previous.femaleWeight, tr("Females, %1").arg(before), kFemale},
                {&previous.flockWeight, tr("Flock, %1").arg(before), kFlock}},
-              tr("kg per bird"));
+              unit.weightTitle);
     fillChart(intake_, current, previous,
               {{&current.maleIntake, tr("Males"), kMale},
                {&current.femaleIntake, tr("Females"), kFemale},
@@ -201,12 +238,12 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
               {{&previous.maleIntake, tr("Males, %1").arg(before), kMale},
                {&previous.femaleIntake, tr("Females, %1").arg(before), kFemale},
                {&previous.flockIntake, tr("Flock, %1").arg(before), kFlock}},
-              tr("g per bird and day"));
+              unit.intakeTitle);
     fillChart(meat_, current, previous,
               {{&current.breastMeat, tr("Breast meat"), kBreast}, {&current.legMeat, tr("Leg meat"), kLeg}},
               {{&previous.breastMeat, tr("Breast, %1").arg(before), kBreast},
                {&previous.legMeat, tr("Leg, %1").arg(before), kLeg}},
-              tr("kg per bird"));
+              unit.weightTitle);
     fillChart(limiting_, current, GrowthRunSeries{},
               {{&current.maleLowestRatio, tr("Males"), kMale},
                {&current.femaleLowestRatio, tr("Females"), kFemale}},
@@ -222,6 +259,11 @@ void GrowthChartWindow::showRuns(const GrowthRunSeries& current, const GrowthRun
                               .arg(now, QString::fromStdString(previous.title)));
     }
     saveChartButton->setEnabled(!current.empty());
+}
+
+void GrowthChartWindow::followWeightUnit() {
+    if (shownWeightUnit_ != session_.main().form.weightUnitChoice.listIndex)
+        showRuns(session_.currentRun(), session_.previousRun());
 }
 
 QPixmap GrowthChartWindow::renderPicture() {

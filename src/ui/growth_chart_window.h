@@ -20,7 +20,10 @@ class GrowthChartWindow : public QWidget {
 public:
     explicit GrowthChartWindow(DesktopSession& session, QWidget* parent = nullptr);
 
+    // The runs (weights in kg) drawn in the weight unit the main window shows.
     void showRuns(const GrowthRunSeries& current, const GrowthRunSeries& previous);
+    // Draws the session's runs again when the main window's weight unit changed since they were drawn.
+    void followWeightUnit();
     // The three charts as one picture.
     QPixmap renderPicture();
     bool savePng(const QString& path);
@@ -44,6 +47,7 @@ private:
     void showRequirementLine(const GrowthRunSeries& run);
 
     DesktopSession& session_;
+    int shownWeightUnit_ = -1;
     QChart* weight_ = nullptr;
     QChart* intake_ = nullptr;
     QChart* meat_ = nullptr;

@@ -46,5 +46,33 @@ TEST_F(SessionFixture, GrowthChartShowsTheLastRunAndTheOneBeforeAndSavesAPicture
     EXPECT_GT(picture.width(), 400);
 }
 
+// The chart follows the weight unit of the main window, as the flock weight box does.
+TEST_F(SessionFixture, GrowthChartFollowsTheWeightUnit) {
+    selectLocation("Riverbend");
+    w->calculateButton->click();
+    w->growthChartButton->click();
+    GrowthChartWindow* chart = session->growthChart();
+    ASSERT_NE(chart, nullptr);
+    const auto lastFlockWeight = [&] {
+        auto* flock = qobject_cast<QLineSeries*>(chart->weightChart()->series().back());
+        return flock ? flock->points().back().y() : 0.0;
+    };
+    const auto yTitle = [&](QChart* c) {
+        return c->axes(Qt::Vertical).isEmpty() ? QString() : c->axes(Qt::Vertical).front()->titleText();
+    };
+    const double kg = lastFlockWeight();
+    pick(w->weightUnitChoice, "Pounds");
+    EXPECT_EQ(yTitle(chart->weightChart()), "lb per bird");
+    EXPECT_EQ(yTitle(chart->intakeChart()), "lb per bird and day");
+    EXPECT_NEAR(lastFlockWeight(), kg / 0.45359237, 1e-9);
+    EXPECT_NEAR(lastFlockWeight(), w->flockWeightBox->text().toDouble(), 0.02);
+    pick(w->weightUnitChoice, "Grams");
+    EXPECT_EQ(yTitle(chart->weightChart()), "g per bird");
+    EXPECT_NEAR(lastFlockWeight(), kg * 1000, 1e-6);
+    pick(w->weightUnitChoice, "Kilograms");
+    EXPECT_EQ(yTitle(chart->meatChart()), "kg per bird");
+    EXPECT_NEAR(lastFlockWeight(), kg, 1e-12);
+}
+
 }  // namespace
 }  // namespace ruvezuv::ui
