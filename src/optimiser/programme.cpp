@@ -24,13 +24,51 @@ std::string sexText(Int16 sex) {
     return sex == kMales ? "males" : sex == kFemales ? "females" : "the flock";
 }
 
-// The Location a candidate runs on: the prepared model, its body-part tables built by the prepared run.
-std::unique_ptr<LoadedLocation> candidateLocation(const ProgrammeSetup& setup) {
-    auto location = std::make_unique<LoadedLocation>();
-    location->model = setup.base;
-    location->partTablesBuilt = true;
-    location->economics = setup.economics;
-    return location;
+// The fields a run reads or carries from one run to the next, taken again from the prepared model
+// before each candidate; the daily arrays and part tables are reset by the run itself, and the curves,
+// breeds, units and body-part tables are the prepared model's throughout, so the rest of the model is
+// not copied for every candidate.
+void resetRunFields(ModelState& w, const ModelState& base) {
+    w.DietCount = base.DietCount;
+    w.DietNutrients = base.DietNutrients;
+    w.DietCost = base.DietCost;
+    w.DietFeedWeight = base.DietFeedWeight;
+    w.DietChangeDay = base.DietChangeDay;
+    w.DietFeedEaten = base.DietFeedEaten;
+    w.CalibrationDietEnergy = base.CalibrationDietEnergy;
+    w.ChangeOnFeed = base.ChangeOnFeed;
+    w.CurrentDiet = base.CurrentDiet;
+    w.RunSex = base.RunSex;
+    w.ResultSex = base.ResultSex;
+    w.SimSex = base.SimSex;
+    w.TargetValue = base.TargetValue;
+    w.TargetKind = base.TargetKind;
+    w.WeekTemperature = base.WeekTemperature;
+    w.AminoAcidCoefficients = base.AminoAcidCoefficients;
+    w.ProteinFraction = base.ProteinFraction;
+    w.BodyWeight = base.BodyWeight;
+    w.FeedIntake = base.FeedIntake;
+    w.LimitingAminoRatio = base.LimitingAminoRatio;
+    w.LimitingAmino = base.LimitingAmino;
+    w.FinalAge = base.FinalAge;
+    w.FinalDay = base.FinalDay;
+    w.FinalWeightKg = base.FinalWeightKg;
+    w.FeedToGain = base.FeedToGain;
+    w.SexFeedToGain = base.SexFeedToGain;
+    w.RunFailed = base.RunFailed;
+    w.RunErrorCode = base.RunErrorCode;
+}
+
+// Calculate on the prepared model: the steps of Calculate, on a workspace that already holds the
+// prepared Location.
+CalcResult runCandidate(const ProgrammeSetup& setup, const Programme& programme, const RunRequest& request,
+                        MessageSink& messages, ModelState& work) {
+    resetRunFields(work, setup.base);
+    if (std::optional<CalcOutcome> refused = TakeProgramme(work, programme, request.targetWeight, messages))
+        return RefusedRun(*refused, work);
+    // On the growth model the prepared run used (Classic: the candidates' Location gives no other).
+    return RunTakenProgramme(work, programme, *request.sex, setup.economics, messages, PartTables::Built,
+                             nullptr, request.withLimiting);
 }
 
 // A diet column as the table holds it, as numbers.
@@ -145,9 +183,9 @@ DietColumnTexts DietColumnOf(const ModelState& units, const DietColumnTexts& cur
     return column;
 }
 
-ProgrammeDiet DietOfFeed(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
+ProgrammeDiet DietOfFeed(const ModelState& units, const ProgrammeDiet& current, const MadeFeed& feed,
                          double allotment) {
-    ProgrammeDiet diet = dietOfColumn(current);
+    ProgrammeDiet diet = current;
     diet.costPerKg = RoundedToSig5(ConvertCost(units, 2, feed.costPerTonne / 1000));
     diet.allotment = RoundedToDecimals(allotment, 2);
     diet.energy = RoundedToSig4(ConvertEnergy(units, 2, feed.levels[kEnergy]));
@@ -164,20 +202,23 @@ ProgrammeEvaluator::ProgrammeEvaluator(const ProgrammeSetup& setup, VariableLayo
     : setup_(setup),
       layout_(std::move(layout)),
       feeds_(std::move(feeds)),
-      location_(candidateLocation(setup)),
-      work_(std::make_unique<ModelState>(setup.base)) {}
+      work_(std::make_unique<ModelState>(setup.base)) {
+    for (const DietColumnTexts& column : setup.currentColumns)
+        currentDiets_.push_back(dietOfColumn(column));
+}
 
 ProgrammeEvaluator::~ProgrammeEvaluator() = default;
 
 CandidateScore ProgrammeEvaluator::evaluate(const std::vector<double>& point) {
-    const ProgrammeOutcome out = outcome(DesignOfPoint(setup_, layout_, point));
+    // A score needs no texts: they are written for the outcomes that are shown or saved.
+    const ProgrammeOutcome out = outcomeOf(DesignOfPoint(setup_, layout_, point), false, false);
     if (!out.feasible) {
         return {};
     }
     return {true, ObjectiveScore(setup_.objective, out.objective)};
 }
 
-bool ProgrammeEvaluator::makeFeeds(ProgrammeOutcome& out) {
+bool ProgrammeEvaluator::makeFeeds(ProgrammeOutcome& out, bool withTexts) {
     for (int d = 1; d <= setup_.dietCount; ++d) {
         const auto di = static_cast<std::size_t>(d);
         FeedOutcome feed;
@@ -189,9 +230,10 @@ bool ProgrammeEvaluator::makeFeeds(ProgrammeOutcome& out) {
             out.feeds.push_back(std::move(feed));
             return false;
         }
-        feed.column = DietColumnOf(setup_.base, setup_.currentColumns[di - 1], feed.feed,
-                                   FormatFixed(feed.design.allotment, 2));
-        feed.diet = DietOfFeed(setup_.base, setup_.currentColumns[di - 1], feed.feed, feed.design.allotment);
+        if (withTexts)
+            feed.column = DietColumnOf(setup_.base, setup_.currentColumns[di - 1], feed.feed,
+                                       FormatFixed(feed.design.allotment, 2));
+        feed.diet = DietOfFeed(setup_.base, currentDiets_[di - 1], feed.feed, feed.design.allotment);
         out.feeds.push_back(std::move(feed));
     }
     return true;
@@ -207,9 +249,10 @@ Programme ProgrammeEvaluator::programmeOf(const ProgrammeOutcome& out) const {
 }
 
 bool ProgrammeEvaluator::run(ProgrammeOutcome& out, bool withLimiting) {
-    const RunRequest request{static_cast<Sex>(setup_.base.RunSex), parsed(out.targetWeightText)};
+    const RunRequest request{static_cast<Sex>(setup_.base.RunSex), parsed(out.targetWeightText),
+                             withLimiting};
     MessageLog messages;
-    CalcResult result = Calculate(*location_, programmeOf(out), request, messages, *work_);
+    CalcResult result = runCandidate(setup_, programmeOf(out), request, messages, *work_);
     const std::string first = messages.messages.empty() ? std::string() : messages.messages.front();
     switch (result.outcome) {
         case CalcOutcome::Completed:
@@ -226,20 +269,23 @@ bool ProgrammeEvaluator::run(ProgrammeOutcome& out, bool withLimiting) {
             return false;
     }
     out.flock = std::move(result.summary);
-    if (!withLimiting)
-        out.flock.limiting.clear();
     out.economics = std::move(result.economics);
     return true;
 }
 
 ProgrammeOutcome ProgrammeEvaluator::outcome(const ProgrammeDesign& design, bool withLimiting) {
+    return outcomeOf(design, withLimiting, true);
+}
+
+ProgrammeOutcome ProgrammeEvaluator::outcomeOf(const ProgrammeDesign& design, bool withLimiting,
+                                               bool withTexts) {
     ProgrammeOutcome out;
     out.design = design;
     // The flock weight box keeps its own text when the weight is not changed.
     out.targetWeightText = design.targetWeight == parsed(setup_.targetWeightText)
                                ? setup_.targetWeightText
                                : TargetWeightText(design.targetWeight);
-    if (!makeFeeds(out)) {
+    if (!makeFeeds(out, withTexts)) {
         return out;
     }
     if (!run(out, withLimiting)) {

@@ -99,15 +99,16 @@ public:
     const ModelState& model() const { return *work_; }
 
 private:
-    bool makeFeeds(ProgrammeOutcome& out);
+    ProgrammeOutcome outcomeOf(const ProgrammeDesign& design, bool withLimiting, bool withTexts);
+    bool makeFeeds(ProgrammeOutcome& out, bool withTexts);
     Programme programmeOf(const ProgrammeOutcome& out) const;
     bool run(ProgrammeOutcome& out, bool withLimiting);
 
     const ProgrammeSetup& setup_;
     VariableLayout layout_;
     std::unique_ptr<FeedMaker> feeds_;
-    std::unique_ptr<LoadedLocation> location_;
     std::unique_ptr<ModelState> work_;
+    std::vector<ProgrammeDiet> currentDiets_;  // the diet table's columns as numbers
 };
 
 // Writes a feed's texts into a diet column as the diet table holds them: nutrients with four
@@ -116,9 +117,10 @@ private:
 DietColumnTexts DietColumnOf(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
                              const std::string& allotmentText);
 
-// The same feed as numbers, each rounded as its text there rounds it (RoundedToSig4 and the like), so
+// The same feed as numbers, each rounded as its text there rounds it; the rows the feed leaves alone
+// keep the current diet's numbers (RoundedToSig4 and the like), so
 // that a candidate runs on exactly what the saved Location's table will hold.
-ProgrammeDiet DietOfFeed(const ModelState& units, const DietColumnTexts& current, const MadeFeed& feed,
+ProgrammeDiet DietOfFeed(const ModelState& units, const ProgrammeDiet& current, const MadeFeed& feed,
                          double allotment);
 
 // The flock weight box's text for a weight in the Location's unit.

@@ -171,7 +171,8 @@ std::optional<CalcOutcome> TakeProgramme(ModelState& m, const Programme& p, doub
 }
 
 CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const EconomicSettings& economics,
-                             MessageSink& messages, PartTables tables, const ResponseChoice* response) {
+                             MessageSink& messages, PartTables tables, const ResponseChoice* response,
+                             bool withLimiting) {
     m.RunSex = sex;
     // The target and the feed weights were converted with the weight unit in force before.
     applyUnits(m, p.units);
@@ -197,7 +198,7 @@ CalcResult RunTakenProgramme(ModelState& m, const Programme& p, Sex sex, const E
     findChangeDays(m);
     SetSexFeedToGain(m);
     CalcResult result;
-    result.summary = SummariseRun(m, limitDaysOf(end, m));
+    result.summary = SummariseRun(m, withLimiting ? limitDaysOf(end, m) : 0);
     result.outcome = outcomeOf(end);
     if (result.outcome == CalcOutcome::Completed)
         lastDietToTheEnd(m);
@@ -231,7 +232,7 @@ CalcResult Calculate(const LoadedLocation& location, const Programme& programme,
                                   HouseTemperatures(location.houseTemperature, workspace)};
     return RunTakenProgramme(workspace, programme, *request.sex, location.economics, messages,
                              location.partTablesBuilt ? PartTables::Built : PartTables::Build,
-                             model == GrowthModel::Response ? &response : nullptr);
+                             model == GrowthModel::Response ? &response : nullptr, request.withLimiting);
 }
 
 CalcResult Calculate(const LoadedLocation& location, const Programme& programme, const RunRequest& request,

@@ -57,7 +57,7 @@ enum class PartTables { Build, Built };
 // With a response choice the run is on the nutrient-response model, else on Classic.
 CalcResult RunTakenProgramme(ModelState& m, const Programme& programme, Sex sex,
                              const EconomicSettings& economics, MessageSink& messages, PartTables tables,
-                             const ResponseChoice* response = nullptr);
+                             const ResponseChoice* response = nullptr, bool withLimiting = true);
 
 // The steps above one by one, for the calibration, which runs the programme its own way.
 // The diet count, days of change, feed weights and nutrients, in the units the model holds.

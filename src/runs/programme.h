@@ -39,6 +39,7 @@ struct Programme {
 struct RunRequest {
     std::optional<Sex> sex;
     double targetWeight = 0;
+    bool withLimiting = true;  // what held each diet's growth back: a report wants it, a search does not
 };
 
 // A diet-table row's number of a diet (rows as the table numbers them: 1 day of change, 2 feed cost,

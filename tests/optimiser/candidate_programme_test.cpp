@@ -61,7 +61,7 @@ TEST(CandidateProgramme, RoundedAsTheTableHoldsItRunsAsTheSavedLocation) {
     const double allotment = before.programme.diets[1].allotment;
     const DietColumnTexts texts = DietColumnOf(before.model, current, feed, current[kFeedWeightRow]);
     Programme candidate = before.programme;
-    candidate.diets[1] = DietOfFeed(before.model, current, feed, allotment);
+    candidate.diets[1] = DietOfFeed(before.model, before.programme.diets[1], feed, allotment);
 
     // The texts go into the Location's files as a save writes them.
     for (int r = kFeedCostRow; r < kDietFileRows; ++r)
