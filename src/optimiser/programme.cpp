@@ -230,10 +230,15 @@ bool ProgrammeEvaluator::makeFeeds(ProgrammeOutcome& out, bool withTexts) {
             out.feeds.push_back(std::move(feed));
             return false;
         }
-        if (withTexts)
+        // With its texts written, the feed's numbers are what they read back as; without them, the same
+        // numbers by the roundings the texts apply.
+        if (withTexts) {
             feed.column = DietColumnOf(setup_.base, setup_.currentColumns[di - 1], feed.feed,
                                        FormatFixed(feed.design.allotment, 2));
-        feed.diet = DietOfFeed(setup_.base, currentDiets_[di - 1], feed.feed, feed.design.allotment);
+            feed.diet = dietOfColumn(feed.column);
+        } else {
+            feed.diet = DietOfFeed(setup_.base, currentDiets_[di - 1], feed.feed, feed.design.allotment);
+        }
         out.feeds.push_back(std::move(feed));
     }
     return true;
