@@ -274,6 +274,11 @@ int runTrial(const TrialOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
+    if (s.state().GrowthModel.model == GrowthModel::Response) {
+        io.err << "The trial evaluation and its grid search run on the Classic growth model, by which their "
+                  "matrix values are defined, not on the Location's nutrient-response model.\n";
+        s.state().GrowthModel.model = GrowthModel::Classic;
+    }
     const CalcOutcome calc = CalculateRunOutcome(s.context());
     for (const std::string& m : s.takeMessages())
         io.err << m << "\n";

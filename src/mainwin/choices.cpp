@@ -76,4 +76,8 @@ void EndProgram(AppContext& ctx) {
     ctx.windows.endProgram();
 }
 
+void GrowthModelChosen(AppContext& ctx, GrowthModel model) {
+    ctx.state().GrowthModel.model = model;
+}
+
 }  // namespace ruvezuv

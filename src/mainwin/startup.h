@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "location/growth_model_file.h"
 
 #include "mainwin/app_context.h"
 
@@ -30,6 +31,8 @@ Int16 DietCountOfText(const std::string& text);
 // A choice box was picked or typed in: stores the box's value in the model or window state it sets.
 enum class ChoiceBox { AAs, Diets, Energy, FeedCost, Males, Females, Wts, Sex };
 void ChoiceChanged(AppContext& ctx, ChoiceBox box);
+// "Growth model: Classic | Nutrient response": the model the Location's next runs use, saved with it.
+void GrowthModelChosen(AppContext& ctx, GrowthModel model);
 
 // Buttons and options that open other windows.
 void EvaluateTrialClicked(AppContext& ctx);    // Command3

@@ -9,8 +9,9 @@ namespace ruvezuv {
 // Everything a save would write for the Location shown, in one text.
 std::string ShownLocationText(AppContext& ctx) {
     const Location loc = CollectLocation(ctx.model, ctx.main, ctx.state().LocationName);
+    const bool modelFile = loc.hasGrowthModel || loc.growthModel.model != GrowthModel::Classic;
     return CalibrationFileText(loc) + SettingsFileText(loc) + FlockFileText(loc) + DietFileText(loc) +
-           DietExtrasFileText(loc);
+           DietExtrasFileText(loc) + (modelFile ? GrowthModelFileText(loc.growthModel) : std::string());
 }
 
 std::string ShownLocationName(AppContext& ctx) {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "cli_run.h"
@@ -217,6 +218,25 @@ TEST(TrialCommand, OnATerminalTheProgressLineIsShownAndClearedAndStdoutStaysAsIt
         for (const std::string& text : c.shown)
             EXPECT_NE(progress.find(text), std::string::npos) << c.args.back() << ": " << text;
     }
+}
+
+// A Location on the nutrient-response model is evaluated on Classic, and the command says so; its
+// outcome is that of the same Location on Classic.
+TEST(TrialCommand, ARunOnAResponseLocationSaysItStaysOnClassic) {
+    TempDir dir;
+    for (const char* kind : {".clb", ".stg", ".cal", ".dts"})
+        std::filesystem::copy_file(kDemo + "/Riverbend" + kind, dir.file(std::string("Riverbend") + kind));
+    const std::vector<std::string> args = {
+        "trial", "--data", dir.folder(), "--location", "Riverbend",    "--weight",      "2.5",
+        "--fcr", "1.50",   "--age",      "37",         "--ingredient", "Corn=55,58,60", "--json"};
+    const CliRun classic = runCliArgs(args);
+    dir.write("Riverbend.gmd", "Growth model\tNutrient response\r\n");
+    const CliRun onResponse = runCliArgs(args);
+    ASSERT_EQ(onResponse.code, classic.code) << onResponse.err;
+    EXPECT_NE(onResponse.err.find("run on the Classic growth model"), std::string::npos) << onResponse.err;
+    EXPECT_EQ(classic.err.find("Classic growth model"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(onResponse.out)["outcome"],
+              nlohmann::json::parse(classic.out)["outcome"]);
 }
 
 }  // namespace

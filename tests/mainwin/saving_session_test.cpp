@@ -364,5 +364,23 @@ TEST(SavingSession, TheGrowthModelStaysWithItsOwnLocation) {
     EXPECT_EQ(desk.dir.read("Riverbend.gmd"), GrowthModelFileText({GrowthModel::Response, 1.1, 1, 1}));
 }
 
+// Choosing the response model for a Classic Location is a change to save; saved, it comes back with the
+// Location and goes to no other.
+TEST(SavingSession, AChosenGrowthModelIsAnUnsavedChangeAndIsSavedWithItsLocation) {
+    Desk desk;
+    desk.select("Hillcrest");
+    EXPECT_FALSE(HasUnsavedChanges(desk.ctx));
+    GrowthModelChosen(desk.ctx, GrowthModel::Response);
+    EXPECT_TRUE(HasUnsavedChanges(desk.ctx));
+    ASSERT_TRUE(desk.save("Hillcrest"));
+    EXPECT_EQ(desk.dir.read("Hillcrest.gmd"), GrowthModelFileText({GrowthModel::Response, 1, 1, 1}));
+    EXPECT_FALSE(HasUnsavedChanges(desk.ctx));
+    desk.select("Riverbend");
+    EXPECT_EQ(desk.ctx.state().GrowthModel.model, GrowthModel::Classic);
+    EXPECT_FALSE(std::filesystem::exists(desk.dir.path() / "Riverbend.gmd"));
+    desk.select("Hillcrest");
+    EXPECT_EQ(desk.ctx.state().GrowthModel.model, GrowthModel::Response);
+}
+
 }  // namespace
 }  // namespace ruvezuv
