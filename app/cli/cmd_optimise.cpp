@@ -291,7 +291,7 @@ void printBounds(std::ostream& out, const OptimisationReport& r) {
     }
 }
 
-void printText(std::ostream& out, const OptimisationReport& r, const std::string& currency) {
+void printText(std::ostream& out, const OptimisationReport& r, const std::string& currency, bool classic) {
     out << "Objective: " << ObjectiveLabel(r.objective) << "\n\n";
     printProgramme(out, "Current programme (the diet table as typed, its own feed costs)", r.current,
                    currency);
@@ -312,7 +312,13 @@ void printText(std::ostream& out, const OptimisationReport& r, const std::string
     }
     out << "\nCandidates " << r.candidates << " (" << r.infeasible << " infeasible), "
         << FormatSig3(r.seconds) << " s\n";
-    out << "The model responds to energy and balanced protein; single amino acids barely move it.\n";
+    if (classic) {
+        out << "The model responds to energy and balanced protein; single amino acids barely move it.\n";
+    } else {
+        out << "The nutrient-response model responds to each amino acid; the search varies energy and "
+               "balanced "
+               "protein (the amino acids in the feed's ratios to protein).\n";
+    }
 }
 
 bool sameFlock(const RunSummary& a, const RunSummary& b) {
@@ -515,7 +521,7 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
             io.out << "Amino acids of the library converted from " << libraryBasis << " to "
                    << library->aminoAcidBasis << " with its digestibility coefficients.\n";
         }
-        printText(io.out, r, currency);
+        printText(io.out, r, currency, s.state().GrowthModel.model == GrowthModel::Classic);
         if (saved) {
             io.out << "Saved as " << s.state().DataFolder << o.saveAs << ".clb\n";
         }

@@ -335,5 +335,20 @@ TEST(OptimiseCommand, EachSexOfAMixedFlockGetsItsOwnProgramme) {
     EXPECT_EQ(optimise(dir, {"--sex", "Capons"}).code, 2);
 }
 
+// The optimiser runs on the Location's growth model and says what that model responds to: on the
+// nutrient-response model (a digestible diet table, the library converted) single amino acids count.
+TEST(OptimiseCommand, OnTheNutrientResponseModelTheTextSaysItRespondsToEachAminoAcid) {
+    TempDir dir;
+    copyDemo(dir);
+    dir.write("with-coefficients.csv", libraryWithCoefficients());
+    const CliRun r =
+        runCliArgs({"optimise", "--data", dir.folder(), "--location", "Ross308Spec", "--ingredients",
+                    dir.file("with-coefficients.csv"), "--jobs", "4", "--no-widen"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("converted from Total to Avail"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("responds to each amino acid"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("barely move it"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
