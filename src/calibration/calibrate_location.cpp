@@ -116,6 +116,13 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
         ctx.dialogs.showMessage("Name your Location and Try again");
         return CalibrateOutcome::Refused;
     }
+    // The fit below is of the Classic model's curves; it would say nothing of a response run.
+    if (ctx.state().GrowthModel.model == GrowthModel::Response) {
+        ctx.dialogs.showMessage(
+            "This Location runs on the nutrient-response growth model, which cannot be "
+            "calibrated yet: choose the Classic model to calibrate it. Nothing was changed.");
+        return CalibrateOutcome::Refused;
+    }
     if (!InputsCanBeServed(ctx))
         return CalibrateOutcome::Refused;
     if (!ctx.dialogs.askYesNo("It will take some time to run the calibration, OKAY? "))

@@ -280,5 +280,19 @@ TEST(CalibrateCommand, AnImplausibleFeedToGainIsRefusedBeforeTheFit) {
     EXPECT_NE(runCliArgs({"calibrate", "--data", kDemo, "--location", "Riverbend", "--fcr", "1.45"}).code, 2);
 }
 
+// A Location on the nutrient-response model is not fitted with the Classic curves: the command refuses,
+// says why and what to do, and the folder is left as it was even with --save.
+TEST(CalibrateCommand, AResponseLocationIsRefusedAndNothingChanges) {
+    TempDir dir;
+    copyDemo(dir);
+    const std::map<std::string, std::string> before = folderBytes(dir);
+    const CliRun cal =
+        runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Ross308Spec", "--save"});
+    EXPECT_NE(cal.code, 0);
+    EXPECT_NE(cal.err.find("cannot be calibrated yet: choose the Classic model"), std::string::npos)
+        << cal.err;
+    EXPECT_TRUE(folderBytes(dir) == before);
+}
+
 }  // namespace
 }  // namespace ruvezuv::test
