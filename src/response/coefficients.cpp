@@ -17,11 +17,12 @@ Coefficients makeCoefficients() {
     c.maintenancePerKg060 = 155.0;
     c.proteinEnergyContent = kProteinKj / kKilojoulesPerKcal;
     c.lipidEnergyContent = kLipidKj / kKilojoulesPerKcal;
-    // kp and kf of growing broilers: 0.52 and 0.84 (values of the range reviewed by Sakomura 2004 and by
-    // Lopez & Leeson 2008, 0.37-0.85; the two figures themselves not checked against a paper).
+    // kp and kf of growing broilers, 0.66 and 0.86: within the ranges of ME use for protein and lipid
+    // retention reviewed by Lopez & Leeson 2008 (37-85 % in growing birds); no single published pair was
+    // found to check these two against.
     c.proteinEfficiency = 0.66;
     c.lipidEfficiency = 0.86;
-    // Body lipid mobilised for energy taken at kf of its heat of combustion (no published value found).
+    // Body lipid mobilised for energy yields 0.84 of its heat of combustion (no published value found).
     c.mobilisedLipidYield = c.lipidEnergyContent * 0.84;
     // Body lipid kept at least at 0.15 g per g body protein (no published value found).
     c.lipidFloorRatio = 0.15;
@@ -29,7 +30,9 @@ Coefficients makeCoefficients() {
     // Amino-acid composition of broiler feather-free body protein and of feather protein, g/100 g protein,
     // in the order Arg His Lys Trp Phe+Tyr Phe Met+Cys Met Thr Leu Ile Val. Of the order measured in Ross
     // 308 (Wecke et al. 2018) and used by Emmans & Fisher 1986: feathers much higher in Cys, lower in Lys,
-    // His and Met; the digits are not checked against either table.
+    // His and Met. The digits are not checked against either table, and Arg, Phe+Tyr, Phe, Thr, Leu,
+    // Ile and Val were lowered by 5-13 % from first estimates so that their requirements stand to
+    // lysine's about as the breeder's digestible specification has them (no table to hold them to).
     c.bodyProtein = {6.3, 2.6, 7.0, 0.9, 6.45, 3.35, 3.1, 2.0, 3.85, 6.4, 3.9, 4.15};
     c.featherProtein = {6.3, 0.8, 1.9, 0.7, 6.8, 4.3, 8.0, 0.7, 4.4, 7.0, 4.55, 6.35};
     // Maintenance amino acids per maintenance unit P / Pm^0.27 (kg) a day, the scaling of Emmans & Fisher
@@ -37,7 +40,7 @@ Coefficients makeCoefficients() {
     // not from a published table (none found).
     c.maintenance = {0.070, 0.025, 0.063, 0.015, 0.100, 0.055, 0.150, 0.055, 0.110, 0.090, 0.060, 0.075};
     // One marginal efficiency of digestible amino acids for all twelve (the single-efficiency assumption
-    // of Emmans & Fisher 1986); the value 0.66 is not a published figure but the one at which the
+    // of Emmans & Fisher 1986); the value 0.90 is not a published figure but the one at which the
     // breeder's digestible specification meets this potential with a few per cent to spare.
     c.aminoEfficiency = 0.90;
     // Amino acids given as total are taken as 85 % digestible, the availability the Classic model
@@ -46,7 +49,8 @@ Coefficients makeCoefficients() {
 
     // Chemical body allometric to body protein (Gous et al. 1999: ash to protein about constant, water
     // maturing more slowly and lipid faster than protein). Exponents and scales set to a day-old chick of
-    // about 42 g and a 3.4 kg broiler of 17-18 % protein, 65 % water, 13-14 % lipid; not Gous's digits.
+    // about 42 g and a 42-day broiler of about 18-19 % protein, 61 % water and 9 % lipid; not Gous's
+    // digits.
     c.waterScale = 5.33;
     c.waterExponent = 0.924;
     c.lipidScale = 0.25;
@@ -61,15 +65,16 @@ Coefficients makeCoefficients() {
 
     // Breast and leg meat allometric to body protein, the form of Danisman & Gous 2011; breast with an
     // exponent above 1 (it matures later than the body). Scales set to breast meat of about 23 % and leg
-    // meat of about 17 % of a 3.2 kg bird; not the published digits.
+    // meat of about 17 % of a 3.2 kg bird (23-24 % and 17 % at 42 days on the specification); not the
+    // published digits.
     c.breastScale = 0.479;
     c.breastExponent = 1.15;
     c.legScale = 0.90;
     c.legExponent = 1.0;
 
     // Intake capacity rising with live weight (Ferguson & Gous: intake held by a bulk limit); scale and
-    // exponent are not published values: set well above what the bird eats of the breeder's
-    // specification, so that it binds on diluted feeds, most in young birds.
+    // exponent are not published values: set at least 7 % above what the bird eats of the breeder's
+    // specification on any day, so that it binds on diluted feeds, most in young birds.
     c.capacityScale = 1.55;
     c.capacityExponent = 0.67;
     // Maintenance rises 2 % per degree below comfort (no published value found).

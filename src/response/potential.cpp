@@ -4,10 +4,10 @@ namespace ruvezuv::response {
 
 namespace {
 
-// Ross 308 (as-hatched objectives of the breeder): the Gompertz form of body protein of Emmans 1981 and
-// Gous et al. 1999, whose strain-crosses had mature protein weights of the order of 1-1.6 kg with rates
-// near 0.04-0.05 per day. The digits below are not published ones: they are fitted in this program so
-// that the breeder's digestible specification grows the breed's objective weights (data/README.md).
+// Ross 308: the Gompertz form of body protein of Emmans 1981 and Gous et al. 1999 (mature protein
+// weight Pm, rate B). Gous et al.'s values for their strain-crosses could not be consulted here, so these
+// digits are not published ones: they are fitted in this program so that the breeder's digestible
+// specification grows the breed's objective weights at 35 and 42 days (data/README.md).
 BreedPotential ross308() {
     BreedPotential p;
     p.males = {1280.0, 0.051, 6.6};
@@ -20,7 +20,7 @@ BreedPotential ross308() {
 
 BreedPotential DefaultPotential(const std::string& breed) {
     // No published protein-growth parameters were found for the other breeds of the list; they take the
-    // Ross 308 potential until a Location's calibration fits its own.
+    // Ross 308 potential (the scales of a Location's growth model file adjust it).
     BreedPotential p = ross308();
     if (breed != "Ross 308") {
         p.source = "no published potential for " + (breed.empty() ? std::string("this breed") : breed) +
