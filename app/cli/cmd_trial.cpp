@@ -145,11 +145,12 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
     if (!o.gridSearch) {
         for (int r = 1; r <= t.AnalysisCount; ++r) {
             const auto ri = static_cast<std::size_t>(r);
-            fit.push_back({{"ingredient", ctx.form.ingredientTable.text(r, 0)},
-                           {"energyParameter", t.TrialFit[2 * ri - 1]},
-                           {"proteinParameter", t.TrialFit[2 * ri]},
-                           {"energyIncreasePercent", t.TrialFit[2 * ri - 1] / 10.0},
-                           {"proteinIncreasePercent", t.TrialFit[2 * ri] / 10.0}});
+            fit.push_back(
+                {{"ingredient", t.TrialIngredientNames[static_cast<std::size_t>(t.AnalysisIngredient[ri])]},
+                 {"energyParameter", t.TrialFit[2 * ri - 1]},
+                 {"proteinParameter", t.TrialFit[2 * ri]},
+                 {"energyIncreasePercent", t.TrialFit[2 * ri - 1] / 10.0},
+                 {"proteinIncreasePercent", t.TrialFit[2 * ri] / 10.0}});
         }
     }
     nlohmann::json adjusted = nlohmann::json::array();
@@ -174,6 +175,7 @@ nlohmann::json resultJson(CliSession& s, const TrialContext& ctx, const TrialOpt
         {"adjustedDietsKcal", std::move(adjusted)},
         {"GridOutcome", tableJson(ctx.form.growthResultTable)},
         {"messages", s.messages()},
+        {"fitWarning", ctx.form.fitWarning.caption},
     };
     if (o.gridSearch) {
         result["bestObjective"] = t.TrialTarget[0];
@@ -333,6 +335,8 @@ int runTrial(const TrialOptions& o, Io& io) {
         printText(s, ctx, o, control, run, io.out);
     for (const std::string& m : s.messages())
         io.err << m << "\n";
+    if (!o.json && !ctx.form.fitWarning.caption.empty())
+        io.err << "Warning: " << ctx.form.fitWarning.caption << "\n";
     return refused ? kExitNotCompleted : 0;
 }
 

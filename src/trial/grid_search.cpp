@@ -5,6 +5,8 @@
 
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "presentation/unit_words.h"
+#include "trial/trial_analysis.h"
 #include "trial/trial_inputs.h"
 #include "trial/trial_window.h"
 
@@ -67,7 +69,10 @@ void showGrowthResultTable(TrialContext& ctx) {
     out.setText(1, 0, "Best Fit");
     out.setText(2, 1, "Fixed Wt.");
     out.setText(3, 0, "Outcome >");
-    out.setText(3, 1, FormatSig4(ConvertWeight(ctx.model(), 2, t.TrialOutcome[1])));
+    const std::string unit = WeightUnitWord(ctx.model().WeightUnit);
+    out.setText(
+        3, 1,
+        FormatSig4(ConvertWeight(ctx.model(), 2, t.TrialOutcome[1])) + (unit.empty() ? "" : " " + unit));
     out.setText(3, 2, FormatSig4(t.TrialOutcome[2]) + " QVL");
     out.setText(3, 3, FormatSig4(t.TrialOutcome[3]) + " days");
 }
@@ -153,6 +158,7 @@ long aminolevel(TrialContext& ctx, Progress& progress, long runs) {
 GridSearchSummary GridSearchClicked(TrialContext& ctx, Progress& progress) {
     TrialState& t = ctx.trial;
     ModelState& m = ctx.model();
+    ctx.form.fitWarning = {"", false};
     if (const std::optional<std::string> problem = CheckTrialTargets(ctx)) {
         ctx.dialogs().showMessage(*problem);
         return {};
@@ -167,6 +173,10 @@ GridSearchSummary GridSearchClicked(TrialContext& ctx, Progress& progress) {
             t.GridBaseDiet[at(i)][at(j)] = m.DietNutrients[at(i)][at(j)];
     const long gridRuns = GridSearch(ctx, progress);
     showGrowthResultTable(ctx);
+    // About the outcome shown, the grid's best point.
+    const std::string warning =
+        FitMissWarning(t.TrialOutcome[2], t.TrialOutcome[3], t.TrialTarget[2], t.TrialTarget[3]);
+    ctx.form.fitWarning = {warning, !warning.empty()};
     SelectTrialTab(ctx.form, 1);
     const long runs = aminolevel(ctx, progress, gridRuns);
     progress.stageChanged(ProgressStage::GridSearchDone);

@@ -6,6 +6,7 @@
 
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "presentation/unit_words.h"
 #include "trial/trial_inputs.h"
 #include "trial/trial_results.h"
 #include "trial/trial_texts.h"
@@ -22,6 +23,10 @@ constexpr double kNegativePenalty = 100000000.0;
 constexpr double kReqmin = 0.00001;
 constexpr std::int16_t kKonvge = 25;
 constexpr std::int32_t kKcount = 6000;
+// A fit reproduces the trial when it rounds to the trial's figures as trials report them: feed:gain to
+// two decimals, age in whole days (half the last digit either way).
+constexpr double kFeedToGainMiss = 0.005;
+constexpr double kAgeMiss = 0.5;
 
 size_t at(int i) {
     return static_cast<size_t>(i);
@@ -56,6 +61,7 @@ ChosenRows chosenRows(const TrialState& t) {
 
 void prepareOutcome(TrialContext& ctx, Progress& progress) {
     TableModel& out = ctx.form.growthResultTable;
+    ctx.form.fitWarning = {"", false};
     out.setBackground(5, 2, kWindowBackground);
     out.setBackground(5, 3, kWindowBackground);
     progress.stageChanged(ProgressStage::AnalysisStarted);
@@ -148,7 +154,12 @@ void showFit(TrialContext& ctx, int k) {
         for (int c = 1; c <= 2; ++c)
             out.setText(r, c, "");
     for (int r = 1; r <= k; ++r) {
-        out.setText(r, 0, ingreds.text(r, 0) + " " + ingreds.text(r, 1));
+        // Named by the ingredient analysed, which a second double-click may have taken off its row.
+        const std::string& name = ctx.trial.TrialIngredientNames[at(ctx.trial.AnalysisIngredient[at(r)])];
+        const std::string inclusion = ingreds.text(r, 1);
+        out.setText(
+            r, 0,
+            (name.empty() ? ingreds.text(r, 0) : name) + " " + inclusion + (inclusion.empty() ? "" : " %"));
         out.setText(r, 1, FormatSig4(ctx.trial.TrialFit[at(2 * r - 1)] / 10.0));
         out.setText(r, 2, FormatSig4(ctx.trial.TrialFit[at(2 * r)] / 10.0));
     }
@@ -191,12 +202,20 @@ void showOutcome(TrialContext& ctx, int k, double ynewlo, std::int32_t icount) {
     if (k < 4) {
         out.setText(4, 0, "Best Fit");
         out.setText(4, 1, "Fixed Wt.");
+        // What the outcome row's other figures are.
+        out.setText(4, 2, "Feed:Gain");
+        out.setText(4, 3, "Age");
+        out.setText(4, 5, "Misfit");
+        out.setText(4, 6, "Evaluations");
     } else {
         out.setText(4, 5, "Best Fit");
         out.setText(4, 6, "Fixed Wt.");
     }
     out.setText(5, 0, "Outcome >");
-    out.setText(5, 1, FormatSig4(ConvertWeight(ctx.model(), 2, t.TrialOutcome[1])));
+    const std::string unit = WeightUnitWord(ctx.model().WeightUnit);
+    out.setText(
+        5, 1,
+        FormatSig4(ConvertWeight(ctx.model(), 2, t.TrialOutcome[1])) + (unit.empty() ? "" : " " + unit));
     out.setText(5, 2, FormatSig4(t.TrialOutcome[2]) + " QVL");
     out.setText(5, 3, FormatSig4(t.TrialOutcome[3]) + " days");
     if (t.TrialOutcome[0] > 0.0)
@@ -220,9 +239,28 @@ void ColourOutcomeFit(TrialContext& ctx) {
     const ModelState& m = ctx.model();
     const TrialState& t = ctx.trial;
     TableModel& out = ctx.form.growthResultTable;
-    out.setBackground(5, 2,
-                      std::fabs(m.FeedToGain - t.TrialTarget[2]) > 0.005 ? kPoorFit : kWindowBackground);
-    out.setBackground(5, 3, std::fabs(m.FinalAge - t.TrialTarget[3]) > 0.5 ? kPoorFit : kWindowBackground);
+    out.setBackground(
+        5, 2, std::fabs(m.FeedToGain - t.TrialTarget[2]) > kFeedToGainMiss ? kPoorFit : kWindowBackground);
+    out.setBackground(5, 3,
+                      std::fabs(m.FinalAge - t.TrialTarget[3]) > kAgeMiss ? kPoorFit : kWindowBackground);
+}
+
+std::string FitMissWarning(double fitFeedToGain, double fitAge, double trialFeedToGain, double trialAge) {
+    const bool gainMissed = std::fabs(fitFeedToGain - trialFeedToGain) > kFeedToGainMiss;
+    const bool ageMissed = std::fabs(fitAge - trialAge) > kAgeMiss;
+    if (!gainMissed && !ageMissed)
+        return {};
+    std::string missed;
+    if (gainMissed)
+        missed =
+            "feed:gain " + FormatSig4(fitFeedToGain) + " against the trial's " + FormatSig4(trialFeedToGain);
+    if (ageMissed)
+        missed += (missed.empty() ? "" : ", ") + std::string("age ") + FormatSig4(fitAge) + " days against " +
+                  FormatSig4(trialAge);
+    return "The best fit misses the trial: " + missed +
+           ". The energy and protein of the ingredients named cannot explain the trial's result, so the "
+           "increases shown are only the nearest the search found. (A fit counts within 0.005 of the "
+           "feed:gain and 0.5 days of the age, half the last digit a trial reports them in.)";
 }
 
 double TrialObjective(TrialContext& ctx, std::int16_t n, const MinimiseVector& p) {
@@ -334,6 +372,9 @@ AnalysisSummary RunAnalysis(TrialContext& ctx, Progress& progress) {
     showAdjustedDiets(ctx);
     showOutcome(ctx, k, ynewlo, icount);
     ColourOutcomeFit(ctx);
+    const std::string warning =
+        FitMissWarning(t.TrialOutcome[2], t.TrialOutcome[3], t.TrialTarget[2], t.TrialTarget[3]);
+    ctx.form.fitWarning = {warning, !warning.empty()};
     showLabels(ctx);
     fillResult(ctx);
     progress.stageChanged(ProgressStage::AnalysisDone);

@@ -21,6 +21,12 @@ struct AnalysisSummary {
 // "Run Analysis" (runAnalysisButton): fits the energy and protein increases of the chosen ingredients so the
 // simulated flock reaches the trial weight at the trial age with the trial feed conversion. Its stages
 // and the minimiser's evaluations go to `progress`.
+// The warning the window shows when the best fit's feed:gain or age misses the trial's by more than
+// half the last digit the trial gives them in (0.005 on a feed:gain of two decimals, 0.5 d on an age in
+// whole days): such a fit does not reproduce the trial, so the increases shown do not explain it.
+// Empty when the fit reproduces both.
+std::string FitMissWarning(double fitFeedToGain, double fitAge, double trialFeedToGain, double trialAge);
+
 AnalysisSummary RunAnalysis(TrialContext& ctx, Progress& progress);
 
 // One evaluation of the fit: parameter p stands for the increase p / 1000. A negative parameter gives

@@ -52,8 +52,10 @@ struct TrialForm : LongCommandDisplay {
     Button gridSearchButton{"Grid Search", ""};  // Command2
 
     // Tab 1, "Growth Result".
-    Label growthResultLabel{"Results "};   // Label5
-    TableModel growthResultTable;          // GridOutcome
+    Label growthResultLabel{"Results "};  // Label5
+    TableModel growthResultTable;         // GridOutcome
+    // Said when the best fit misses the trial's figures (FitMissWarning), hidden otherwise.
+    Label fitWarning{"", false};           // FitWarning
     bool growthResultTableVisible = true;  // GridOutcomePlace.Visible
 
     // Tab 2, "Ingredient Results".

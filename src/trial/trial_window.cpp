@@ -29,9 +29,11 @@ void layOutOutcome(TrialForm& form) {
     TableModel& g = form.growthResultTable;
     g.resize(kOutcomeRows, kOutcomeCols);
     g.setColWidth(0, 2400);
-    g.setText(0, 0, "Ing. Name");
-    g.setText(0, 1, "Energy Increase");
-    g.setText(0, 2, "Protein/Lysine Increase");
+    // The increases are in per cent of the ingredient's own energy and protein; the name rows give the
+    // ingredient's inclusion in diet 1.
+    g.setText(0, 0, "Name, % in Diet 1");
+    g.setText(0, 1, "Energy Increase %");
+    g.setText(0, 2, "Protein/Lysine Increase %");
 }
 
 void layOutResultTab(TrialForm& form) {

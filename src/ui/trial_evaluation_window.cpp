@@ -149,8 +149,12 @@ QWidget* TrialEvaluationWindow::buildOutcomeTab() {
     connectGrid(growthResultTable, ctx_.form.growthResultTable);
     growthResultTable->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     growthResultTable->onDoubleClicked = [this] { session_.run([this] { OutcomeDoubleClicked(ctx_); }); };
+    fitWarning = wrappedLabel(page);
+    fitWarning->setObjectName("fitWarning");
+    fitWarning->setStyleSheet("QLabel { color: #a00000; font-weight: bold; }");
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(growthResultLabel);
+    layout->addWidget(fitWarning);
     layout->addWidget(growthResultTable, 1);
     return page;
 }
@@ -264,6 +268,7 @@ void TrialEvaluationWindow::pullForm() {
     pull(runAnalysisButton, f.runAnalysisButton);
     pull(gridSearchButton, f.gridSearchButton);
     pull(growthResultLabel, f.growthResultLabel);
+    pull(fitWarning, f.fitWarning);
     pull(matrixHelpBox, f.matrixHelpBox);
     pull(newIngredientNameBox, f.newIngredientNameBox);
     pull(doseBox, f.doseBox);

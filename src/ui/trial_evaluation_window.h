@@ -43,6 +43,7 @@ public:
     QPushButton* runAnalysisButton = nullptr;   // CommandAnal
     QPushButton* gridSearchButton = nullptr;    // Command2
     QLabel* growthResultLabel = nullptr;        // Label5
+    QLabel* fitWarning = nullptr;               // FitWarning: the best fit misses the trial
     GridView* growthResultTable = nullptr;      // GridOutcome
     GridView* ingredientResultTable = nullptr;  // GridResult
     QPlainTextEdit* matrixHelpBox = nullptr;    // Text1

@@ -91,8 +91,8 @@ TEST(TrialCommand, TextOutputShowsTheOutcomeAndTheRevisedMatrixAndTheDose) {
     const CliRun r = runCliArgs(trialArgs({"--dose", "0,05", "--product", "Phytase X"}));
     ASSERT_EQ(r.code, 0) << r.err;
     for (const char* text :
-         {"Run Analysis:", "Ing. Name", "Corn 55", "Best Fit", "Outcome >", " QVL", " days", "Adjusted Diets",
-          "Ingredient Results", "New Corn", "Phytase X", "Dose 0.05 %"})
+         {"Run Analysis:", "Name, % in Diet 1", "Corn 55 %", "Best Fit", "Outcome >", " QVL", " days",
+          "Adjusted Diets", "Ingredient Results", "New Corn", "Phytase X", "Dose 0.05 %"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 

@@ -273,13 +273,18 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     EXPECT_EQ(h.trial.IngredientContribution[1][1][2], 50.0 * 8.5 / 100.0);
 
     const TableModel& out = h.form.growthResultTable;
-    EXPECT_EQ(out.text(1, 0), "Corn 50");
+    EXPECT_EQ(out.text(1, 0), "Corn 50 %");
     EXPECT_NEAR(ParseNumberOf(out.text(1, 1)), 3.0, 0.02);
     EXPECT_NEAR(ParseNumberOf(out.text(1, 2)), 4.0, 0.02);
     EXPECT_EQ(out.text(4, 0), "Best Fit");
     EXPECT_EQ(out.text(4, 1), "Fixed Wt.");
     EXPECT_EQ(out.text(5, 0), "Outcome >");
-    EXPECT_EQ(ParseNumberOf(out.text(5, 1)), 2.5);
+    EXPECT_EQ(out.text(5, 1), "2.500 kg");
+    // Each figure of the outcome row is named above it.
+    EXPECT_EQ(out.text(4, 2), "Feed:Gain");
+    EXPECT_EQ(out.text(4, 3), "Age");
+    EXPECT_EQ(out.text(4, 5), "Misfit");
+    EXPECT_EQ(out.text(4, 6), "Evaluations");
     EXPECT_NEAR(ParseNumberOf(out.text(5, 2)), 1.6978, 0.0005);
     EXPECT_NE(out.text(5, 2).find(" QVL"), std::string::npos);
     EXPECT_NEAR(ParseNumberOf(out.text(5, 3)), 39.816, 0.005);
@@ -299,6 +304,7 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     // The best fit is shown and judged: no pink for a fit this close.
     EXPECT_EQ(out.background(5, 2), kWindowBackground);
     EXPECT_EQ(out.background(5, 3), kWindowBackground);
+    EXPECT_FALSE(h.form.fitWarning.visible) << h.form.fitWarning.caption;
     EXPECT_EQ(h.form.runAnalysisButton.backColour, kButtonFace);
     EXPECT_EQ(h.form.tabs.current, 1);
     EXPECT_FALSE(h.form.ingredientTableVisible);
@@ -326,7 +332,8 @@ TEST(RunAnalysis, FollowsTheMinimiserOnTheScriptedFlock) {
     EXPECT_EQ(h.form.growthResultTable.text(5, 6), " 101");
 }
 
-// An emptied name does not take the ingredient out: the analysis still fits it, its row shows no name.
+// An emptied name does not take the ingredient out: the analysis still fits it, and its result row
+// names it all the same.
 TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
     LinearTrial h;
     h.choose(1, 0, {"50"});
@@ -335,8 +342,51 @@ TEST(RunAnalysis, AnEmptiedNameKeepsItsIngredient) {
     const AnalysisSummary summary = RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(summary.ran);
     EXPECT_EQ(h.trial.AnalysisIngredient[1], 1);
-    EXPECT_EQ(h.form.growthResultTable.text(1, 0), " 50");
+    EXPECT_EQ(h.form.growthResultTable.text(1, 0), "Corn 50 %");
     EXPECT_NEAR(h.trial.TrialFit[1], 30.0, 0.2);
+}
+
+// Raising the ingredients' energy and protein can only make the flock convert better: a trial that
+// converted worse than the control (1.85 against 1.80) cannot be fitted, and the window says so with
+// the figures instead of showing the nearest increases as if they explained it.
+TEST(RunAnalysis, AFitThatMissesTheTrialIsWarnedAbout) {
+    LinearTrial h;
+    h.targets("2.5", "1.85", "40");
+    h.choose(1, 0, {"50"});
+    ASSERT_TRUE(RunAnalysis(h.ctx, h.progress).ran);
+    ASSERT_TRUE(h.form.fitWarning.visible);
+    const std::string& warning = h.form.fitWarning.caption;
+    EXPECT_NE(warning.find("misses the trial: feed:gain 1.800 against the trial's 1.850"), std::string::npos)
+        << warning;
+    EXPECT_NE(warning.find("within 0.005 of the feed:gain and 0.5 days of the age"), std::string::npos);
+    EXPECT_EQ(h.form.growthResultTable.background(5, 2), kPoorFit);
+    // An analysis that fits clears it again.
+    h.targets("2.5", "1.6978", "39,816");
+    ASSERT_TRUE(RunAnalysis(h.ctx, h.progress).ran);
+    EXPECT_FALSE(h.form.fitWarning.visible);
+}
+
+// The warning's thresholds: half the last digit a trial reports (feed:gain to two decimals, age in
+// whole days), on either side, for either figure.
+TEST(FitMissWarning, WarnsBeyondHalfTheLastReportedDigit) {
+    struct Case {
+        double fitGain, fitAge, trialGain, trialAge;
+        bool warned;
+        const char* says;
+    };
+    const Case cases[] = {
+        {1.350, 38.0, 1.50, 38.0, true, "feed:gain 1.350 against the trial's 1.500"},
+        {1.504, 38.4, 1.50, 38.0, false, ""},
+        {1.494, 38.0, 1.50, 38.0, true, "feed:gain 1.494"},
+        {1.500, 38.6, 1.50, 38.0, true, "age 38.60 days against 38.00"},
+        {1.500, 37.4, 1.50, 38.0, true, "age 37.40"},
+        {1.600, 40.0, 1.50, 38.0, true, "feed:gain 1.600 against the trial's 1.500, age 40.00 days"},
+    };
+    for (const Case& c : cases) {
+        const std::string w = FitMissWarning(c.fitGain, c.fitAge, c.trialGain, c.trialAge);
+        EXPECT_EQ(!w.empty(), c.warned) << c.fitGain << " " << c.fitAge << ": " << w;
+        EXPECT_NE(w.find(c.says), std::string::npos) << w;
+    }
 }
 
 // The minimiser's last evaluations are its closing probes, one step (0.2 %) off the best point, which
@@ -404,7 +454,7 @@ TEST(RunAnalysis, FourIngredientsKeepTheFourthRow) {
     RunAnalysis(h.ctx, h.progress);
     ASSERT_TRUE(h.dialogs.messages.empty());
     const TableModel& out = h.form.growthResultTable;
-    EXPECT_EQ(out.text(4, 0), "Ing4 10");
+    EXPECT_EQ(out.text(4, 0), "Ing4 10 %");
     EXPECT_EQ(out.text(4, 1), FormatSig4(h.trial.TrialFit[7] / 10.0));
     EXPECT_EQ(out.text(4, 2), FormatSig4(h.trial.TrialFit[8] / 10.0));
     EXPECT_EQ(out.text(4, 5), "Best Fit");

@@ -173,7 +173,10 @@ TEST(TrialWindow, LoadLaysOutTheTablesAndOffersTheIngredients) {
     EXPECT_EQ(h.form.ingredientTable.text(0, 5), "Diet 5");
     EXPECT_EQ(h.form.ingredientTable.colWidth(0), 2400);
     EXPECT_EQ(h.form.ingredientTable.colWidth(3), 1500);
-    EXPECT_EQ(h.form.growthResultTable.text(0, 2), "Protein/Lysine Increase");
+    // The increases are labelled with their unit, the name column with what its number is.
+    EXPECT_EQ(h.form.growthResultTable.text(0, 0), "Name, % in Diet 1");
+    EXPECT_EQ(h.form.growthResultTable.text(0, 1), "Energy Increase %");
+    EXPECT_EQ(h.form.growthResultTable.text(0, 2), "Protein/Lysine Increase %");
     EXPECT_EQ(h.form.ingredientChoice.items, (std::vector<std::string>{"Corn", "Wheat"}));
     EXPECT_EQ(h.trial.TrialIngredientNames[2], "Wheat");
     EXPECT_EQ(h.trial.TrialMatrix[2][1], 3120.0);

@@ -75,6 +75,58 @@ TEST_F(SessionFixture, TrialAnalysisOnTheDemoLocationFitsTheTrialOutcome) {
     EXPECT_EQ(resultHeadings->maximumHeight(), twipsToPixels(500, t));
 }
 
+// As a new user tries it: each ingredient picked and its row double-clicked, then its diet cells
+// double-clicked to type the rates (which takes the name off the row again), and a trial the
+// ingredients cannot explain. The results name the ingredients, say their units, and warn.
+TEST_F(SessionFixture, TrialResultsNameTheIngredientsWithUnitsAndWarnWhenTheFitMisses) {
+    selectLocation("Riverbend");
+    w->calculateButton->click();
+    const double fcr = w->predictedFeedConversionBox->text().toDouble();
+    w->evaluateTrialButton->click();
+    TrialEvaluationWindow* t = session->trialWindow();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    TrialForm& f = session->trialContext().form;
+    // Worse than the control: more energy and protein can only lower the feed:gain.
+    type(t->finalWeightBox, w->flockWeightBox->text());
+    type(t->feedConversionBox, QString::number(fcr + 0.15, 'f', 3));
+    type(t->finalAgeBox, w->predictedAgeBox->text());
+    const QString names[2] = {t->ingredientChoice->itemText(0), t->ingredientChoice->itemText(1)};
+    const char* rates[2] = {"55", "35"};
+    for (int r = 1; r <= 2; ++r) {
+        pick(t->ingredientChoice, names[r - 1]);
+        const auto cell = [&](int col) {
+            return t->ingredientTable->visualRect(t->ingredientTable->model()->index(r - 1, col)).center();
+        };
+        QTest::mouseDClick(t->ingredientTable->viewport(), Qt::LeftButton, {}, cell(0));
+        ASSERT_EQ(f.ingredientTable.text(r, 0), names[r - 1].toStdString());
+        QTest::mouseDClick(t->ingredientTable->viewport(), Qt::LeftButton, {}, cell(1));
+        for (int d = 1; d <= 3; ++d)
+            editCell(t->ingredientTable, r, d, rates[r - 1]);
+    }
+    ASSERT_EQ(f.ingredientTable.text(1, 0), "");  // the second double-click took the name off
+    t->runAnalysisButton->click();
+    ASSERT_EQ(t->tabs->currentIndex(), 1);
+
+    GridView* out = t->growthResultTable;
+    const auto shown = [&](int row, int col) {
+        return out->model()->data(out->model()->index(row - 1, col - 1)).toString();
+    };
+    const auto rowHeading = [&](int row) {
+        return out->model()->headerData(row - 1, Qt::Vertical).toString();
+    };
+    EXPECT_EQ(rowHeading(1), names[0] + " 55 %");
+    EXPECT_EQ(rowHeading(2), names[1] + " 35 %");
+    EXPECT_EQ(out->model()->headerData(0, Qt::Horizontal).toString(), "Energy Increase %");
+    EXPECT_EQ(out->model()->headerData(1, Qt::Horizontal).toString(), "Protein/Lysine Increase %");
+    EXPECT_TRUE(shown(5, 1).endsWith(" kg")) << shown(5, 1).toStdString();
+    EXPECT_EQ(shown(4, 2), "Feed:Gain");
+    EXPECT_TRUE(shown(5, 3).endsWith(" days"));
+    ASSERT_TRUE(t->fitWarning->isVisible());
+    EXPECT_TRUE(t->fitWarning->text().startsWith("The best fit misses the trial: feed:gain "))
+        << t->fitWarning->text().toStdString();
+}
+
 TEST_F(SessionFixture, TheTrialWindowStartsAsWideAsItsTabsAndAMargin) {
     TrialEvaluationWindow window(*session, session->trialContext());
     EXPECT_EQ(window.width(), std::max(twipsToPixels(11000 + 300, &window), 760));
