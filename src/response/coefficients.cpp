@@ -81,9 +81,9 @@ Coefficients makeCoefficients() {
     c.coldMaintenancePerDegree = 0.02;
     // The heat the bird can lose (the limit of Ferguson & Gous on intake in warm houses): at comfort 2 %
     // more than it produces growing at its potential, so that it can eat only a little more than it needs
-    // for energy; 5 % less per degree above comfort, to no less than 40 % (no published values found).
+    // for energy; 3.5 % less per degree above comfort, to no less than 40 % (no published values found).
     c.heatLossMargin = 1.02;
-    c.heatLossFallPerDegree = 0.05;
+    c.heatLossFallPerDegree = 0.035;
     c.heatLossFloorShare = 0.40;
     return c;
 }
