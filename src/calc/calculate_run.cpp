@@ -12,6 +12,9 @@ void showResults(AppContext& ctx, const RunSummary& summary) {
     ModelState& m = ctx.model;
     AstartForm& form = ctx.form();
     TableModel& grid = form.dietTable;
+    form.resultsStale = false;
+    if (form.statusText.rfind("The results shown are from before", 0) == 0)
+        form.statusText.clear();
 
     form.predictedFeedConversionBox.toolTip = form.predictedFeedConversionBox.text;
     form.predictedFeedConversionBox.text = FormatSig4(summary.feedToGain);

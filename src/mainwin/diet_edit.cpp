@@ -7,6 +7,7 @@
 #include "model/diet_table_rows.h"
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "platform/colour.h"
 
 namespace ruvezuv {
 namespace {
@@ -53,6 +54,14 @@ void UpdateRestict(AppContext& ctx) {
 void DietCellEdited(AppContext& ctx, int row, int col) {
     AstartForm& form = ctx.form();
     const int d = col;
+    // Results on screen from before the edit are said to be so, and Calculate is the next step.
+    if (d >= 1 && d <= kMaxDiets && row >= 1 && !form.predictedAgeBox.text.empty()) {
+        form.resultsStale = true;
+        form.statusText =
+            "The results shown are from before your last diet edit: press Calculate to bring "
+            "them up to date.";
+        form.calculateButton.backColour = kPressNext;
+    }
     if (d < 1 || d > kMaxDiets || row < kFeedWeightRow || row > kLastRow)
         return;
     const double value = cellValue(form.dietTable, row, d);

@@ -55,6 +55,7 @@ void clearLocationView(ModelState& m, AstartForm& form) {
         button->backColour = kButtonFace;
     }
     form.statusText.clear();
+    form.resultsStale = false;
     form.evaluations = 0;
     ForgetLocationRunValues(m);
     // A Location without breeds in its calibration file runs on the general breed.

@@ -62,6 +62,9 @@ struct AstartForm : LongCommandDisplay {
     OptionButton moreInformationOption;  // Option1
     OptionButton keepTrackOption;        // Option2
 
+    // The result boxes show a run made before a later edit of the diet table: Calculate is the next step.
+    bool resultsStale = false;
+
     TableModel dietTable;        // GridCurrFeed
     TableModel runHistoryTable;  // GridSave
 

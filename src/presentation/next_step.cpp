@@ -23,6 +23,10 @@ void NextStep::observe(const AstartForm& form) {
         location_ = form.locationChoice.text;
         done_.fill(false);
     }
+    // Results made stale by an edit make Calculate the next step again, even after it was pressed.
+    if (form.resultsStale && !stale_)
+        done_[static_cast<std::size_t>(Calculate)] = false;
+    stale_ = form.resultsStale;
     for (int i = 0; i < kCommands; ++i) {
         const auto c = static_cast<Command>(i);
         const bool paintedNow = buttonOf(form, c).backColour == kPressNext;

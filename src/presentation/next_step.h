@@ -27,6 +27,7 @@ private:
     std::array<bool, kCommands> painted_{};
     std::array<bool, kCommands> done_{};
     std::string location_;
+    bool stale_ = false;
 };
 
 }  // namespace ruvezuv

@@ -470,6 +470,17 @@ void MainWindowView::pullForm() {
     pull(carcassWeightsBox, form_.carcassWeightsBox);
     pull(predictedFeedConversionBox, form_.predictedFeedConversionBox);
     pull(predictedAgeBox, form_.predictedAgeBox);
+    // Results from before a diet edit are greyed until the next Calculate.
+    for (QLineEdit* result :
+         {predictedFeedConversionBox, predictedAgeBox, costPerBirdBox, carcassWeightsBox}) {
+        QPalette palette = result->palette();
+        const QColor text =
+            form_.resultsStale ? QColor(Qt::gray) : QApplication::palette().color(QPalette::Text);
+        if (palette.color(QPalette::Text) != text) {
+            palette.setColor(QPalette::Text, text);
+            result->setPalette(palette);
+        }
+    }
     pull(aminoAcidsFollowProteinCheck, form_.aminoAcidsFollowProteinCheck);
     pull(aminoAcidsFollowLysineCheck, form_.aminoAcidsFollowLysineCheck);
     pull(proteinFollowsEnergyCheck, form_.proteinFollowsEnergyCheck);

@@ -242,5 +242,24 @@ TEST_F(DataLoss, TypedLibraryPricesAreAskedAboutAndTheOptimiserUsesThem) {
     EXPECT_FALSE(lib->hasUnsavedEdits());
 }
 
+// A diet edit after a run: the results on screen are said to be from before it, greyed, and Calculate
+// is painted as the next step; the run brings them up to date.
+TEST_F(DataLoss, ResultsFromBeforeADietEditAreMarkedAndCalculateIsTheNextStep) {
+    selectLocation("Riverbend");
+    w->calculateButton->click();
+    EXPECT_FALSE(form().resultsStale);
+    const QColor normal = w->predictedAgeBox->palette().color(QPalette::Text);
+    editCell(w->dietTable, 4, 1, "3050");
+    EXPECT_TRUE(form().resultsStale);
+    EXPECT_EQ(w->nextStep(), NextStep::Calculate);
+    EXPECT_TRUE(statusText().startsWith("The results shown are from before your last diet edit"))
+        << statusText().toStdString();
+    EXPECT_NE(w->predictedAgeBox->palette().color(QPalette::Text), normal);
+    w->calculateButton->click();
+    EXPECT_FALSE(form().resultsStale);
+    EXPECT_FALSE(statusText().startsWith("The results shown are from before"));
+    EXPECT_EQ(w->predictedAgeBox->palette().color(QPalette::Text), normal);
+}
+
 }  // namespace
 }  // namespace ruvezuv::ui
