@@ -151,6 +151,18 @@ Asked askDietFile(AppContext& ctx, SaveSet& set) {
     return Asked::Added;
 }
 
+// What the status line says after a save: the Location, the folder and the files written.
+std::string savedText(const std::string& name, const SaveSet& set, bool whole) {
+    std::string files;
+    std::string folder;
+    for (const FileWrite& f : set) {
+        const std::size_t sep = f.path.find_last_of('/');
+        folder = sep == std::string::npos ? std::string() : f.path.substr(0, sep + 1);
+        files += (files.empty() ? "" : ", ") + (sep == std::string::npos ? f.path : f.path.substr(sep + 1));
+    }
+    return (whole ? "Saved " : "Saved part of ") + name + " in " + folder + ": " + files + ".";
+}
+
 // A Location saved under a name: the window goes on with it, the list of the data folder shows it.
 void showSavedLocation(AppContext& ctx, const std::string& name) {
     MainWindowState& st = ctx.state();
@@ -263,6 +275,8 @@ bool SaveLocationAs(AppContext& ctx, const std::string& boxText) {
         showSavedLocation(ctx, name);
     if (whole)
         MarkLocationSaved(ctx);
+    if (committed)
+        ctx.form().statusText = savedText(name, set, whole);
     return whole;
 }
 

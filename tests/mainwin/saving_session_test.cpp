@@ -284,6 +284,7 @@ TEST(SavingSession, ANameTypedOverALocationIsAskedAboutAndSavedUnderThatName) {
                       desk.dir.read("Hillcrest.cal") + desk.dir.read("Hillcrest.dts"),
                   hillcrest);
         EXPECT_EQ(std::filesystem::exists(desk.dir.file("Farm3.clb")), answer == SaveChoice::Save);
+
         if (answer == SaveChoice::Cancel) {
             EXPECT_EQ(desk.form().locationChoice.text, "Farm3") << "the box keeps the typed name";
             EXPECT_EQ(desk.form().flockWeightBox.text, "2.4");
@@ -321,6 +322,12 @@ TEST(SavingSession, TheLastDietsDayOfChangeIsTheAgeTheRunEndsAt) {
             EXPECT_LT(ParseNumberOf(desk.grid().text(1, d)), age) << "diet " << d;
         const std::string name = std::string(c.location) + "Copy";
         ASSERT_TRUE(desk.save(name));
+        // The status line says what was written, and where.
+        EXPECT_EQ(desk.form().statusText.rfind("Saved " + name + " in " + desk.dir.folder() + ": " + name +
+                                                   ".clb, " + name + ".stg, " + name + ".cal",
+                                               0),
+                  0u)
+            << desk.form().statusText;
         const double saved = ParseNumberOf(desk.line(name + ".stg", 10 + c.diets));
         EXPECT_NEAR(saved, age, 1e-9);
     }
