@@ -347,7 +347,8 @@ void setupImport(CLI::App& root, Io& io, int& exitCode) {
         "nutrients and diets, match nutrients (--match, or the nutrient list KDXList.txt with --use-list), "
         "finish, and print the filled diet table. A new Location takes the amino-acid basis the matched "
         "names "
-        "state (digestible: Avail, total: Total). The nutrient list files are written beside the database. "
+        "state (digestible: Avail, total: Total). The nutrient list file KDXList.txt is written beside the "
+        "database. "
         "Exit code 1 when the database could not be read or the save failed, 2 for bad arguments.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
     cmd->add_option("--db", options->db, "The formulation database (.mdb)")->required();

@@ -6,6 +6,7 @@
 
 #include "model/units.h"
 #include "numfmt/numfmt.h"
+#include "presentation/nutrient_words.h"
 #include "presentation/unit_words.h"
 #include "trial/trial_inputs.h"
 #include "trial/trial_results.h"
@@ -229,8 +230,18 @@ void showLabels(TrialContext& ctx) {
     out.setText(4, 4, "Dbl Click Here");
     out.setCurrent(0, 0);
     out.setText(6, 0, "Adjusted Diets");
-    for (int e = 1; e <= 14; ++e)
-        out.setText(e + 6, 0, ctx.mainGrid().text(e + 3, 0));
+    // The diet table's own row names; a plain name that says no unit ("Energy") gets the unit its
+    // values are shown in.
+    const ModelState& m = ctx.model();
+    const UnitChoice units{m.WeightUnit, m.EnergyUnit, m.CostUnit};
+    for (int e = 1; e <= 14; ++e) {
+        const std::string& label = ctx.mainGrid().text(e + 3, 0);
+        const std::size_t first = label.find_first_not_of(' ');
+        const std::string bare = first == std::string::npos
+                                     ? std::string()
+                                     : label.substr(first, label.find_last_not_of(' ') - first + 1);
+        out.setText(e + 6, 0, bare == DietRowWord(e + 3) ? DietRowCaption(e + 3, units) : label);
+    }
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST(RunAnalysis, FitsTheIncreasesThatReproduceTheTrial) {
     EXPECT_EQ(out.text(4, 4), "Dbl Click Here");
     EXPECT_EQ(out.text(6, 0), "Adjusted Diets");
     EXPECT_EQ(out.text(6, 1), "Diet 1");
-    EXPECT_EQ(out.text(7, 0), "Energy");
+    EXPECT_EQ(out.text(7, 0), "Energy (kcal/kg)");  // the diet table says no unit; the results do
     EXPECT_EQ(out.text(20, 0), "Valine % ");
     EXPECT_NEAR(ParseNumberOf(out.text(7, 1)), 3050.25, 0.5);
     EXPECT_EQ(out.alignment(6, 1), CellAlign::Right);
