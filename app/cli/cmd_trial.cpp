@@ -119,8 +119,13 @@ void printTable(const std::string& title, const TableModel& g, std::ostream& out
                 last = c;
         if (last < 0)
             continue;
-        for (int c = 0; c <= last; ++c)
-            out << std::left << std::setw(c == 0 ? 24 : 16) << g.text(r, c);
+        for (int c = 0; c <= last; ++c) {
+            const std::size_t width = c == 0 ? 24 : 16;
+            const std::string& text = g.text(r, c);
+            // A text as wide as its column still ends in a blank, so it does not run into the next one.
+            out << std::left << std::setw(static_cast<int>(width)) << text
+                << (text.size() >= width ? " " : "");
+        }
         out << "\n";
     }
 }
