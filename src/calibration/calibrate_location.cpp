@@ -95,17 +95,6 @@ void ReadFlockFigures(AppContext& ctx, CalibrationState& cal) {
     m.FemaleBreed = static_cast<Int16>(form.femaleBreedChoice.listIndex);
 }
 
-void ShowCarcass(AppContext& ctx) {
-    ModelState& m = ctx.model;
-    AstartForm& form = ctx.form();
-    form.carcassWeightsBox.toolTip = "Breast Wt, Thigh and Leg Meat " + form.carcassWeightsBox.text;
-    // A target below the day-0 weight gives a negative age; the daily arrays hold days 0..100.
-    const double whole = std::floor(m.FinalAge);
-    const int day = whole >= 0 ? static_cast<int>(std::min(whole, static_cast<double>(kDays - 1))) : 0;
-    form.carcassWeightsBox.text =
-        " " + FormatSig4(BreastMeat(m, m.RunSex, day)) + " ,  " + FormatSig4(LegMeat(m, m.RunSex, day));
-}
-
 }  // namespace
 
 CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal, Progress& progress) {
@@ -154,8 +143,13 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     FillMissingCalibrationEnergies(ctx);
     BuildPartTables(m);
 
-    form.predictedFeedConversionBox.toolTip = form.predictedFeedConversionBox.text;
-    form.predictedAgeBox.toolTip = form.predictedAgeBox.text;
+    // The results before the calibration, for the tool tips once it has shown its own.
+    const std::string feedToGainBefore = form.predictedFeedConversionBox.text;
+    const std::string ageBefore = form.predictedAgeBox.text;
+    const std::string costBefore = form.costPerBirdBox.text;
+    const std::string carcassBefore = form.carcassWeightsBox.text;
+    form.predictedFeedConversionBox.toolTip = feedToGainBefore;
+    form.predictedAgeBox.toolTip = ageBefore;
     form.costPerBirdBox.text = FormatSig4(FeedCostPerBird(m));
 
     const FitEnd fit = FitLocation(ctx, cal, progress);
@@ -178,8 +172,13 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
     // The feed weights add up to the fitted feed:gain as its box shows it (four figures), so that the
     // table and the box agree to the digit.
     const FeedShare share = RewriteFeedWeights(ctx, ParseNumberOf(FormatSig4(fittedFeedToGain)));
+    // The boxes show the closing calculation, carcass included, as a Calculate of the saved calibration
+    // shows them; the tool tips the values before the calibration ("Hover over Results ...").
     const CalcResult closing = CalculateRunResult(ctx);
-    ShowCarcass(ctx);
+    form.predictedFeedConversionBox.toolTip = feedToGainBefore;
+    form.predictedAgeBox.toolTip = ageBefore;
+    form.costPerBirdBox.toolTip = costBefore;
+    form.carcassWeightsBox.toolTip = "Breast Wt, Thigh and Leg Meat " + carcassBefore;
 
     progress.evaluationsSoFar(cal.TotalEvaluations);
     progress.stageChanged(fit == FitEnd::Complete ? ProgressStage::CalibrationDone

@@ -151,6 +151,8 @@ protected:
         h_ = new CalibrationHarness(DemoDiets("Riverbend"), MixedFlock());
         h_->form().repaintHook = [] { colours_.push_back(h_->form().calibrateButton.backColour); };
         h_->form().carcassWeightsBox.text = "old carcass";
+        h_->form().predictedFeedConversionBox.text = "old feed:gain";
+        h_->form().predictedAgeBox.text = "old age";
         h_->dialogs.queueYesNo(true);
         outcome_ = CalibrateLocationOutcome(h_->ctx, h_->cal, h_->progress);
     }
@@ -195,19 +197,15 @@ TEST_F(CalibratedMixedFlock, ResultBoxesShowTheCalculationAndKeepTheFitAsToolTip
     EXPECT_EQ(f.predictedAgeBox.text, FormatSig4(m.FinalAge));
     EXPECT_EQ(f.flockFeedConversionBox.text, "1.60");
     EXPECT_EQ(f.flockAgeBox.text, "38");
-    // ... the fit's last run as tool tips: it simulated the mixed flock to its own weight, so it agrees
-    // with the calculation on the same diets to the shown digits.
-    EXPECT_NEAR(ParseNumberOf(f.predictedFeedConversionBox.toolTip), m.FeedToGain, 0.002);
-    EXPECT_NEAR(ParseNumberOf(f.predictedAgeBox.toolTip), m.FinalAge, 0.02);
-    // Carcass: the text reads the meat weights at day Int(FinalAge), the tool tip the calculation's text.
-    const int d = static_cast<int>(std::floor(m.FinalAge));
-    const double breast = m.PartWeight[0][12][d] / 1000;
-    const double legs = (m.PartWeight[0][16][d] + m.PartWeight[0][14][d]) * 0.001;
-    EXPECT_EQ(f.carcassWeightsBox.text, " " + FormatSig4(breast) + " ,  " + FormatSig4(legs));
-    const std::string prefix = "Breast Wt, Thigh and Leg Meat ";
-    ASSERT_EQ(f.carcassWeightsBox.toolTip.rfind(prefix, 0), 0u);
-    EXPECT_NE(f.carcassWeightsBox.toolTip, prefix + "old carcass");
-    EXPECT_NE(f.carcassWeightsBox.toolTip.substr(prefix.size()), f.carcassWeightsBox.text);
+    // ... and the values from before the calibration as tool tips ("Hover over Results that have
+    // changed to see old values").
+    EXPECT_EQ(f.predictedFeedConversionBox.toolTip, "old feed:gain");
+    EXPECT_EQ(f.predictedAgeBox.toolTip, "old age");
+    // Carcass: the closing calculation's, as a Calculate of the saved calibration shows it (the first
+    // history column holds that run), its tool tip the text from before.
+    EXPECT_EQ(f.carcassWeightsBox.toolTip, "Breast Wt, Thigh and Leg Meat old carcass");
+    EXPECT_NE(f.carcassWeightsBox.text, "old carcass");
+    EXPECT_EQ(f.carcassWeightsBox.text.rfind(" ", 0), 0u);
 }
 
 TEST_F(CalibratedMixedFlock, BestPointsAreKeptAndTheCorrectionsMoved) {

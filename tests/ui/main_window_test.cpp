@@ -127,6 +127,22 @@ TEST_F(SessionFixture, CalibrationAsksFirstThenColoursTheButtonsToPressNext) {
     EXPECT_TRUE(w->statusBar()->findChild<QLabel*>()->text().contains("evaluations", Qt::CaseInsensitive));
 }
 
+// What the calibration shows is what a Calculate of the calibrated Location gives, carcass included.
+TEST_F(SessionFixture, ACalculateAfterTheCalibrationShowsTheSameResults) {
+    selectLocation("Riverbend");
+    answers.yes();
+    answers.acceptUnexpected = true;  // what the calibration tells afterwards
+    w->calibrateButton->click();
+    answers.acceptUnexpected = false;
+    const QString carcass = w->carcassWeightsBox->text();
+    const QString feedToGain = w->predictedFeedConversionBox->text();
+    const QString age = w->predictedAgeBox->text();
+    w->calculateButton->click();
+    EXPECT_EQ(w->carcassWeightsBox->text(), carcass);
+    EXPECT_EQ(w->predictedFeedConversionBox->text(), feedToGain);
+    EXPECT_EQ(w->predictedAgeBox->text(), age);
+}
+
 TEST_F(SessionFixture, AnsweringNoToTheCalibrationQuestionChangesNothing) {
     selectLocation("Riverbend");
     const std::string before = form().flockFeedConversionBox.text;
