@@ -204,9 +204,13 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
                const CalibrationState& cal, std::ostream& out) {
     const ModelState& m = s.model();
     const AstartForm& f = s.form();
+    const GrowthModelSettings& growth = s.state().GrowthModel;
+    const bool response = growth.model == GrowthModel::Response;
+    // The response fit reads the flock's boxes itself; the Classic one keeps them in its state.
     out << "Location: " << o.location << "  (the farm's " << f.flockSexChoice.text << " flock: weight "
-        << f.flockWeightBox.text << ", feed:gain " << FormatSig4(cal.FlockFeedToGain) << ", age "
-        << FormatSig4(cal.FlockAge) << ")\n\n";
+        << f.flockWeightBox.text << ", feed:gain "
+        << (response ? f.flockFeedConversionBox.text : FormatSig4(cal.FlockFeedToGain)) << ", age "
+        << (response ? f.flockAgeBox.text : FormatSig4(cal.FlockAge)) << ")\n\n";
     const auto row = [&](const std::string& label, const std::string& a, const std::string& b) {
         out << std::left << std::setw(28) << label << std::setw(20) << a << b << "\n";
     };
@@ -216,6 +220,12 @@ void printText(CliSession& s, const CalibrateOptions& o, const Results& before, 
     row("Predicted carcass wts.", before.carcassText, after.carcassText);
     row("Predicted cost per bird", before.costText, after.costText);
 
+    if (response) {
+        out << "\nNutrient-response model: rate of maturing x" << FormatSig4(growth.rateScale)
+            << ", mature protein weight x" << FormatSig4(growth.matureScale) << ", maintenance x"
+            << FormatSig4(growth.maintenanceScale) << "\n";
+        return;
+    }
     out << "\nGrowthCurve (W0, c, L, B) and FeedEfficiencyCorrection\n";
     const char* names[] = {"Mixed", "Males", "Females"};
     for (std::size_t sex = 1; sex <= 2; ++sex) {
@@ -294,6 +304,11 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
             {"location", o.location},
             {"outcome", outcomeName(outcome)},
             {"params", paramsJson(s.model())},
+            {"model", s.state().GrowthModel.model == GrowthModel::Response ? "response" : "classic"},
+            {"growthModelScales",
+             {{"rateScale", s.state().GrowthModel.rateScale},
+              {"matureScale", s.state().GrowthModel.matureScale},
+              {"maintenanceScale", s.state().GrowthModel.maintenanceScale}}},
             {"evaluations", cal.TotalEvaluations},
             {"otherRuns", cal.OtherRuns},
             {"finalAdjustment",

@@ -1,4 +1,5 @@
 #include "calibration/calibrate_location.h"
+#include "calibration/response_calibration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,15 +106,12 @@ CalibrateOutcome CalibrateLocationOutcome(AppContext& ctx, CalibrationState& cal
         ctx.dialogs.showMessage("Name your Location and Try again");
         return CalibrateOutcome::Refused;
     }
-    // The fit below is of the Classic model's curves; it would say nothing of a response run.
-    if (ctx.state().GrowthModel.model == GrowthModel::Response) {
-        ctx.dialogs.showMessage(
-            "This Location runs on the nutrient-response growth model, which cannot be "
-            "calibrated yet: choose the Classic model to calibrate it. Nothing was changed.");
-        return CalibrateOutcome::Refused;
-    }
     if (!InputsCanBeServed(ctx))
         return CalibrateOutcome::Refused;
+    // The fit below is of the Classic model's curves; a response Location has a fit of its own, which
+    // takes a fraction of a second and so asks nothing.
+    if (ctx.state().GrowthModel.model == GrowthModel::Response)
+        return CalibrateResponseLocation(ctx, progress);
     if (!ctx.dialogs.askYesNo("It will take some time to run the calibration, OKAY? "))
         return CalibrateOutcome::Cancelled;
 

@@ -183,19 +183,21 @@ double pull(double value, double start, double spread) {
 }
 
 double lossOf(const std::vector<WeighingResidual>& residuals, const CurveFactors& f,
-              const CurveFactors& start) {
+              const CurveFactors& start, double pullWeight) {
     double loss = 0;
     for (const WeighingResidual& r : residuals) {
         loss += huber((r.predictedKg - r.recordedKg) / r.recordedKg / kResidualScale);
         if (r.recordedFeedKg && *r.recordedFeedKg > 0)
             loss += huber((*r.predictedFeedKg - *r.recordedFeedKg) / *r.recordedFeedKg / kResidualScale);
     }
+    double pulls = 0;
     for (std::size_t s = 1; s <= 2; ++s)
-        loss += pull(f.matureSize[s], start.matureSize[s], kMatureSizeSpread) +
-                pull(f.rate[s], start.rate[s], kRateSpread);
-    loss += pull(f.response.matureScale, start.response.matureScale, kMatureSizeSpread) +
-            pull(f.response.rateScale, start.response.rateScale, kRateSpread);
-    return loss;
+        pulls += pull(f.matureSize[s], start.matureSize[s], kMatureSizeSpread) +
+                 pull(f.rate[s], start.rate[s], kRateSpread);
+    pulls += pull(f.response.matureScale, start.response.matureScale, kMatureSizeSpread) +
+             pull(f.response.rateScale, start.response.rateScale, kRateSpread) +
+             pull(f.response.maintenanceScale, start.response.maintenanceScale, kRateSpread);
+    return loss + pullWeight * pulls;
 }
 
 struct FitProblem {
@@ -204,6 +206,7 @@ struct FitProblem {
     const RecordModel& model;
     Layout layout;
     CurveFactors start;
+    double pull = 1;
     int evaluations = 0;
 };
 
@@ -214,7 +217,7 @@ double objective(const std::vector<double>& x, std::vector<double>&, void* data)
     const auto residuals = residualsFor(p.prepared, p.records, f, p.model);
     if (!residuals)
         return 1e12;  // a run that fails is never the optimum
-    return lossOf(*residuals, f, p.start);
+    return lossOf(*residuals, f, p.start, p.pull);
 }
 
 }  // namespace
@@ -279,10 +282,11 @@ Result<std::vector<WeighingResidual>> RecordResiduals(const ModelState& prepared
 }
 
 Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records,
-                               const RecordModel& model) {
+                               const RecordModel& model, const RecordFitOptions& options) {
     if (records.empty())
         return Result<RecordFit>::failure("No flock record was given.");
-    FitProblem problem{prepared, records, model, layoutOf(records, model), UnchangedFactors(prepared, model)};
+    FitProblem problem{
+        prepared, records, model, layoutOf(records, model), UnchangedFactors(prepared, model), options.pull};
     if (!residualsFor(prepared, records, problem.start, model))
         return Result<RecordFit>::failure(
             "The Location's growth run does not reach the records' last age, so it cannot be fitted to "

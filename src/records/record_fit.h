@@ -79,7 +79,14 @@ RecordErrors ErrorsOf(const std::vector<WeighingResidual>& residuals);
 // Fits the curve factors of every recorded sex (both sexes alike for a mixed-only record) and, where
 // feed is recorded, the correction, by robust least squares over every weighing of every record.
 // `prepared` is a model state ready to run (the Location loaded and its diets read).
+// How strongly the fit is pulled towards the Location's curve (1: as for records, where early weighings
+// must not move the mature size far; a fit to the flock's own figures pulls only enough to choose among
+// the curves that meet them).
+struct RecordFitOptions {
+    double pull = 1;
+};
+
 Result<RecordFit> FitToRecords(const ModelState& prepared, const std::vector<FlockRecord>& records,
-                               const RecordModel& model = {});
+                               const RecordModel& model = {}, const RecordFitOptions& options = {});
 
 }  // namespace ruvezuv

@@ -280,18 +280,50 @@ TEST(CalibrateCommand, AnImplausibleFeedToGainIsRefusedBeforeTheFit) {
     EXPECT_NE(runCliArgs({"calibrate", "--data", kDemo, "--location", "Riverbend", "--fcr", "1.45"}).code, 2);
 }
 
-// A Location on the nutrient-response model is not fitted with the Classic curves: the command refuses,
-// says why and what to do, and the folder is left as it was even with --save.
-TEST(CalibrateCommand, AResponseLocationIsRefusedAndNothingChanges) {
+// A Location on the nutrient-response model is calibrated through its potential and maintenance: a
+// flock that grows slower than the breed's potential gets a slower rate of maturing, the closing run lands
+// on the flock's figures, and the save writes the scales into that Location's growth-model file only.
+TEST(CalibrateCommand, AResponseLocationIsFittedThroughItsScalesAndLandsOnTheFlock) {
     TempDir dir;
     copyDemo(dir);
+    struct Case {
+        const char* weight;
+        const char* fcr;
+        const char* age;
+        bool slowerThanPotential;
+    };
+    const Case cases[] = {{"2.8", "1.52", "38", false}, {"2.8", "1.60", "41", true}};
+    for (const Case& c : cases) {
+        const CliRun cal = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Ross308Spec",
+                                       "--weight", c.weight, "--fcr", c.fcr, "--age", c.age, "--json"});
+        ASSERT_EQ(cal.code, 0) << cal.err;
+        const nlohmann::json j = nlohmann::json::parse(cal.out);
+        EXPECT_EQ(j["model"], "response");
+        EXPECT_EQ(j["outcome"], "completed");
+        EXPECT_NEAR(j["after"]["FinalAge"].get<double>(), std::stod(c.age), 0.5) << c.age;
+        EXPECT_NEAR(j["after"]["FeedToGain"].get<double>(), std::stod(c.fcr), 0.005) << c.fcr;
+        if (c.slowerThanPotential) {
+            EXPECT_LT(j["growthModelScales"]["rateScale"].get<double>(), 0.97);
+        }
+    }
+
     const std::map<std::string, std::string> before = folderBytes(dir);
-    const CliRun cal =
-        runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Ross308Spec", "--save"});
-    EXPECT_NE(cal.code, 0);
-    EXPECT_NE(cal.err.find("cannot be calibrated yet: choose the Classic model"), std::string::npos)
-        << cal.err;
-    EXPECT_TRUE(folderBytes(dir) == before);
+    const CliRun saved = runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Ross308Spec",
+                                     "--weight", "2.8", "--fcr", "1.60", "--age", "41", "--save", "--json"});
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const nlohmann::json j = nlohmann::json::parse(saved.out);
+    EXPECT_EQ(j["saved"], true);
+    const std::map<std::string, std::string> after = folderBytes(dir);
+    for (const auto& [name, bytes] : before)
+        if (name.rfind("Ross308Spec.", 0) != 0) {
+            EXPECT_EQ(after.at(name), bytes) << name << " changed";
+        }
+    const std::string gmd = after.at("Ross308Spec.gmd");
+    EXPECT_NE(gmd, before.at("Ross308Spec.gmd"));
+    const CliRun again = runCliArgs(
+        {"calc", "--data", dir.folder(), "--location", "Ross308Spec", "--weight", "2.8", "--json"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NEAR(nlohmann::json::parse(again.out)["summary"]["FinalAge"].get<double>(), 41, 0.5);
 }
 
 }  // namespace
