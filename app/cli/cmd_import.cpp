@@ -273,6 +273,18 @@ int runImport(const ImportOptions& o, Io& io) {
         io.err << "No data folder " << o.data << "\n";
         return kExitInputUnusable;
     }
+    // An import that saves reads the Location and writes it back: no other program saves into the
+    // folder in between, or it would write over what this one read.
+    LocalFileSystem folderFiles;
+    std::optional<FileLock> lock;
+    if (o.save) {
+        std::string busy;
+        lock = folderFiles.lockFolder(withTrailingSlash(o.data), &busy);
+        if (!lock) {
+            io.err << "The import was not saved: " << busy << "\n";
+            return kExitNotCompleted;
+        }
+    }
     CliSession s;
     s.open(o.data);
     s.takeMessages();

@@ -81,6 +81,18 @@ void printText(const IngredientLibrary& lib, std::ostream& out) {
 
 int runIngredients(const IngredientsOptions& o, Io& io) {
     LocalFileSystem files;
+    // A change is read, made and written back while no other program changes the library: of two
+    // --set at once, the later reads the earlier's change and keeps it.
+    std::optional<FileLock> lock;
+    if (!o.sets.empty()) {
+        const std::size_t sep = o.ingredients.find_last_of('/');
+        std::string busy;
+        lock = files.lockFolder(sep == std::string::npos ? "./" : o.ingredients.substr(0, sep + 1), &busy);
+        if (!lock) {
+            io.err << "Could not change " << o.ingredients << ": " << busy << "; nothing was changed.\n";
+            return kExitNotCompleted;
+        }
+    }
     Result<IngredientFile> file = ReadIngredientFile(files, o.ingredients);
     if (!file) {
         io.err << file.error() << "\n";

@@ -351,6 +351,14 @@ std::optional<std::string> saveAsProblem(CliSession& s, const std::string& name)
 SaveEnd saveAs(CliSession& s, const ProgrammeSetup& setup, const ProgrammeOutcome& optimum,
                const std::string& name, std::string& why) {
     const std::string folder = s.state().DataFolder;
+    // From the look for the name to the last file in place no other program saves into the folder:
+    // of two saves of one new name, the later finds the earlier's files.
+    std::string busy;
+    const std::optional<FileLock> lock = s.files().lockFolder(folder, &busy);
+    if (!lock) {
+        why = "The Location \"" + name + "\" was not saved: " + busy;
+        return SaveEnd::Failed;
+    }
     // Checked before the search too; asked again in case the name was taken while it ran.
     if (std::optional<std::string> problem = saveAsProblem(s, name)) {
         why = *problem;

@@ -143,7 +143,19 @@ std::string CommitResult::message() const {
     return text + ".";
 }
 
+std::optional<FileLock> FileSystem::lockFolder(const std::string&, std::string*) {
+    return FileLock();
+}
+
 CommitResult FileSystem::commitFiles(const std::vector<FileWrite>& files) {
+    // Another save into the folder waits until this one is whole, and sees its files then.
+    std::optional<FileLock> lock;
+    if (!files.empty()) {
+        std::string why;
+        lock = lockFolder(folderOf(files.front().path), &why);
+        if (!lock)
+            return failure(files.front().path, why);
+    }
     std::vector<Staged> staged(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         staged[i].file = &files[i];

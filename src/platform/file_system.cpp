@@ -193,6 +193,15 @@ bool LocalFileSystem::writeFile(const std::string& path, const std::string& byte
     return true;
 }
 
+std::optional<FileLock> LocalFileSystem::lockFolder(const std::string& folder, std::string* error) {
+    const std::string path = folder.empty() ? "." : folder;
+    // A folder that is not there holds nothing to lock; writing into it fails with its own reason.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec))
+        return FileLock();
+    return LockFile(path, error);
+}
+
 bool LocalFileSystem::temporaryOwnerRuns(const std::string& name) {
     const std::optional<long> owner = TemporaryOwner(name);
     return owner && (*owner == static_cast<long>(::getpid()) || processRuns(*owner));

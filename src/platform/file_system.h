@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
+
 namespace ruvezuv {
 
 // One file of a set that is written together.
@@ -70,6 +72,11 @@ public:
     // after recoverCommits; those of a process that still runs are kept. The names removed are returned.
     virtual std::vector<std::string> removeStaleTemporaries(const std::string& folder) = 0;
 
+    // The lock of folder that commitFiles and the commands that read, change and write a file hold
+    // (the folder itself is locked, nothing is made in it); no value, with the reason, when another program
+    // keeps it. The default holds nothing, for file systems no other program sees.
+    virtual std::optional<FileLock> lockFolder(const std::string& folder, std::string* error);
+
     // Whether the process that made temporary name (NAME.tmp-PID-N) still runs; true for this process.
     virtual bool temporaryOwnerRuns(const std::string& name) = 0;
     // Writes a commit journal: a new file at a temporary name beside path, flushed to the disk before
@@ -99,6 +106,7 @@ public:
     bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr) override;
     std::vector<std::string> removeStaleTemporaries(const std::string& folder) override;
     bool temporaryOwnerRuns(const std::string& name) override;
+    std::optional<FileLock> lockFolder(const std::string& folder, std::string* error) override;
     std::optional<std::string> writeJournal(const std::string& path, const std::string& bytes,
                                             std::string* error) override;
     std::optional<std::string> writeTemporary(const std::string& path, const std::string& bytes,
