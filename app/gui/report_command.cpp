@@ -1,4 +1,5 @@
 #include "report_command.h"
+#include "location/output_target.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,9 @@ int runReport(const ReportRequest& request, const ruvezuv::ui::AppPaths& paths) 
         return fail(QStringLiteral("--report needs --data DIR and --location NAME"));
     if (!QFileInfo(request.dataFolder).isDir())
         return fail(QStringLiteral("No data folder %1").arg(request.dataFolder));
+    if (const std::optional<std::string> problem = OutputTargetProblem(
+            request.pdf.toStdString(), ui::asFolder(QFileInfo(request.dataFolder).absoluteFilePath())))
+        return fail(QString::fromStdString(*problem));
     QPageSize page = ui::DefaultReportPageSize();
     if (request.paper.compare("A4", Qt::CaseInsensitive) == 0)
         page = QPageSize(QPageSize::A4);
@@ -64,6 +68,13 @@ int runReport(const ReportRequest& request, const ruvezuv::ui::AppPaths& paths) 
     tellMessages();
     if (session.currentRun().empty() || session.model().RunFailed != 0)
         return fail(QStringLiteral("The run of %1 gave no results: no report written").arg(request.location));
+    // A run that ended before its target has no final weight, age or carcass to report.
+    if (session.lastCalculation() != CalcOutcome::Completed)
+        return fail(QStringLiteral("The run of %1 did not complete (%2): no report written")
+                        .arg(request.location,
+                             session.lastCalculation() == CalcOutcome::OutOfDays
+                                 ? QStringLiteral("the target weight was not reached by the last day")
+                                 : QStringLiteral("it stopped before the target weight")));
     QString why;
     if (!ui::WriteReportPdf(session, request.pdf, page, &why))
         return fail(why);

@@ -338,16 +338,19 @@ bool DesktopSession::refusedEmptyDiet() {
 }
 
 void DesktopSession::calculate() {
+    lastCalculation_.reset();
     if (refusedEmptyDiet())
         return;
     runRecorded([this] {
         const CalcResult result = CalculateRunResult(ctx_);
+        lastCalculation_ = result.outcome;
         dietLimits_ = result.summary.limiting;
         return ResultsShown(result.outcome);
     });
 }
 
 void DesktopSession::calibrate() {
+    lastCalculation_.reset();
     if (refusedEmptyDiet())
         return;
     runRecorded([this] {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "calc/calculate_run.h"
 #include "calibration/calibration_state.h"
 #include "chart/growth_series.h"
 #include "chart/limiting_days.h"
@@ -117,6 +119,9 @@ public:
     const std::string& rememberedDataFolder() const { return chosenFolder_; }
     WindowPlacement& placement() { return *placement_; }
     const GrowthRunSeries& currentRun() const { return currentRun_; }
+    // How the last calculate() ended; no value before one, or when a calibration ran since. A report
+    // is only made of a completed run.
+    std::optional<CalcOutcome> lastCalculation() const { return lastCalculation_; }
     const GrowthRunSeries& previousRun() const { return previousRun_; }
     const HistoryNotes& historyNotes() const { return historyNotes_; }
     // What limited growth in the last run shown: per diet, per day of each sex, and most often.
@@ -142,6 +147,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::optional<CalcOutcome> lastCalculation_;
     void openRegistered(const std::string& name);
     void recordRunForChart();
     // Runs a command that may record runs in the history, noting what each recorded run was made with.
