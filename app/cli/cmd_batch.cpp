@@ -17,6 +17,7 @@
 #include "cli/streamed_file.h"
 #include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
+#include "location/output_target.h"
 #include "numfmt/numfmt.h"
 
 namespace ruvezuv::cli {
@@ -227,6 +228,13 @@ int runBatch(const BatchOptions& o, Io& io) {
         return kExitInputUnusable;
     }
     const BatchFormat format = formatOf(o);
+    if (format == BatchFormat::Csv) {
+        if (const std::optional<std::string> problem =
+                OutputTargetProblem(o.csv, withTrailingSlash(o.data))) {
+            io.err << "--csv: " << *problem << "\n";
+            return kExitInputUnusable;
+        }
+    }
     StreamedFile csv;
     if (std::string why; format == BatchFormat::Csv && !csv.open(o.csv, &why)) {
         io.err << "Could not write " << o.csv << ": " << why << "\n";

@@ -18,6 +18,7 @@
 #include "cli/records_commands.h"
 #include "cli/summary_json.h"
 #include "flock/flock_limits.h"
+#include "location/output_target.h"
 #include "mainwin/history.h"
 #include "mainwin/startup.h"
 #include "model/diet_table_rows.h"
@@ -217,6 +218,13 @@ int runCalc(const CalcOptions& o, Io& io) {
     }
     if (o.forecast)
         return RunForecastFromRecord({o.data, o.location, o.record, o.targetKg, o.slaughterAge, o.json}, io);
+    if (!o.dailyCsv.empty()) {
+        if (const std::optional<std::string> problem =
+                OutputTargetProblem(o.dailyCsv, withTrailingSlash(o.data))) {
+            io.err << "--daily: " << *problem << "\n";
+            return kExitInputUnusable;
+        }
+    }
     if (o.weightGiven && !IsNumberText(o.weight)) {
         io.err << NotANumberArgument("--weight", o.weight, "the target weight in the Location's weight unit")
                << "\n";

@@ -8,6 +8,7 @@
 #include "cli/cli_registry.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "location/output_target.h"
 #include "platform/file_system.h"
 #include "platform/mdb/csv_table.h"
 #include "platform/mdb/jet4_writer.h"
@@ -65,6 +66,10 @@ nlohmann::json valueJson(const DbValue& v) {
 }
 
 int runCreate(const DbOptions& o, Io& io) {
+    if (const std::optional<std::string> problem = OutputTargetProblem(o.out, "")) {
+        io.err << "--out: " << *problem << "\n";
+        return kExitInputUnusable;
+    }
     LocalFileSystem files;
     std::vector<mdb::WriterTable> tables;
     for (const std::string& tableArg : o.tableArgs) {

@@ -17,6 +17,7 @@
 #include "cli/json_out.h"
 #include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
+#include "location/output_target.h"
 #include "trial/grid_search.h"
 #include "trial/trial_analysis.h"
 #include "trial/trial_inputs.h"
@@ -252,6 +253,13 @@ int runTrial(const TrialOptions& o, Io& io) {
             return kExitInputUnusable;
         }
     }
+    if (!o.trace.empty()) {
+        if (const std::optional<std::string> problem =
+                OutputTargetProblem(o.trace, withTrailingSlash(o.data))) {
+            io.err << "--trace: " << *problem << "\n";
+            return kExitInputUnusable;
+        }
+    }
     std::vector<IngredientRow> rows;
     std::string error;
     for (const std::string& text : o.ingredients) {
@@ -338,11 +346,15 @@ int runTrial(const TrialOptions& o, Io& io) {
         io.out << dumpJson(resultJson(s, ctx, o, control, run)) << "\n";
     else if (!refused)
         printText(s, ctx, o, control, run, io.out);
-    for (const std::string& m : s.messages())
+    bool traceLost = false;
+    for (const std::string& m : s.messages()) {
         io.err << m << "\n";
+        traceLost = traceLost || m.rfind(kNoTraceWritten, 0) == 0;
+    }
     if (!o.json && !ctx.form.fitWarning.caption.empty())
         io.err << "Warning: " << ctx.form.fitWarning.caption << "\n";
-    return refused ? kExitNotCompleted : 0;
+    // A trace asked for by name that could not be written is a part of the command not done.
+    return refused || (traceLost && !o.trace.empty()) ? kExitNotCompleted : 0;
 }
 
 void setupTrial(CLI::App& root, Io& io, int& exitCode) {

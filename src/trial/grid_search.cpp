@@ -51,8 +51,7 @@ void writeTrace(TrialContext& ctx, const std::string& trace) {
         if (ctx.app.files.writeFile(path, trace, &reason))
             return;
     }
-    ctx.dialogs().showMessage("The Grid Search ran, but no trace of its points was written (" + path + ": " +
-                              reason + ").");
+    ctx.dialogs().showMessage(std::string(kNoTraceWritten) + " (" + path + ": " + reason + ").");
 }
 
 void showGrowthResultTable(TrialContext& ctx) {

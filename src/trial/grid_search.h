@@ -19,6 +19,8 @@ GridSearchSummary GridSearchClicked(TrialContext& ctx, Progress& progress);
 // protein step), written to Settings::gridSearchTracePath at the end; when it cannot be written the
 // search keeps its result and says once that no trace was written. Returns the runs it made.
 long GridSearch(TrialContext& ctx, Progress& progress);
+// The first words of that message: a command asked for the trace fails when it is said.
+inline constexpr const char* kNoTraceWritten = "The Grid Search ran, but no trace of its points was written";
 
 // The amino-acid reduction search from the best grid point, and the diets in growthResultTable. Counts its
 // runs on from `runs` and returns where it got to.

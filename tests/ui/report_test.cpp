@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QFile>
@@ -134,6 +135,38 @@ TEST(ReportCommand, WritesTheReportWithoutADisplayAndFailsWithAReason) {
     EXPECT_EQ(missing.exitCode(), 1);
     EXPECT_TRUE(missing.readAllStandardError().contains("Nowhere"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf")));
+
+    // A target weight the flock does not reach by the last day: the run does not complete, and no
+    // report shows its zero weight and feed conversion as results.
+    std::string flock = dir.read("Hillcrest.cal");  // line 2: the flock weight the run aims at
+    const std::size_t weight = flock.find("\r\n") + 2;
+    flock.replace(weight, flock.find("\r\n", weight) - weight, "6.0");
+    dir.write("Hillcrest.cal", flock);
+    QProcess short_;
+    short_.setProcessEnvironment(env);
+    short_.start(RUVEZUV_GUI_PROGRAM,
+                 {"--report", QString::fromStdString(dir.file("short.pdf").string()), "--data",
+                  QString::fromStdString(dir.folder()), "--location", "Hillcrest"});
+    ASSERT_TRUE(short_.waitForFinished(60000));
+    EXPECT_EQ(short_.exitCode(), 1);
+    EXPECT_TRUE(short_.readAllStandardError().contains("did not complete"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("short.pdf")));
+
+    // A pipe and a Location's own file are not written over.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.pdf").c_str(), 0644), 0);
+    const std::string calibration = dir.read("Riverbend.clb");
+    for (const char* target : {"pipe.pdf", "Riverbend.clb"}) {
+        QProcess over;
+        over.setProcessEnvironment(env);
+        over.start(RUVEZUV_GUI_PROGRAM,
+                   {"--report", QString::fromStdString(dir.file(target).string()), "--data",
+                    QString::fromStdString(dir.folder()), "--location", "Riverbend"});
+        ASSERT_TRUE(over.waitForFinished(60000));
+        EXPECT_EQ(over.exitCode(), 1) << target;
+        EXPECT_TRUE(over.readAllStandardError().contains("cannot be used")) << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe.pdf")));
+    EXPECT_EQ(dir.read("Riverbend.clb"), calibration);
 }
 
 }  // namespace
