@@ -217,9 +217,11 @@ bool progressStep(long done, long total) {
 
 int runBatch(const BatchOptions& o, Io& io) {
     LocalFileSystem files;
-    const std::optional<std::string> text = files.readFile(o.plan);
+    std::string unread;
+    const std::optional<std::string> text = files.readFile(o.plan, &unread);
     if (!text) {
-        io.err << "Could not read the plan " << o.plan << "\n";
+        io.err << "Could not read the plan " << o.plan << ": "
+               << (unread.empty() ? "there is no such file" : unread) << "\n";
         return kExitInputUnusable;
     }
     Result<std::vector<PlanLine>> plan = ReadRunPlan(*text);

@@ -1,5 +1,7 @@
 #include "batch/run_plan.h"
 
+#include "platform/text_lines.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,22 +46,6 @@ std::vector<std::string> csvFields(const std::string& line) {
     for (std::string& f : fields)
         f = trimmed(f);
     return fields;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            if (start < text.size())
-                lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 bool wholeNumber(const std::string& text, int& value) {
@@ -167,7 +153,8 @@ Result<std::vector<CellChange>> ParseCellChanges(const std::string& text) {
 }
 
 Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text) {
-    const std::vector<std::string> lines = linesOf(text);
+    // Lines end at CR LF, LF or a lone CR: a plan saved by any editor reads alike.
+    const std::vector<std::string> lines = SplitLines(text);
     if (lines.empty())
         return Result<std::vector<PlanLine>>::failure("The plan is empty: a header line is needed");
     std::vector<std::string> header = csvFields(lines[0]);
@@ -197,6 +184,9 @@ Result<std::vector<PlanLine>> ReadRunPlan(const std::string& text) {
             continue;
         plan.push_back(planLine(static_cast<int>(i + 1), csvFields(lines[i]), c));
     }
+    if (plan.empty())
+        return Result<std::vector<PlanLine>>::failure(
+            "The plan holds only its header: there is no line to run (one Location per line below it)");
     return plan;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_system.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -236,13 +238,40 @@ TEST(Batch, StreamedOutputIsTheSameBytesForAnyNumberOfJobs) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 44);
 }
 
-TEST(Batch, AnEmptyPlanIsAnEmptyArray) {
+// A plan that cannot be read says why: too large, not there.
+TEST(Batch, APlanThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    dir.write("big.csv", "");
+    std::filesystem::resize_file(dir.file("big.csv"), kMaxReadBytes + 1);
+    const struct {
+        std::string plan;
+        const char* said;
+    } cases[] = {{dir.file("big.csv").string(), "larger than 16 MB"},
+                 {dir.file("none.csv").string(), "no such file"},
+                 {dir.folder(), "a folder"}};
+    for (const auto& c : cases) {
+        const CliRun run = runCliArgs({"batch", "--data", kDemo, "--plan", c.plan});
+        EXPECT_EQ(run.code, 2) << c.plan;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+// A plan with nothing to run is a plan that cannot be used, not a batch that did all it was asked;
+// and one whose lines end in CR alone runs its lines.
+TEST(Batch, APlanWithoutLinesIsRefusedAndCrOnlyLineEndsRun) {
     TempDir dir;
     dir.write("plan.csv", "location\n");
     const CliRun run =
         runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--json"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "[]\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("no line to run"), std::string::npos) << run.err;
+
+    dir.write("plan.csv", "location\rRiverbend\rHillcrest\r");
+    const CliRun cr =
+        runCliArgs({"batch", "--data", kDemo, "--plan", dir.file("plan.csv").string(), "--json"});
+    EXPECT_EQ(cr.code, 0) << cr.err;
+    EXPECT_EQ(nlohmann::json::parse(cr.out).size(), 2u);
 }
 
 // The CSV file is replaced whole when the batch is through: a file that cannot be made is refused before

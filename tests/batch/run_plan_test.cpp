@@ -38,6 +38,31 @@ TEST(ReadRunPlan, RefusesAHeaderWithoutLocationOrWithAColumnTwice) {
     EXPECT_NE(ReadRunPlan("location,sex,Sex\nA,,\n").error().find("twice"), std::string::npos);
 }
 
+// A plan from any editor: LF, CR LF or CR alone, with or without a byte-order mark, gives the same
+// lines; a plan with a header and nothing to run is refused, as is an empty one.
+TEST(ReadRunPlan, AnyLineEndAndAByteOrderMarkReadAlikeAndAPlanWithoutLinesIsRefused) {
+    const std::string lines[] = {"location,weight", "Riverbend,2.5", "", "Hillcrest,"};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+            std::string text = mark;
+            for (const std::string& line : lines)
+                text += line + end;
+            const auto plan = ReadRunPlan(text);
+            ASSERT_TRUE(plan.ok()) << plan.error();
+            ASSERT_EQ(plan.value().size(), 2u);
+            EXPECT_EQ(plan.value()[0].location, "Riverbend");
+            EXPECT_EQ(plan.value()[0].changes.weight, "2.5");
+            EXPECT_EQ(plan.value()[1].location, "Hillcrest");
+            EXPECT_EQ(plan.value()[1].line, 4);
+        }
+    }
+    for (const char* empty : {"location\n", "location\r\n\r\n  \r\n", "\xEF\xBB\xBFlocation,sex\r", "\n"}) {
+        const auto plan = ReadRunPlan(empty);
+        EXPECT_FALSE(plan.ok()) << empty;
+    }
+    EXPECT_NE(ReadRunPlan("location\n").error().find("no line to run"), std::string::npos);
+}
+
 struct BadLine {
     const char* line;
     const char* error;
