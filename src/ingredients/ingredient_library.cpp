@@ -206,13 +206,16 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
     bool basisSeen = false;
     std::set<std::string> names;
     std::optional<ColumnRanges> columns;
+    std::vector<std::string> pending;  // comments since the last ingredient line
     const std::vector<std::string> lines = SplitCsvFileLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNumber = i + 1;
         const std::string& line = lines[i];
         if (!line.empty() && line[0] == '#') {
-            if (!basisSeen)
-                file.comments.push_back(line);
+            (!basisSeen       ? file.comments
+             : header.empty() ? file.commentsBeforeHeader
+                              : pending)
+                .push_back(line);
             continue;
         }
         if (TrimmedCopy(line).empty())
@@ -249,8 +252,12 @@ Result<IngredientFile> ParseIngredientFile(const std::string& text) {
             return R::failure(lineError(lineNumber, fault));
         if (!names.insert(ing->name).second)
             return R::failure(lineError(lineNumber, "\"" + ing->name + "\" is listed twice"));
+        if (!pending.empty())
+            file.commentsBeforeIngredient[ing->name] = std::move(pending);
+        pending.clear();
         lib.ingredients.push_back(std::move(*ing));
     }
+    file.trailingComments = std::move(pending);
     if (header.empty())
         return R::failure("no header line (name,price_per_tonne,min_percent,max_percent,...)");
     if (lib.ingredients.empty())
@@ -263,6 +270,8 @@ std::string IngredientFileText(const IngredientFile& file) {
     for (const std::string& c : file.comments)
         out += c + "\n";
     out += "basis," + file.library.aminoAcidBasis + "\n";
+    for (const std::string& c : file.commentsBeforeHeader)
+        out += c + "\n";
     const bool grouped = std::any_of(file.library.ingredients.begin(), file.library.ingredients.end(),
                                      [](const Ingredient& ing) { return !ing.group.empty(); });
     out += grouped ? "name,price_per_tonne,min_percent,max_percent,group"
@@ -270,7 +279,14 @@ std::string IngredientFileText(const IngredientFile& file) {
     for (const std::string& n : file.library.nutrientNames)
         out += "," + n;
     out += "\n";
+    std::set<std::string> placed;
     for (const Ingredient& ing : file.library.ingredients) {
+        if (const auto it = file.commentsBeforeIngredient.find(ing.name);
+            it != file.commentsBeforeIngredient.end()) {
+            for (const std::string& c : it->second)
+                out += c + "\n";
+            placed.insert(ing.name);
+        }
         out += ing.name + "," + CsvNumber(ing.pricePerTonne) + "," + CsvNumber(ing.minPercent) + "," +
                CsvNumber(ing.maxPercent);
         if (grouped)
@@ -279,6 +295,13 @@ std::string IngredientFileText(const IngredientFile& file) {
             out += "," + CsvNumber(v);
         out += "\n";
     }
+    // Comments of an ingredient no longer in the library stay, at the end.
+    for (const auto& [name, comments] : file.commentsBeforeIngredient)
+        if (placed.count(name) == 0)
+            for (const std::string& c : comments)
+                out += c + "\n";
+    for (const std::string& c : file.trailingComments)
+        out += c + "\n";
     return out;
 }
 
@@ -309,7 +332,12 @@ bool WriteIngredientFile(FileSystem& files, const std::string& path, const Ingre
             *error = "The ingredient library was not saved: " + fault;
         return false;
     }
-    for (const std::string& c : file.comments)
+    std::vector<std::string> all = file.comments;
+    all.insert(all.end(), file.commentsBeforeHeader.begin(), file.commentsBeforeHeader.end());
+    for (const auto& entry : file.commentsBeforeIngredient)
+        all.insert(all.end(), entry.second.begin(), entry.second.end());
+    all.insert(all.end(), file.trailingComments.begin(), file.trailingComments.end());
+    for (const std::string& c : all)
         if (c.empty() || c[0] != '#' || c.find_first_of("\r\n") != std::string::npos) {
             if (error)
                 *error =

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +60,14 @@ std::string_view NutrientColumnName(NutrientIndex nutrient);
 // Every fault (unknown basis, a missing or non-numeric cell, min above max, a limit outside 0..100, a
 // price outside 0..kMaxPricePerTonne, a nutrient value outside its NutrientValueRange, a duplicate
 // name) is an error naming the line.
+// Every '#' line is kept where it stood when the file is written back: before the basis line, between
+// it and the header, before the ingredient it preceded, or at the end.
 struct IngredientFile {
-    std::vector<std::string> comments;  // the '#' lines, without the line ends
+    std::vector<std::string> comments;  // the '#' lines before the basis line, without the line ends
     IngredientLibrary library;
+    std::vector<std::string> commentsBeforeHeader;                             // after the basis line
+    std::map<std::string, std::vector<std::string>> commentsBeforeIngredient;  // by the ingredient's name
+    std::vector<std::string> trailingComments;                                 // after the last ingredient
 };
 Result<IngredientFile> ParseIngredientFile(const std::string& text);
 std::string IngredientFileText(const IngredientFile& file);

@@ -86,6 +86,30 @@ TEST(IngredientLibrary, WrittenFileReadsBackTheSameValuesAndComments) {
     EXPECT_EQ(back->library.ingredients[1].nutrients, file->library.ingredients[1].nutrients);
 }
 
+// Comments anywhere in the file, not only above the basis line, are written back where they stood: a
+// change of one price changes that line and nothing else.
+TEST(IngredientLibrary, EveryCommentIsWrittenBackWhereItStood) {
+    const std::string text =
+        "# the library\n"
+        "basis,Total\n"
+        "# columns: ME in kcal/kg\n"
+        "name,price_per_tonne,min_percent,max_percent,ME,CP\n"
+        "# cereals\n"
+        "Maize,220,0,70,3350,8.5\n"
+        "Wheat,235,0,40,3150,12\n"
+        "# proteins\n"
+        "#   (dehulled)\n"
+        "Soybean meal,480,0,45,2440,48.5\n"
+        "# checked 2026\n";
+    Result<IngredientFile> file = ParseIngredientFile(text);
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(IngredientFileText(*file), text);
+    ASSERT_EQ(EditIngredient(file->library, {"Wheat", 250.0, std::nullopt, std::nullopt}), "");
+    std::string changed = text;
+    changed.replace(changed.find("Wheat,235"), 9, "Wheat,250");
+    EXPECT_EQ(IngredientFileText(*file), changed);
+}
+
 TEST(IngredientLibrary, DamagedFilesAreRefusedWithTheLineNamed) {
     const std::string header = "basis,Total\nname,price_per_tonne,min_percent,max_percent,ME,CP\n";
     const struct {
