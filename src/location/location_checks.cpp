@@ -1,5 +1,6 @@
 #include "location/location_checks.h"
 
+#include <cmath>
 #include <vector>
 
 #include "location/location.h"
@@ -196,7 +197,7 @@ std::optional<std::string> SettingsFileProblem(const std::string& text, const st
     const int dietsLine = n;
     expect(number, "", "the number of diets");
     const int diets = l.has(dietsLine) && IsNumberText(l.at(dietsLine))
-                          ? static_cast<int>(ParseNumberOf(l.at(dietsLine)))
+                          ? ClampedInt(ParseNumberOf(l.at(dietsLine)), -1, kMaxDiets + 1)
                           : 0;
     labelled("Change on Age(0) or Wt (1)");
     expect(number, "", "a number");
@@ -229,7 +230,7 @@ std::optional<std::string> FlockFileProblem(const std::string& text, const std::
         if (!IsNumberText(field))
             return false;
         const double v = ParseNumberOf(field);
-        return v == static_cast<int>(v) && v >= -1 && v <= last;
+        return v >= -1 && v <= last && v == std::floor(v);
     };
     for (int n = 1; n <= l.count(); ++n) {
         if (n > 6)

@@ -22,7 +22,7 @@ constexpr int kFixedLines = 14;
 constexpr int kLastBreed = 14;
 
 Int16 toInt16(double x) {
-    return static_cast<Int16>(std::clamp(std::nearbyint(x), -32768.0, 32767.0));
+    return static_cast<Int16>(ClampedInt(std::nearbyint(x), -32768, 32767));
 }
 
 std::string trimBlanks(const std::string& text) {
@@ -209,7 +209,7 @@ LocationSettings parseSettings(const std::string& text, Int16 calibrationDiets) 
     if (!in.textField() || !(diets = in.wholeField())) {
         return s;
     }
-    s.dietCount = static_cast<Int16>(std::clamp(*diets, -32768.0, 32767.0));
+    s.dietCount = static_cast<Int16>(ClampedInt(*diets, -32768, 32767));
     const int count = *s.dietCount >= 0 && *s.dietCount <= kMaxDiets ? *s.dietCount : calibrationDiets;
     for (int i = 0; i < 3; ++i) {
         if (!in.textField()) {
@@ -261,7 +261,7 @@ FlockFigures parseFlock(const std::string& text) {
     if (!sex) {
         return f;
     }
-    f.sexIndex = static_cast<int>(std::clamp(*sex, -1e6, 1e6));
+    f.sexIndex = ClampedInt(*sex, -1000000, 1000000);
     for (std::optional<std::string>* box : {&f.weight, &f.feedConversion, &f.age}) {
         *box = in.textField();
         if (!*box) {
@@ -269,7 +269,7 @@ FlockFigures parseFlock(const std::string& text) {
         }
     }
     if (const std::optional<double> diets = in.wholeField()) {
-        f.dietChoice = static_cast<int>(std::clamp(*diets, -1e6, 1e6));
+        f.dietChoice = ClampedInt(*diets, -1000000, 1000000);
     }
     return f;
 }

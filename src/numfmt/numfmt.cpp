@@ -214,6 +214,14 @@ std::string& CommaToPoint(std::string& text) {
     return text;
 }
 
+int ClampedInt(double x, int lo, int hi) {
+    if (std::isnan(x) || x <= lo)
+        return lo;
+    if (x >= hi)
+        return hi;
+    return static_cast<int>(x);
+}
+
 std::int16_t ParseWhole(const std::string& text) {
     const double rounded = std::nearbyint(LeadingNumber(text));
     if (std::isnan(rounded)) {

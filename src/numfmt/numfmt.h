@@ -21,6 +21,10 @@ inline double ParseNumberOf(std::string text) {
 // and no more: "12.5", " 0,3 ", "1E-3"; not "", "abc", "12abc" or a number beyond the double range.
 bool IsNumberText(const std::string& text);
 
+// x as a whole number kept within lo..hi, cut towards zero; NaN gives lo. The cast of a double outside
+// the range of int is undefined, so a number read from a file is never cast without this.
+int ClampedInt(double x, int lo, int hi);
+
 // Replaces the first "," by "."; writes the new text back and returns it.
 std::string& CommaToPoint(std::string& text);
 inline std::string CommaToPointOf(std::string text) {

@@ -244,3 +244,42 @@ TEST(DamagedLocationFilesTest, ShiftedLinesAreRefusedWithFileAndLineAndAByteOrde
 
 }  // namespace
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+namespace {
+
+// Numbers far beyond any whole number a choice or a count can be, in the lines that hold one: each
+// is refused or read within its range, never cast out of the range of an integer (the sanitizer build
+// stops on such a cast).
+TEST(DamagedLocationFilesTest, HugeWholeNumbersAreRefusedOrKeptInRange) {
+    const struct {
+        const char* extension;
+        std::size_t line;
+        const char* value;
+        bool reads;
+    } cases[] = {
+        {".cal", 1, "1e308", false},      {".cal", 1, "2147483648", false}, {".cal", 1, "-1e308", false},
+        {".cal", 5, "1e308", false},      {".cal", 5, "-2147483649", false}, {".stg", 7, " 1e308 ", false},
+        {".stg", 7, "-1e308", false},     {".stg", 7, "2147483648", false}, {".clb", 5, "\"No of Diets\"\t 1e308 ", false},
+        {".cal", 1, "1", true},
+    };
+    LocalFileSystem files;
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (const char* kind : kFileKinds)
+            dir.write(std::string("Riverbend") + kind, demoFile(std::string("Riverbend") + kind));
+        const std::string file = std::string("Riverbend") + c.extension;
+        std::vector<std::string> lines = crlfLines(demoFile(file));
+        lines[c.line - 1] = c.value;
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        dir.write(file, text);
+        Result<Location> loc = ReadLocation(files, dir.folder(), "Riverbend");
+        EXPECT_EQ(loc.ok(), c.reads) << file << " line " << c.line << " = " << c.value << ": "
+                                     << (loc.ok() ? "" : loc.error());
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv
