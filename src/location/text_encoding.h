@@ -26,7 +26,8 @@ std::optional<std::string> Windows1252Of(const std::string& utf8);
 std::string LocationFileName(FileSystem& files, const std::string& folder, const std::string& name);
 
 // The endings of a Location's own files.
-inline constexpr const char* kLocationFileExtensions[] = {".clb", ".stg", ".cal", ".dts", ".dtx", ".eco"};
+inline constexpr const char* kLocationFileExtensions[] = {".clb", ".stg", ".cal", ".dts",
+                                                          ".dtx", ".eco", ".gmd"};
 
 // Whether folder holds any file of the Location name: NAME and one of its endings, each in any case
 // and spelling (UTF-8 or Windows-1252). A new Location of that name would write over them.
