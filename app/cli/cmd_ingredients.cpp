@@ -129,7 +129,8 @@ void setupIngredients(CLI::App& root, Io& io, int& exitCode) {
     CLI::App* cmd = root.add_subcommand(
         "ingredients",
         "Show an ingredient library, or change prices and inclusion limits in it (--set, written back to the "
-        "file). Exit code 2 when the file cannot be read or a change is refused; then nothing is written.");
+        "file). Exit code 2 when the file cannot be read or a change is refused, 1 when another program kept "
+        "the library's folder busy; then nothing is written.");
     cmd->add_option("--ingredients", options->ingredients,
                     "Ingredient library (CSV, as data/ingredients.csv)")
         ->required();

@@ -365,7 +365,8 @@ void setupTrial(CLI::App& root, Io& io, int& exitCode) {
         "then "
         "\"Run Analysis\" (or \"Grid Search\") on the trial's outcome. Prints the fitted energy and protein "
         "increases, the best-fit outcome, the adjusted diets and the revised matrix values. Exit code 1 when "
-        "the control run or the analysis was refused, 2 when the Location, matrix or options are unusable.");
+        "the control run or the analysis was refused or a --trace could not be written, 2 when the Location, "
+        "matrix or options (an output file that is no regular file or a Location's own) are unusable.");
     cmd->add_option("--data", options->data, "Data folder with the Location files")->required();
     cmd->add_option("--location", options->location, "Location name as listed")->required();
     cmd->add_option("--weight", options->weight,

@@ -68,6 +68,10 @@ std::optional<std::string> LocationNameProblem(const std::string& name) {
         return "The Location name \"" + name +
                "\" cannot be used: it holds \".clb\", the extension of the Location's own file, so its files "
                "would be taken for those of the Location before it.";
+    if (name.front() == '.')
+        return "The Location name \"" + name +
+               "\" cannot be used: it begins with \".\", which would make its files hidden (\".\" alone "
+               "would name the files \"..clb\" and the like).";
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     if (blank(name.front()) || blank(name.back()))
         return "The Location name \"" + name +

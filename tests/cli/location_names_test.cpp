@@ -42,7 +42,8 @@ TEST(LocationNameRule, RefusesNamesThatWouldStandForAnotherLocationsFiles) {
         {"River\rbend", "control characters"},
         {"", "is empty"},
         {"  ", "is empty"},
-        {".", ""},
+        {".", "begins with \".\""},
+        {".hidden", "begins with \".\""},
         {"..", "\"..\""},
         {"a/b", "not a path"},
     };
@@ -82,8 +83,9 @@ TEST(LocationNameRule, OptimiseSaveAsNeverWritesOverALocationSpeltDifferently) {
     TempDir dir;
     copyDemo(dir);
     const auto before = dir.contents();
-    for (const char* name : {"Riverbend.CLB", "Riverbend.clb", "riverbend", "HILLCREST", "Riverbend ",
-                             " Riverbend", "Hillcrest.Clb"}) {
+    for (const char* name :
+         {"Riverbend.CLB", "Riverbend.clb", "riverbend", "HILLCREST", "Riverbend ", " Riverbend",
+          "Hillcrest.Clb", ".", ".."}) {  // "." and ".." alike: no Location name
         const CliRun r =
             runCliArgs({"optimise", "--data", dir.folder(), "--location", "Riverbend", "--ingredients",
                         kIngredients, "--vary", "energy", "--jobs", "2", "--json", "--save-as", name});

@@ -258,9 +258,15 @@ TEST(DamagedLocationFilesTest, HugeWholeNumbersAreRefusedOrKeptInRange) {
         const char* value;
         bool reads;
     } cases[] = {
-        {".cal", 1, "1e308", false},      {".cal", 1, "2147483648", false}, {".cal", 1, "-1e308", false},
-        {".cal", 5, "1e308", false},      {".cal", 5, "-2147483649", false}, {".stg", 7, " 1e308 ", false},
-        {".stg", 7, "-1e308", false},     {".stg", 7, "2147483648", false}, {".clb", 5, "\"No of Diets\"\t 1e308 ", false},
+        {".cal", 1, "1e308", false},
+        {".cal", 1, "2147483648", false},
+        {".cal", 1, "-1e308", false},
+        {".cal", 5, "1e308", false},
+        {".cal", 5, "-2147483649", false},
+        {".stg", 7, " 1e308 ", false},
+        {".stg", 7, "-1e308", false},
+        {".stg", 7, "2147483648", false},
+        {".clb", 5, "\"No of Diets\"\t 1e308 ", false},
         {".cal", 1, "1", true},
     };
     LocalFileSystem files;

@@ -138,7 +138,7 @@ TEST_F(DamagedSamples, AFileThatMakesLibmdbLoopTimesOut) {
             errors += rs.error() + "\n";
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(contains(errors, "did not finish within 3 s")) << errors;
+    EXPECT_TRUE(contains(errors, "did not finish within 2.03 s")) << errors;
     EXPECT_TRUE(contains(errors, path)) << errors;
     EXPECT_LT(took, kRefusedWithin);
 }

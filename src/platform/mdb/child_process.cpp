@@ -16,6 +16,19 @@ extern char** environ;
 namespace ruvezuv::mdb {
 namespace {
 
+// The time limit as said to the user: the seconds to the hundredth, trailing zeros dropped (2030 ms
+// is "2.03", never rounded up to a limit that was not set).
+std::string secondsText(std::chrono::milliseconds limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(limit.count()) / 1000.0);
+    std::string out = text;
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
 // Far more than any table the program reads; a reader that sends more is treated as looping.
 constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 30;
 
@@ -136,8 +149,7 @@ Result<std::string> runProgram(const std::vector<std::string>& argv, std::chrono
         outcome == Outcome::Finished ? deadline + std::chrono::seconds(2) : std::chrono::steady_clock::now(),
         killed);
     if (outcome == Outcome::TimedOut)
-        return R::failure("reading did not finish within " +
-                          std::to_string((timeLimit.count() + 999) / 1000) + " s");
+        return R::failure("reading did not finish within " + secondsText(timeLimit) + " s");
     if (outcome == Outcome::TooLarge)
         return R::failure("the reader produced far more data than the file holds");
     if (outcome == Outcome::ReadError)
