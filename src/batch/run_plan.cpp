@@ -1,5 +1,6 @@
 #include "batch/run_plan.h"
 
+#include "location/location_checks.h"
 #include "platform/text_lines.h"
 
 #include <algorithm>
@@ -147,6 +148,10 @@ Result<std::vector<CellChange>> ParseCellChanges(const std::string& text) {
         if (!isNumber(cell.text))
             return Result<std::vector<CellChange>>::failure("set \"" + item + "\": \"" + cell.text +
                                                             "\" is not a number");
+        // A cost or content no feed can have is refused here, before a run values it.
+        if (const std::optional<std::string> range = DietValueProblem(cell.row, cell.text))
+            return Result<std::vector<CellChange>>::failure("set \"" + item + "\": row " +
+                                                            std::to_string(cell.row) + " needs " + *range);
         cells.push_back(std::move(cell));
     }
     return cells;

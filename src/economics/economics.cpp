@@ -55,7 +55,7 @@ bool isPercent(double v) {
 }
 
 bool isAmount(double v) {
-    return std::isfinite(v) && v >= 0;
+    return std::isfinite(v) && v >= 0 && v <= kMaxMoneyAmount;
 }
 
 double revenuePerBird(const EconomicSettings& s, double liveKgSold, double breastKgSold) {
@@ -87,10 +87,10 @@ RunEconomics UnvaluedRun(std::string problem) {
 std::string CheckEconomicSettings(const EconomicSettings& s) {
     if (!isAmount(s.chickCost) || !isAmount(s.livePricePerKg) || !isAmount(s.otherVariableCostPerBird) ||
         !isAmount(s.fixedCostPerM2Year))
-        return "costs and prices must be numbers of 0 or more";
+        return "costs and prices must be numbers of 0 or more and at most 1000000000";
     if ((s.carcassPricePerKg && !isAmount(*s.carcassPricePerKg)) ||
         (s.breastMeatPricePerKg && !isAmount(*s.breastMeatPricePerKg)))
-        return "costs and prices must be numbers of 0 or more";
+        return "costs and prices must be numbers of 0 or more and at most 1000000000";
     if (s.breastMeatPricePerKg && !s.carcassPricePerKg)
         return "a breast-meat price needs a carcass price for the rest of the carcass";
     if (!isPercent(s.carcassYieldPercent) || !isPercent(s.breastMeatYieldPercent))
@@ -103,7 +103,7 @@ std::string CheckEconomicSettings(const EconomicSettings& s) {
         return "the days between flocks must be 0 or more";
     if (!isAmount(s.heatingCostPerBirdDay) || !isAmount(s.labourCostPerBirdDay) ||
         !isAmount(s.housingCostPerBirdDay) || !isAmount(s.processingCostPerBird))
-        return "costs and prices must be numbers of 0 or more";
+        return "costs and prices must be numbers of 0 or more and at most 1000000000";
     if (s.mortalityByWeekPercent.empty() ||
         !std::all_of(s.mortalityByWeekPercent.begin(), s.mortalityByWeekPercent.end(), isAmount) ||
         !(std::accumulate(s.mortalityByWeekPercent.begin(), s.mortalityByWeekPercent.end(), 0.0) > 0))

@@ -48,6 +48,9 @@ std::string CurrencyText(const EconomicSettings& settings);
 // Empty when the settings can be used, else what is wrong (a negative price or cost, a yield or
 // mortality outside 0..100, no stocking density, a breast-meat price without a carcass price, a
 // mortality pattern without a positive share, a currency with a comma or a line end).
+// The ceiling of every cost, price and count of days in the settings: far above any real one, far
+// below what would overflow the sums of a margin.
+inline constexpr double kMaxMoneyAmount = 1e9;
 std::string CheckEconomicSettings(const EconomicSettings& settings);
 
 // The figures of one finished run the economics need, per bird sold (the simulated bird).

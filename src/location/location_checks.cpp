@@ -247,6 +247,19 @@ std::optional<std::string> FlockFileProblem(const std::string& text, const std::
     return std::nullopt;
 }
 
+std::optional<std::string> DietValueProblem(int row, const std::string& text) {
+    const std::string number = CommaToPointOf(trimmed(text));
+    if (row < 2 || row == 3 || row >= kDietTableRows || !IsNumberText(number))
+        return std::nullopt;
+    const double v = ParseNumberOf(number);
+    const double ceiling = row == 2 ? kMaxFeedCost : row == 4 ? kMaxDietEnergy : 100;
+    if (std::isfinite(v) && v >= 0 && v <= ceiling)
+        return std::nullopt;
+    const char* what = row == 2 ? "a feed cost" : row == 4 ? "an energy" : "a nutrient content";
+    return std::string(what) + " from 0 to " + std::to_string(static_cast<long long>(ceiling)) +
+           (row >= 5 ? " %" : "");
+}
+
 std::optional<std::string> DietFileProblem(const std::string& text, const std::string& path) {
     const Lines l(text, "diet file", path);
     std::vector<std::string> firstBlock;
@@ -266,6 +279,10 @@ std::optional<std::string> DietFileProblem(const std::string& text, const std::s
         // The values from the feed cost down are numbers (or empty); the name and the day are texts.
         if (ok && row >= 2)
             ok = numberOrEmpty(value);
+        if (ok && row >= 2) {
+            if (const std::optional<std::string> range = DietValueProblem(row, value))
+                return l.problem(n, *range);
+        }
         if (!ok)
             return l.problem(
                 n, "\"" +

@@ -17,6 +17,16 @@ std::optional<std::string> FlockFileProblem(const std::string& text, const std::
 // each with a tab, and no line holds a comma (the reader would split it and shift what follows).
 std::optional<std::string> DietFileProblem(const std::string& text, const std::string& path);
 
+// The ceilings of the diet table's values: a feed cost (per tonne or per kg) and an energy far above any
+// real feed's, far below what would overflow a sum of them; the other nutrients are percentages.
+inline constexpr double kMaxFeedCost = 1e9;
+inline constexpr double kMaxDietEnergy = 10000;
+// When the number text of diet-table row `row` cannot be a value of a feed, what it must be ("a feed
+// cost from 0 to 1000000000"); no value when it can, or when it is no number (the reading rules judge
+// those): the feed cost finite from 0 to kMaxFeedCost, the energy from 0 to kMaxDietEnergy, protein,
+// amino acids and minerals 0 to 100 %.
+std::optional<std::string> DietValueProblem(int row, const std::string& text);
+
 // The text without a UTF-8 byte-order mark in front (an editor on Windows may put one there).
 std::string WithoutByteOrderMark(const std::string& text);
 

@@ -93,3 +93,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+namespace {
+
+// Money and contents are checked where they enter: a plan cell no feed can have is the line's error,
+// so no run values it.
+TEST(ReadRunPlan, CostsAndContentsOutsideTheirRangesAreTheLinesError) {
+    const struct {
+        const char* set;
+        const char* said;  // empty: accepted
+    } cases[] = {
+        {"2:1=-5", "row 2 needs a feed cost from 0 to 1000000000"},
+        {"2:1=1e308", "row 2 needs a feed cost from 0 to 1000000000"},
+        {"2:1=450", ""},
+        {"2:1=0", ""},
+        {"4:2=1e150", "row 4 needs an energy from 0 to 10000"},
+        {"4:2=3100", ""},
+        {"8:1=1e308", "row 8 needs a nutrient content from 0 to 100 %"},
+        {"8:1=-0.1", "row 8 needs a nutrient content from 0 to 100 %"},
+        {"8:1=1.2", ""},
+        {"19:1=101", "row 19 needs a nutrient content from 0 to 100 %"},
+        {"3:1=2.5", ""},  // a feed weight is no money and no content
+    };
+    for (const auto& c : cases) {
+        const auto plan = ReadRunPlan(std::string("location,set\nA,") + c.set + "\n");
+        ASSERT_TRUE(plan.ok()) << plan.error();
+        const std::string& error = plan.value()[0].error;
+        if (*c.said == '\0') {
+            EXPECT_EQ(error, "") << c.set;
+        } else {
+            EXPECT_NE(error.find(c.said), std::string::npos) << c.set << ": " << error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv

@@ -289,3 +289,46 @@ TEST(DamagedLocationFilesTest, HugeWholeNumbersAreRefusedOrKeptInRange) {
 
 }  // namespace
 }  // namespace ruvezuv
+
+namespace ruvezuv {
+namespace {
+
+// A diet file or economics file whose money or contents no feed or farm can have is refused when the
+// Location is opened, with the line named; nothing runs on it.
+TEST(DamagedLocationFilesTest, MoneyAndContentsOutOfRangeRefuseTheLocation) {
+    const struct {
+        const char* extension;
+        std::size_t line;  // 0: the whole file is text
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {".dts", 3, "Feed Cost\t-1e308", "a feed cost from 0 to 1000000000"},
+        {".dts", 3, "Feed Cost\t-5", "a feed cost from 0 to 1000000000"},
+        {".dts", 5, "Energy\t1e308", "an energy from 0 to 10000"},
+        {".eco", 0, "Chick cost,1e308\r\n", "at most 1000000000"},
+        {".eco", 0, "Chick cost,-1\r\n", "0 or more"},
+    };
+    LocalFileSystem files;
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (const char* kind : kFileKinds)
+            dir.write(std::string("Riverbend") + kind, demoFile(std::string("Riverbend") + kind));
+        const std::string file = std::string("Riverbend") + c.extension;
+        if (c.line == 0) {
+            dir.write(file, c.text);
+        } else {
+            std::vector<std::string> lines = crlfLines(demoFile(file));
+            lines[c.line - 1] = c.text;
+            std::string text;
+            for (const std::string& line : lines)
+                text += line + "\r\n";
+            dir.write(file, text);
+        }
+        Result<Location> loc = ReadLocation(files, dir.folder(), "Riverbend");
+        ASSERT_FALSE(loc.ok()) << file << ": " << c.text;
+        EXPECT_NE(loc.error().find(c.said), std::string::npos) << loc.error();
+    }
+}
+
+}  // namespace
+}  // namespace ruvezuv
