@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "location/growth_model_file.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,9 +21,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "location/growth_model_file.h"
 #include "mainwin/selection.h"
 #include "mainwin/startup.h"
 #include "mainwin/unsaved_changes.h"
@@ -210,6 +214,12 @@ QWidget* MainWindowView::buildChoicesBox() {
     costUnitChoice = makeCombo(box, false, "costUnitChoice");
     maleBreedChoice = makeCombo(box, true, "maleBreedChoice");
     femaleBreedChoice = makeCombo(box, true, "femaleBreedChoice");
+    growthModelChoice = makeCombo(box, false, "growthModelChoice");
+    for (GrowthModel model : {GrowthModel::Classic, GrowthModel::Response})
+        growthModelChoice->addItem(QString::fromStdString(GrowthModelName(model)));
+    growthModelChoice->setToolTip(
+        tr("The growth model of this Location's runs: Classic, calibrated to the flock's figures, or "
+           "Nutrient response, in which energy, protein and each amino acid act as they do in birds"));
     // Once an entry is picked a box shows only the entry; the labels keep saying what each box is for,
     // in the words the boxes show before a choice.
     layout->addRow(tr("Weight"), weightUnitChoice);
@@ -224,6 +234,8 @@ QWidget* MainWindowView::buildChoicesBox() {
     layout->addItem(new QSpacerItem(0, 8));
     layout->addRow(tr("Male Breed"), maleBreedChoice);
     layout->addRow(tr("Female Breed"), femaleBreedChoice);
+    layout->addItem(new QSpacerItem(0, 8));
+    layout->addRow(tr("Growth model"), growthModelChoice);
     return box;
 }
 
@@ -490,6 +502,12 @@ void MainWindowView::pullForm() {
     pull(costUnitChoice, form_.costUnitChoice);
     pull(maleBreedChoice, form_.maleBreedChoice);
     pull(femaleBreedChoice, form_.femaleBreedChoice);
+    // The model is the Location's own (state, not a box of the form): shown as the Location holds it.
+    const int model = session_.main().state.GrowthModel.model == GrowthModel::Response ? 1 : 0;
+    if (growthModelChoice->currentIndex() != model) {
+        const QSignalBlocker quiet(growthModelChoice);
+        growthModelChoice->setCurrentIndex(model);
+    }
     pullCommands();
     pullUnits();
 

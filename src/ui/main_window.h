@@ -50,6 +50,7 @@ public:
     QComboBox* weightUnitChoice = nullptr;              // ComboWts
     QComboBox* energyUnitChoice = nullptr;              // ComboEnergy
     QComboBox* aminoAcidBasisChoice = nullptr;          // ComboAAs
+    QComboBox* growthModelChoice = nullptr;             // Classic or Nutrient response
     QComboBox* costUnitChoice = nullptr;                // ComboFeedCost
     QComboBox* maleBreedChoice = nullptr;               // ComboMales
     QComboBox* femaleBreedChoice = nullptr;             // ComboFemales

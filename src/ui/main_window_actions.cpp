@@ -74,6 +74,11 @@ void MainWindowView::connectChoices() {
     bindChoice(costUnitChoice, form_.costUnitChoice, ChoiceBox::FeedCost);
     bindChoice(maleBreedChoice, form_.maleBreedChoice, ChoiceBox::Males);
     bindChoice(femaleBreedChoice, form_.femaleBreedChoice, ChoiceBox::Females);
+    connect(growthModelChoice, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        session_.run([this, index] {
+            GrowthModelChosen(session_.context(), index == 1 ? GrowthModel::Response : GrowthModel::Classic);
+        });
+    });
 
     bindText(flockWeightBox, form_.flockWeightBox);
     bindText(flockFeedConversionBox, form_.flockFeedConversionBox);
