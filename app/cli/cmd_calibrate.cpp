@@ -19,6 +19,7 @@
 #include "cli/summary_json.h"
 #include "cli/terminal_progress.h"
 #include "flock/flock_limits.h"
+#include "location/growth_model_file.h"
 #include "mainwin/save_location.h"
 #include "mainwin/startup.h"
 #include "model/feed_cost.h"
@@ -38,6 +39,7 @@ struct CalibrateOptions {
     bool save = false;
     bool json = false;
     std::vector<std::string> records;  // fit to these flock records instead of the flock figures
+    std::string model;  // "classic" or "response" in place of the Location's growth model; empty: its own
 };
 
 // The result boxes and the run summary of the last calculation.
@@ -135,6 +137,8 @@ bool openLocation(CliSession& s, const CalibrateOptions& o, Io& io) {
         return false;
     }
     s.takeMessages();
+    if (!o.model.empty())
+        s.state().GrowthModel.model = *GrowthModelOfName(o.model);
     applyFlock(s, o);
     return true;
 }
@@ -257,7 +261,7 @@ int runCalibrate(const CalibrateOptions& o, Io& io) {
                    "belong to the flock-figure calibration\n";
             return kExitInputUnusable;
         }
-        return RunCalibrateToRecords({o.data, o.location, o.records, o.save, o.json}, io);
+        return RunCalibrateToRecords({o.data, o.location, o.records, o.save, o.json, o.model}, io);
     }
     if (const std::string problem = flockNumberProblem(o); !problem.empty()) {
         io.err << problem << "\n";
@@ -359,6 +363,10 @@ void setupCalibrate(CLI::App& root, Io& io, int& exitCode) {
     cmd->add_flag("--save", options->save,
                   "Write the calibrated Location back through \"Save Calibration\" with the proposed names");
     cmd->add_flag("--json", options->json, "Print the results as JSON (doubles with 17 significant digits)");
+    cmd->add_option("--model", options->model,
+                    "Calibrate on this growth model in place of the Location's (classic or response); with "
+                    "--save the Location is saved on it")
+        ->check(CLI::IsMember({"classic", "response"}));
     cmd->add_option("--records", options->records,
                     "Flock record files (CSV, see the README): fit the growth curves and the feed-efficiency "
                     "correction to every weighing instead of the flock figures; repeat for several flocks");

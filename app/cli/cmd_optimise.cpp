@@ -19,6 +19,7 @@
 #include "formulation/formulation.h"
 #include "ingredients/amino_acid_basis.h"
 #include "ingredients/ingredient_library.h"
+#include "location/growth_model_file.h"
 #include "location/location_name.h"
 #include "location/text_encoding.h"
 #include "mainwin/save_location.h"
@@ -44,7 +45,8 @@ struct OptimiseOptions {
     std::string saveAs;
     bool json = false;
     bool noWiden = false;
-    std::string sex;  // the flock sex the programme is made for; empty: the Location's own
+    std::string sex;    // the flock sex the programme is made for; empty: the Location's own
+    std::string model;  // "classic" or "response" in place of the Location's growth model; empty: its own
 };
 
 // "MIN:MAX" as two numbers within 0..ceiling: the formulation never sees a level it cannot take.
@@ -422,6 +424,8 @@ int runOptimise(const OptimiseOptions& o, Io& io) {
         io.err << error << "\n";
         return kExitInputUnusable;
     }
+    if (!o.model.empty())
+        s.state().GrowthModel.model = *GrowthModelOfName(o.model);
     // One sex of a mixed flock gets a programme and a slaughter weight of its own, chosen as the flock
     // sex box would be before "Calculate".
     if (!o.sex.empty()) {
@@ -577,6 +581,10 @@ void setupOptimise(CLI::App& root, Io& io, int& exitCode) {
            "Make the programme for this sex (Mixed, Males or Females) instead of the Location's own: "
            "per-sex programmes and slaughter weights for a mixed flock, one run for each")
         ->check(CLI::IsMember({"Mixed", "Males", "Females"}));
+    cmd->add_option("--model", options->model,
+                    "Search on this growth model in place of the Location's (classic or response); a "
+                    "--save-as Location is saved on it")
+        ->check(CLI::IsMember({"classic", "response"}));
     cmd->add_flag("--no-widen", options->noWiden,
                   "Keep the default ranges even when the optimum sits on one of their bounds");
     cmd->add_option("--limits", options->limits,

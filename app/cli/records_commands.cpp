@@ -8,6 +8,7 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/json_out.h"
+#include "location/growth_model_file.h"
 #include "numfmt/numfmt.h"
 #include "records/record_fit.h"
 #include "records/record_forecast.h"
@@ -31,7 +32,8 @@ struct Prepared {
     PreparedRecords records;
 };
 
-std::optional<Prepared> prepare(const std::string& data, const std::string& location, Io& io) {
+std::optional<Prepared> prepare(const std::string& data, const std::string& location, Io& io,
+                                const std::string& model = {}) {
     auto s = std::make_unique<CliSession>();
     s->open(data);
     std::string error;
@@ -42,6 +44,8 @@ std::optional<Prepared> prepare(const std::string& data, const std::string& loca
         return std::nullopt;
     }
     s->takeMessages();
+    if (!model.empty())
+        s->state().GrowthModel.model = *GrowthModelOfName(model);
     auto state = PrepareForRecords(s->context());
     for (const std::string& text : s->takeMessages())
         io.err << text << "\n";
@@ -143,7 +147,7 @@ int RunCalibrateToRecords(const RecordsCalibration& o, Io& io) {
     if (!files)
         return kExitInputUnusable;
     const std::vector<FlockRecord> records = RecordsOf(*files);
-    std::optional<Prepared> p = prepare(o.data, o.location, io);
+    std::optional<Prepared> p = prepare(o.data, o.location, io, o.model);
     if (!p)
         return kExitInputUnusable;
     const ModelState& prepared = *p->records.state;

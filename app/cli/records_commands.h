@@ -13,6 +13,7 @@ struct RecordsCalibration {
     std::vector<std::string> records;  // record files (CSV)
     bool save = false;
     bool json = false;
+    std::string model;  // "classic" or "response" in place of the Location's growth model; empty: its own
 };
 
 // calibrate --records: the Location's growth curves and feed correction fitted to the weighings of

@@ -328,3 +328,36 @@ TEST(CalibrateCommand, AResponseLocationIsFittedThroughItsScalesAndLandsOnTheFlo
 
 }  // namespace
 }  // namespace ruvezuv::test
+
+namespace ruvezuv::test {
+namespace {
+
+// --model calibrates on the model asked for instead of the Location's own, and without --save
+// leaves every file as it was.
+TEST(CalibrateCommand, TheModelOptionChoosesTheFitAndChangesNothingUnsaved) {
+    TempDir dir;
+    copyDemo(dir);
+    const std::map<std::string, std::string> before = folderBytes(dir);
+    struct Case {
+        const char* location;
+        const char* model;
+        bool classicFit;  // the Classic fit counts its evaluations; the response fit moves the scales
+    };
+    for (const Case& c : {Case{"Riverbend", "response", false}, Case{"Ross308Spec", "classic", true}}) {
+        const CliRun cal = runCliArgs(
+            {"calibrate", "--data", dir.folder(), "--location", c.location, "--model", c.model, "--json"});
+        ASSERT_EQ(cal.code, 0) << c.location << ": " << cal.err;
+        const nlohmann::json j = nlohmann::json::parse(cal.out);
+        EXPECT_EQ(j["model"], c.model);
+        EXPECT_EQ(j["evaluations"].get<long>() > 100, c.classicFit) << c.location;
+        EXPECT_EQ(j["growthModelScales"]["rateScale"].get<double>() != 1.0, !c.classicFit) << c.location;
+    }
+    EXPECT_TRUE(folderBytes(dir) == before);
+    EXPECT_EQ(
+        runCliArgs({"calibrate", "--data", dir.folder(), "--location", "Riverbend", "--model", "gompertz"})
+            .code,
+        2);
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
