@@ -65,13 +65,30 @@ Result<PreparedRecords> PrepareForRecords(AppContext& ctx) {
             "The Location does not calculate as it stands, so it cannot be fitted to records.");
     PreparedRecords prepared;
     prepared.state = std::make_shared<ModelState>(ctx.model);
-    const GrowthModelSettings& growth = ctx.state().GrowthModel;
+    prepared.model = RecordModelOf(ctx);
+    return prepared;
+}
+
+RecordModel RecordModelOf(const AppContext& ctx) {
+    RecordModel model;
+    const GrowthModelSettings& growth = ctx.main.state.GrowthModel;
     // As Calculate runs it: the week's temperatures the model state holds.
     if (growth.model == GrowthModel::Response)
-        prepared.model.response = ResponseChoice{
+        model.response = ResponseChoice{
             growth, HouseTemperatures(
                         {ctx.model.WeekTemperature.begin() + 1, ctx.model.WeekTemperature.end()}, ctx.model)};
-    return prepared;
+    return model;
+}
+
+Result<std::vector<RecordFile>> KeptRecords(AppContext& ctx) {
+    const std::string location = ctx.main.form.locationChoice.text;
+    if (location.empty())
+        return std::vector<RecordFile>{};
+    const std::string folder = ctx.main.state.DataFolder + "records/" + location + "/";
+    std::vector<std::string> paths;
+    for (const std::string& name : ctx.files.listFiles(folder, "*.csv"))
+        paths.push_back(folder + name);
+    return ReadRecordFiles(ctx.files, paths);
 }
 
 Result<bool> SaveFittedLocation(AppContext& ctx, const CurveFactors& factors,

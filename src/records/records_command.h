@@ -29,6 +29,12 @@ struct PreparedRecords {
 };
 // Fails when the Location's run does not complete.
 Result<PreparedRecords> PrepareForRecords(AppContext& ctx);
+// The growth model the Location on screen runs on, as Calculate runs it.
+RecordModel RecordModelOf(const AppContext& ctx);
+
+// The records kept beside the Location on screen (records/LOCATION/*.csv), read whole; none when it
+// keeps none. The first that cannot be read is named.
+Result<std::vector<RecordFile>> KeptRecords(AppContext& ctx);
 
 // Keeps the records in the data folder's records/LOCATION/ (a different record already kept under a
 // file name is never written over: nothing is saved then), then saves the Location on screen, through

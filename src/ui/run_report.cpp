@@ -12,10 +12,13 @@
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
+#include <filesystem>
 
 #include "presentation/limiting_words.h"
 #include "presentation/nutrient_words.h"
 #include "presentation/unit_words.h"
+#include "records/record_fit.h"
+#include "records/records_command.h"
 #include "ui/desktop_session.h"
 #include "ui/growth_chart_window.h"
 
@@ -109,6 +112,47 @@ QString dietSection(const AstartForm& f, int diets) {
     return out + QStringLiteral("</table>");
 }
 
+// The flock records kept beside the Location against the Location as it ran last: every weighing's
+// residual and the error summary. Nothing when it keeps no records or has not run.
+QString recordsSection(DesktopSession& session) {
+    AppContext& ctx = session.context();
+    Result<std::vector<RecordFile>> kept = KeptRecords(ctx);
+    if (kept && kept->empty())
+        return {};
+    QString out = QStringLiteral("<h2>Flock records</h2>");
+    if (!kept)
+        return out + QStringLiteral("<p>%1</p>").arg(h(kept.error()));
+    if (!session.main().state.LastEconomics.valid)
+        return out + QStringLiteral(
+                         "<p>The Location has not been calculated, so its records are not compared.</p>");
+    const RecordModel model = RecordModelOf(ctx);
+    const std::vector<FlockRecord> records = RecordsOf(*kept);
+    const auto residuals = RecordResiduals(ctx.model, records, UnchangedFactors(ctx.model, model), model);
+    if (!residuals)
+        return out + QStringLiteral("<p>%1</p>").arg(h(residuals.error()));
+    out += QStringLiteral(
+        "<table border=1 cellspacing=0 cellpadding=2><tr><th>Record</th><th>Line</th>"
+        "<th>Age, d</th><th>Sex</th><th>Recorded, kg</th><th>Predicted, kg</th>"
+        "<th>Residual, g</th><th>Residual, %</th></tr>");
+    for (const WeighingResidual& r : residuals.value()) {
+        const std::string name =
+            std::filesystem::path((*kept)[static_cast<std::size_t>(r.record)].path).filename().string();
+        const char* sex = r.sex == kMales ? "Males" : r.sex == kFemales ? "Females" : "Mixed";
+        out += QStringLiteral(
+                   "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td>"
+                   "<td>%7</td><td>%8</td></tr>")
+                   .arg(h(name), QString::number(r.line), h(FormatSig4(r.ageDays)), QString::fromUtf8(sex),
+                        h(FormatSig4(r.recordedKg)), h(FormatSig4(r.predictedKg)),
+                        QString::number(r.residualGrams(), 'f', 0),
+                        QString::number(r.residualPercent(), 'f', 1) + (r.outlier ? " (outlier)" : ""));
+    }
+    const RecordErrors e = ErrorsOf(residuals.value());
+    QString summary = QStringLiteral("Mean absolute error of weight %1 %").arg(e.weightMape, 0, 'f', 2);
+    if (e.feedToGainMape)
+        summary += QStringLiteral(", of feed:gain %1 %").arg(*e.feedToGainMape, 0, 'f', 2);
+    return out + QStringLiteral("</table><p>%1, over %2 weighings.</p>").arg(summary).arg(e.weighings);
+}
+
 QString historySection(const TableModel& history) {
     QString out = QStringLiteral("<h2>History</h2><table border=1 cellspacing=0 cellpadding=2>");
     for (int r = 0; r <= 11 && r < history.rows(); ++r) {
@@ -157,6 +201,7 @@ QString ReportHtml(DesktopSession& session) {
         html += QStringLiteral("<p><b>%1</b></p>").arg(h(limiting));
     html += dietSection(f, diets);
     html += historySection(f.runHistoryTable);
+    html += recordsSection(session);
     html += QStringLiteral("<h2>Growth chart</h2><p><img src=\"report:chart\" width=600></p>");
     return html + QStringLiteral("</body></html>");
 }

@@ -11,6 +11,7 @@
 
 #include "session_fixture.h"
 #include "ui/growth_chart_window.h"
+#include "ui/run_report.h"
 
 namespace ruvezuv::ui {
 namespace {
@@ -171,3 +172,28 @@ TEST(ReportCommand, WritesTheReportWithoutADisplayAndFailsWithAReason) {
 
 }  // namespace
 }  // namespace ruvezuv::ui
+
+namespace ruvezuv::test {
+namespace {
+
+// The records kept beside a Location are in its report against the run: every weighing with its
+// residual, the error summary, a wild weighing marked; a Location without records has no such section.
+TEST_F(SessionFixture, TheReportComparesTheLocationsKeptRecordsWithItsRun) {
+    selectLocation("Riverbend");
+    w->calculateButton->click();
+    EXPECT_FALSE(ui::ReportHtml(*session).contains("Flock records"));
+
+    std::filesystem::create_directories(dir.path() / "records" / "Riverbend");
+    const double day21 = session->model().BodyWeight[1][21] / 1000;
+    dir.write("records/Riverbend/house2.csv",
+              "age_days,sex,weight_kg\n21,Males," + std::to_string(day21) + "\n28,Males,9.5\n");
+    const QString html = ui::ReportHtml(*session);
+    ASSERT_TRUE(html.contains("Flock records")) << html.toStdString();
+    EXPECT_TRUE(html.contains("house2.csv"));
+    EXPECT_TRUE(html.contains("Mean absolute error of weight"));
+    EXPECT_TRUE(html.contains("over 2 weighings"));
+    EXPECT_EQ(html.count("(outlier)"), 1);  // 9.5 kg at 28 days, not the weighing on the curve
+}
+
+}  // namespace
+}  // namespace ruvezuv::test
