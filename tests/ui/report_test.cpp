@@ -118,6 +118,11 @@ TEST(ReportCommand, WritesTheReportWithoutADisplayAndFailsWithAReason) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    // Under the sanitizers, LeakSanitizer's stop-the-world tracer at the program's exit now and then
+    // crashes (signal 11) while Qt's threads are still ending, and turns a report that was written into
+    // exit code 1; the windows' leaks are checked in process by the other window tests.
+    if (env.contains("ASAN_OPTIONS"))
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
     run.setProcessEnvironment(env);
     run.start(RUVEZUV_GUI_PROGRAM, {"--report", pdf, "--data", QString::fromStdString(dir.folder()),
                                     "--location", "Hillcrest", "--paper", "Letter"});
